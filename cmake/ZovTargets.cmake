@@ -1,0 +1,36 @@
+# Helpers shared by every folder's CMakeLists.
+
+# zov_add_plugin(<target> SOURCES ...): a Qt plug-in (*.so) built into bin/plugins/.
+function(zov_add_plugin target)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${ZOV_PLUGIN_DIR}
+    PREFIX "lib"
+    INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
+endfunction()
+
+# zov_add_test(<target> SOURCES ... LIBS ... [GUI]): one GoogleTest executable under CTest.
+# GUI tests need the X display that scripts/test provides (Xvfb); system libraries
+# (Mesa, D-Bus) leak on their own, so leak checking is off for them.
+function(zov_add_test target)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin
+    BUILD_WITH_INSTALL_RPATH OFF
+    BUILD_RPATH "${ZOV_BIN_DIR}")
+  add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set(env "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+          "ZOV_TEST_DATA=${CMAKE_SOURCE_DIR}/data"
+          "ZOV_BIN_DIR=${ZOV_BIN_DIR}")
+  if(ARG_GUI)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0" "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1")
+    set_tests_properties(${target} PROPERTIES LABELS gui)
+  else()
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()
