@@ -1,0 +1,388 @@
+// Style subgraphs of Scenelet: building, showing and hiding, and per-style attributes.
+
+#include "Scenelet.h"
+
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+
+#include <iostream>
+
+namespace {
+
+void printWarning(const char* text)
+{
+  std::cerr << text << std::endl;
+}
+
+// Draw-style style that shows a style subgraph as what it is.
+SoDrawStyle::Style visibleDrawStyle(Scenelet::drawStyleT style)
+{
+  switch (style) {
+    case Scenelet::FILLED: return SoDrawStyle::FILLED;
+    case Scenelet::LINES: return SoDrawStyle::LINES;
+    case Scenelet::POINTS: return SoDrawStyle::POINTS;
+    default: return SoDrawStyle::INVISIBLE;
+  }
+}
+
+}  // namespace
+
+Scenelet::drawStyleT Scenelet::toStyle(unsigned i)
+{
+  return i > 2 ? UNKNOWN_STYLE : _int2style[i];
+}
+
+SoSeparator* Scenelet::createStyleSubgraph(drawStyleT style, SoSeparator* shape)
+{
+  auto* root = new SoSeparator;
+  auto* lightModel = new SoLightModel;
+  auto* drawStyle = new SoDrawStyle;
+  auto* material = new SoMaterial;
+  auto* binding = new SoMaterialBinding;
+  root->addChild(lightModel);
+  root->addChild(drawStyle);
+  root->addChild(material);
+  root->addChild(binding);
+  if (shape)
+    root->addChild(shape);
+  root->ref();
+
+  switch (style) {
+    case FILLED:
+      drawStyle->lineWidth = 1.5f;
+      drawStyle->pointSize = 2.5f;
+      material->ambientColor.setValue(1.0f, 1.0f, 1.0f);
+      material->diffuseColor.setValue(76.0f / 255.0f, 90.0f / 255.0f, 130.0f / 255.0f);
+      break;
+    case LINES:
+    case POINTS:
+      drawStyle->style = style == LINES ? SoDrawStyle::LINES : SoDrawStyle::POINTS;
+      drawStyle->lineWidth = 1.5f;
+      drawStyle->pointSize = 2.5f;
+      material->diffuseColor.setValue(0.0f, 0.0f, 0.0f);
+      lightModel->model = SoLightModel::BASE_COLOR;
+      break;
+    default:
+      break;
+  }
+  return root;
+}
+
+Scenelet* Scenelet::createSoShape()
+{
+  if (_shapeSubgraph)
+    return this;
+  _shapeSubgraph = createShapeSubgraph();
+  if (!_shapeSubgraph) {
+    // Nothing to wrap. Stopping here also keeps updateSoAppearance, which builds the
+    // shape while none exists, from calling back into this function.
+    std::cerr << "Scenelet::createSoShape WARNING -- createShapeSubgraph returned no shape."
+              << std::endl;
+    return this;
+  }
+  for (unsigned i = 0; i < 3; ++i)
+    if (hasStyle(_int2style[i]))
+      _styleSubgraphs[i] = createStyleSubgraph(_int2style[i], _shapeSubgraph);
+
+  bool first = true;
+  for (unsigned i = 0; i < 3; ++i) {
+    if (!hasStyle(_int2style[i]) || !_styleSubgraphs[i])
+      continue;
+    _styleRoot->addChild(_styleSubgraphs[i]);
+    if (!first)
+      hideStyle(_int2style[i]);
+    first = false;
+  }
+  updateSoAppearance(DEFAULT_APPEARANCE);
+  return this;
+}
+
+SoSeparator* Scenelet::styleSubgraph(drawStyleT style) const
+{
+  return unsigned(style) < 3 ? _styleSubgraphs[style] : nullptr;
+}
+
+/*!
+  Searches the style's subgraph for the first node of `type`; returns the found path,
+  referenced by the caller's copy, or null. Does not build the shape.
+*/
+SoPath* Scenelet::searchStyle(drawStyleT style, const SoType& type)
+{
+  SoSeparator* subgraph = styleSubgraph(style);
+  if (!subgraph)
+    return nullptr;
+  SoSearchAction search;
+  search.setType(type, TRUE);
+  search.setInterest(SoSearchAction::FIRST);
+  search.apply(subgraph);
+  SoPath* path = search.getPath();
+  if (!path)
+    return nullptr;
+  path->ref();  // outlives the action
+  return path;
+}
+
+SoNode* Scenelet::getSoMember(drawStyleT style, const SoType& type)
+{
+  if (!_shapeSubgraph)
+    createSoShape();
+  SoPath* path = searchStyle(style, type);
+  if (!path)
+    return nullptr;
+  SoNode* node = path->getTail();
+  path->unref();
+  return node;
+}
+
+/*!
+  Puts `node` in place of the first node of `type` in the style's subgraph; false when
+  there is none or `node` is null.
+*/
+bool Scenelet::replaceSoMember(drawStyleT style, const SoType& type, SoNode* node)
+{
+  if (!node)
+    return false;
+  if (!_shapeSubgraph)
+    createSoShape();
+  SoPath* path = searchStyle(style, type);
+  if (!path)
+    return false;
+  bool replaced = false;
+  if (path->getLength() > 1) {
+    auto* parent = static_cast<SoGroup*>(path->getNodeFromTail(1));
+    parent->replaceChild(path->getIndexFromTail(0), node);
+    replaced = true;
+  }
+  path->unref();
+  return replaced;
+}
+
+SoDrawStyle* Scenelet::styleDrawStyle(drawStyleT style)
+{
+  SoPath* path = searchStyle(style, SoDrawStyle::getClassTypeId());
+  if (!path)
+    return nullptr;
+  auto* drawStyle = static_cast<SoDrawStyle*>(path->getTail());
+  path->unref();
+  return drawStyle;
+}
+
+// --- Showing and hiding ------------------------------------------------------------------
+
+void Scenelet::showStyle(drawStyleT style)
+{
+  if (!hasStyle(style))
+    return;
+  if (!styleSubgraph(style)) {
+    if (!_shapeSubgraph)
+      createSoShape();
+    if (unsigned(style) >= 3 || !_shapeSubgraph)
+      return;  // no slot for it, or no shape to show
+    if (!_styleSubgraphs[style]) {
+      _styleSubgraphs[style] = createStyleSubgraph(style, _shapeSubgraph);
+      _styleRoot->addChild(_styleSubgraphs[style]);
+    }
+    return;
+  }
+  if (SoDrawStyle* drawStyle = styleDrawStyle(style))
+    drawStyle->style = visibleDrawStyle(style);
+}
+
+void Scenelet::hideStyle(drawStyleT style)
+{
+  if (!hasStyle(style))
+    return;
+  if (SoDrawStyle* drawStyle = styleDrawStyle(style))
+    drawStyle->style = SoDrawStyle::INVISIBLE;
+}
+
+bool Scenelet::styleIsVisible(drawStyleT style)
+{
+  if (!hasStyle(style))
+    return false;
+  SoDrawStyle* drawStyle = styleDrawStyle(style);
+  return drawStyle && drawStyle->style.getValue() != SoDrawStyle::INVISIBLE;
+}
+
+void Scenelet::hide()
+{
+  for (int i = 0; i < _styleRoot->getNumChildren(); ++i) {
+    SoNode* child = _styleRoot->getChild(i);
+    if (child->isOfType(SoSeparator::getClassTypeId()))
+      _hiddenStyles.push_back(static_cast<SoSeparator*>(child));
+    else
+      printWarning("Scenelet: WARNING -- Invalid node type roots a style subgraph.");
+  }
+  _styleRoot->removeAllChildren();
+}
+
+void Scenelet::show()
+{
+  while (!_hiddenStyles.empty()) {
+    _styleRoot->addChild(_hiddenStyles.back());
+    _hiddenStyles.pop_back();
+  }
+}
+
+// --- Per-style attributes ----------------------------------------------------------------
+
+SoLightModel* Scenelet::getLightModel(drawStyleT style)
+{
+  return static_cast<SoLightModel*>(getSoMember(style, SoLightModel::getClassTypeId()));
+}
+
+SoMaterial* Scenelet::getMaterial(drawStyleT style)
+{
+  return static_cast<SoMaterial*>(getSoMember(style, SoMaterial::getClassTypeId()));
+}
+
+SoMaterialBinding* Scenelet::getMaterialBinding(drawStyleT style)
+{
+  return static_cast<SoMaterialBinding*>(
+      getSoMember(style, SoMaterialBinding::getClassTypeId()));
+}
+
+void Scenelet::setLightModel(drawStyleT style, SoLightModel* node)
+{
+  replaceSoMember(style, SoLightModel::getClassTypeId(), node);
+}
+
+void Scenelet::setMaterial(drawStyleT style, SoMaterial* node)
+{
+  replaceSoMember(style, SoMaterial::getClassTypeId(), node);
+}
+
+void Scenelet::setMaterialBinding(drawStyleT style, SoMaterialBinding* node)
+{
+  replaceSoMember(style, SoMaterialBinding::getClassTypeId(), node);
+}
+
+void Scenelet::setDiffuseColor(drawStyleT style, unsigned r, unsigned g, unsigned b)
+{
+  SoMaterial* material = getMaterial(style);
+  if (!material) {
+    printWarning("Scenelet::setDiffuseColor WARNING -- Couldn't get material for requested style.");
+    return;
+  }
+  material->diffuseColor.setValue(r / 255.0f, g / 255.0f, b / 255.0f);
+  if (SoMaterialBinding* binding = getMaterialBinding(style))
+    binding->value = SoMaterialBinding::OVERALL;
+}
+
+namespace {
+
+// Colour component times 255, truncated toward zero; negative components give 0.
+unsigned toByteValue(float component)
+{
+  const float scaled = component * 255.0f;
+  return scaled > 0.0f ? static_cast<unsigned>(scaled) : 0u;
+}
+
+}  // namespace
+
+bool Scenelet::getDiffuseColor(drawStyleT style, unsigned& r, unsigned& g, unsigned& b)
+{
+  SoMaterial* material = getMaterial(style);
+  if (!material || material->diffuseColor.getNum() == 0) {
+    printWarning("Scenelet::getDiffuseColor WARNING -- Couldn't get material for requested style.");
+    return false;
+  }
+  const SbColor& colour = material->diffuseColor[0];
+  r = toByteValue(colour[0]);
+  g = toByteValue(colour[1]);
+  b = toByteValue(colour[2]);
+  return true;
+}
+
+namespace {
+
+SoDrawStyle* memberDrawStyle(SoNode* node)
+{
+  return static_cast<SoDrawStyle*>(node);
+}
+
+}  // namespace
+
+void Scenelet::setPointSize(drawStyleT style, float size)
+{
+  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
+  if (!drawStyle) {
+    printWarning("Scenelet::setPointSize WARNING -- Couldn't get DrawStyle.");
+    return;
+  }
+  drawStyle->pointSize = size;
+}
+
+float Scenelet::getPointSize(drawStyleT style)
+{
+  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
+  if (!drawStyle) {
+    printWarning("Scenelet::getPointSize WARNING -- Couldn't get DrawStyle.");
+    return -1.0f;
+  }
+  return drawStyle->pointSize.getValue();
+}
+
+void Scenelet::setLineWidth(drawStyleT style, float width)
+{
+  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
+  if (!drawStyle) {
+    printWarning("Scenelet::setLineWidth WARNING -- Couldn't get DrawStyle.");
+    return;
+  }
+  drawStyle->lineWidth = width;
+}
+
+float Scenelet::getLineWidth(drawStyleT style)
+{
+  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
+  if (!drawStyle) {
+    printWarning("Scenelet::getLineWidth WARNING -- Couldn't get DrawStyle.");
+    return -1.0f;
+  }
+  return drawStyle->lineWidth.getValue();
+}
+
+void Scenelet::setLinePattern(drawStyleT style, unsigned pattern)
+{
+  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
+  if (!drawStyle) {
+    printWarning("Scenelet::setLinePattern WARNING -- Couldn't get DrawStyle.");
+    return;
+  }
+  drawStyle->linePattern = static_cast<unsigned short>(pattern & 0xFFFFu);
+}
+
+unsigned Scenelet::getLinePattern(drawStyleT style)
+{
+  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
+  if (!drawStyle) {
+    printWarning("Scenelet::getLinePattern WARNING -- Couldn't get DrawStyle.");
+    return 0xFFFFFFFFu;
+  }
+  return drawStyle->linePattern.getValue();
+}
+
+void Scenelet::setTransparency(drawStyleT style, float transparency)
+{
+  SoMaterial* material = getMaterial(style);
+  if (!material) {
+    printWarning("Scenelet::setTransparancy WARNING -- Couldn't get material for requested style.");
+    return;
+  }
+  material->transparency.setValue(transparency);
+}
+
+float Scenelet::getTransparency(drawStyleT style)
+{
+  SoMaterial* material = getMaterial(style);
+  if (!material || material->transparency.getNum() == 0) {
+    printWarning("Scenelet::getTransparancy WARNING -- Couldn't get material for requested style.");
+    return -1.0f;
+  }
+  return material->transparency[0];
+}
