@@ -1,0 +1,338 @@
+#ifndef ZOV_MAIN_WIDGET_H
+#define ZOV_MAIN_WIDGET_H
+
+#include <functional>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QMainWindow>
+#include <QString>
+#include <QVector>
+
+#include <Inventor/SbBox3f.h>
+#include <Inventor/SbViewportRegion.h>
+
+#include "Scenelet.h"
+#include "ZovApplicationInterface.h"
+#include "ZovBaseSelectionRecord.h"
+#include "ZovCallbacks.h"
+#include "ZovPickRecord.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QDockWidget;
+class QGLContext;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPluginLoader;
+class QPushButton;
+class QSignalMapper;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SoCameraKit;
+class SoEnvironment;
+class SoEventCallback;
+class SoNode;
+class SoPath;
+class SoSeparator;
+class ZovExaminerViewer;
+class ZovLogWidget;
+class ZovPluginInterface;
+
+// The program's one window: the viewer in the centre, the "Plugins" dock on the left,
+// and the host that plug-ins reach through ZovApplicationInterface.
+class ZovMainWidget : public QMainWindow, public ZovApplicationInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(ZovApplicationInterface)
+
+public:
+    // Shows a warning to the user (title, text); the window passes itself as parent.
+    // Tests replace the modal box with a recorder through setWarningHandler.
+    typedef std::function<void(QWidget* parent, const QString& title, const QString& text)> WarningHandler;
+    static void setWarningHandler(const WarningHandler& handler);
+    static void resetWarningHandler();
+
+    ZovMainWidget(int argc, char** argv, QWidget* parent = nullptr);
+    ~ZovMainWidget() override;
+
+    // ZovApplicationInterface, in its order.
+    QMenuBar* getMenuBar() override;
+    QDir* getSaveDir() override;
+    QDir* getLoadDir() override;
+    QMenu* getViewerContextMenu() override;
+    QMenu* getTreeContextMenu() override;
+    QWidget* getReservedWidget() override;
+    QWidget* getPluginWidget() override;
+    QTabWidget* getPluginTabWidget() override;
+    QTreeWidget* getTreeWidget() override;
+    ZovLogWidget* getLogWidget() override;
+    ZovExaminerViewer* getViewer() override;
+    QVector<void*>* getPluginVector() override;
+    SoSeparator* getSceneRoot() override;
+    SoSeparator* getObjectRoot() override;
+    SoSeparator* getHUDRoot() override;
+    SoCamera* getCamera() override;
+    SoCamera* getHUDCamera() override;
+    const SbViewportRegion& getViewportRegion() override;
+    SbViewVolume getViewVolume() override;
+    void writeScreenShot(const QString& fileName) override;
+    QMenu* requestMenuBarMenu(const QString& name) override;
+    void getObjects(QList<QTreeWidgetItem*>* items, QList<Scenelet*>* objects) override;
+    void getSelectedObjects(QList<QTreeWidgetItem*>* items, QList<Scenelet*>* objects) override;
+    void getObjectSelection(Scenelet* object, std::list<int>* vertices, std::list<int>* edges,
+                            std::list<int>* faces) override;
+    void selectNone() override;
+    void setObjectSelection(Scenelet* object, int kind, std::string pickStyle,
+                            const std::vector<int>& indices) override;
+    QTreeWidgetItem* appendObject(Scenelet* object, const QString& name) override;
+    QTreeWidgetItem* appendObject(Scenelet* parent, Scenelet* object, const QString& name, bool hud) override;
+    QTreeWidgetItem* appendObject(QTreeWidgetItem* parentItem, Scenelet* object, const QString& name,
+                                  bool hud) override;
+    Scenelet* openFile(QString fileName, QString filter) override;
+    void appendObjects(const std::vector<Scenelet*>& objects, const QStringList& names) override;
+    void deleteObject(Scenelet* object) override;
+    void deleteObject(QTreeWidgetItem* item) override;
+    QSettings* getSettings() override;
+    void addLogStream(std::ostream& stream, const std::string& name, const char* title) override;
+    void removeLogStream(const std::string& name) override;
+    bool setCurrentPickStyle(const std::string& name) override;
+    std::string getCurrentPickStyle() override;
+    void setSceneEventCallback(SceneEventCallback callback, const std::vector<void*>& userData) override;
+    void clearSceneEventCallback() override;
+    bool registerOpenCallback(OpenCallback callback, QStringList nameFilters,
+                              std::vector<void*> userData) override;
+    QDialog* getPreferencesDialog() override;
+
+    // The plug-in folder beside the program.
+    static QString pluginFolder();
+    // Loads every library of folder as a plug-in (the start-up step, folder given).
+    void loadPluginsFrom(const QString& folder);
+    // Deletes the objects and plug-ins, unloads their libraries and loads folder again.
+    void reloadPluginsFrom(const QString& folder);
+    // The plug-in objects taken up, in load order.
+    const std::vector<ZovPluginInterface*>& loadedPlugins() const;
+
+    // Detaches node from every group that holds it below the scene root.
+    bool removeNodeFromScenegraph(SoNode* node);
+
+public slots:
+    void togglePickStyle(const QString& text);
+
+signals:
+    void MouseMove();
+    void picked(const ZovPickRecord& record);
+    void selectionChanged();
+    void objectDeleted(Scenelet* object);
+    void object2Delete(Scenelet* object);
+    void itemSelectionChanged(Scenelet* object);
+    void viewerResized(int w, int h);
+    void cancel();
+    void prefDialogOpened();
+    void draggingFinished(Scenelet* object);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void rangePickTriggered();
+    void saveAs();
+    void saveSelected();
+    void open();
+    void reloadPlugins();
+    void hide();
+    void hideAll();
+    void showSelected();
+    void changeVisibility(QWidget* item);
+    void changeCamView();
+    void changeBackgroundColor();
+    void changeEnvModel();
+    void toggleFaces(QWidget* item);
+    void toggleEdges(QWidget* item);
+    void toggleVerts(QWidget* item);
+    void toggleColor(QWidget* item);
+    void toggleStyle(QTreeWidgetItem* item, Scenelet::drawStyleT style);
+    void togglePickStyleCombo(const QString& name);
+    void select(const ZovPickRecord& record);
+    void focus();
+    void deleteSelectedObj();
+    void deleteAllObj();
+    void setAntiAliasing();
+    void saveScreenShot();
+    void about();
+    void preferences();
+    void scaleObj();
+    void grabObj();
+    void rotateObj();
+    void cancelTrans();
+    void modeToggle(bool on);
+    void dragToggle(bool on);
+    void dragCancel();
+    void selectAllSlot();
+    void selectInvSlot();
+    void selectNoneSlot();
+    void changeCamFocusMode();
+    void changeSelection();
+    void viewSceneGraph();
+    void activateTreeWidget();
+    void showPropertyDialog();
+    void propDialogDone();
+    void propDialogPSChanged(double value);
+    void propDialogLWChanged(double value);
+    void propDialogColorClicked(int style);
+    void propDialogNameChanged(const QString& text);
+    void prefDialogAccept();
+    void prefDialogClose();
+    void prefSetConsoleFont();
+    void prefConsoleViewToggle(QWidget* box);
+    void catchResize(int w, int h);
+    void deleteSelectionRecord(Scenelet* object);
+
+private:
+    // Building steps of the constructor, in their order.
+    void createGui();
+    void connectGui();
+    void createActions();
+    void setupCameras();
+    void setupEnvironment();
+    void setupManipulatorPath();
+    void loadPlugins();
+    void readSettings();
+    void openCommandLine(int argc, char** argv);
+
+    void writeSettings();
+    void warn(const QString& title, const QString& text);
+    QAction* addCommand(const QString& text, const QKeySequence& shortcut, const char* slot);
+
+    // Plug-in host helpers.
+    void deletePlugins();
+    void dropPluginRegistrations();
+    void unloadPluginLibraries();
+
+    // Managed objects.
+    // Rows and objects in tree order, all or those the iterator flags choose.
+    void collectRows(int iteratorFlags, QList<QTreeWidgetItem*>* items, QList<Scenelet*>* objects);
+    QTreeWidgetItem* findItem(Scenelet* object);
+    void deleteSubtree(QTreeWidgetItem* item);
+    void deleteLeaf(QTreeWidgetItem* item);
+
+    static void sceneEventDispatch(void* mainWidget, SoEventCallback* node);
+
+    ZovPickRecord* lastPickRecord;
+    ZovExaminerViewer* viewer;
+    ZovLogWidget* logWidget;
+    std::map<QString, void*> openUserData;
+    std::map<QString, OpenCallback> openCallbacks;
+    std::map<Scenelet*, ZovBaseSelectionRecord*> selectionRecords;
+    QMenuBar* menuBar;
+    QWidget* reservedWidget;
+    QWidget* pluginWidget;
+    QGLContext* glContext;
+    QDockWidget* objectsDock;
+    QDockWidget* pluginsDock;
+    QDockWidget* consoleDock;
+    QTreeWidget* treeWidget;
+    QTabWidget* pluginTabWidget;
+    QComboBox* pickStyleCombo;
+    QDialog* propertyDialog;
+    QPushButton* propertyColorButtons[3];
+    QDialog* preferencesDialog;
+    QMenu* viewerContextMenu;
+    QMenu* treeContextMenu;
+
+    QAction* saveAsAction;
+    QAction* saveSelectedAction;
+    QAction* openAction;
+    QAction* reloadPluginsAction;
+    QAction* exitAction;
+    QAction* hideAction;
+    QAction* hideAllAction;
+    QAction* showAction;
+    QAction* deleteAction;
+    QAction* deleteAllAction;
+    QAction* propertiesAction;
+    QAction* scaleAction;
+    QAction* translateAction;
+    QAction* rotateAction;
+    QAction* cancelAction;
+    QAction* editModeAction;
+    QAction* dragModeAction;
+    QAction* focusAction;
+    QAction* objectPickingAction;
+    QAction* rayPickAction;
+    QAction* vertexPickingAction;
+    QAction* edgePickingAction;
+    QAction* facePickingAction;
+    QAction* selectAllAction;
+    QAction* selectNoneAction;
+    QAction* invertSelectionAction;
+    QAction* screenshotAction;
+    QAction* backgroundColorAction;
+    QAction* orthographicViewAction;
+    QAction* depthCueingAction;
+    QAction* antiAliasingAction;
+    QAction* focusOnSelectionAction;
+    QAction* viewSceneGraphAction;
+    QAction* aboutAction;
+    QAction* preferencesAction;
+    QActionGroup* transformActionGroup;
+
+    std::vector<ZovPluginInterface*> plugins;
+    std::vector<QPluginLoader*> pluginLoaders;
+    QVector<void*>* pluginVector;
+
+    SoSeparator* objectRoot;
+    SoSeparator* sceneRoot;
+    SoSeparator* hudRoot;
+    SoCameraKit* cameraKit;
+    SoCameraKit* hudCameraKit;
+    SoSeparator* editRoot;
+    SoPath* manipulatorPath;
+    QSignalMapper* visibilityMapper;
+    QSignalMapper* styleMappers[3];
+    QSignalMapper* colorMapper;
+    QSignalMapper* pickStyleMapper;
+    SoEnvironment* environment;
+    SoEventCallback* eventCallbackNode;
+    SbBox3f focusBox;
+    bool focusOnSelection;
+    QDir saveDir;
+    QDir screenshotDir;
+    QDir loadDir;
+    int orbitBinding;
+    int zoomBinding;
+    int panBinding;
+    int contextBinding;
+    int orbitModifiers;
+    int zoomModifiers;
+    int panModifiers;
+    int contextModifiers;
+    QLineEdit* bindingEdits[4];
+    QString consoleFontFamily;
+    int consoleFontPointSize;
+    int consoleFontWeight;
+    bool consoleFontItalic;
+    bool consoleShowCout;
+    bool consoleShowClog;
+    bool consoleShowCerr;
+    bool consoleLiveUpdate;
+    int mouseX;
+    int mouseY;
+
+    SceneEventCallback sceneEventCallback;
+    std::vector<void*> sceneEventUserData;
+
+    QAction* rangePickAction;
+};
+
+#endif
