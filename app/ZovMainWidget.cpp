@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPluginLoader>
 #include <QSettings>
 #include <QSignalMapper>
 #include <QTabWidget>

@@ -25,7 +25,7 @@ Scenelet* objectOf(QTreeWidgetItem* item)
 // The row-widget mappers deliver QWidget*; what travels through them is the row's item.
 QWidget* mapperKey(QTreeWidgetItem* item)
 {
-    return mapperKey(item);
+    return reinterpret_cast<QWidget*>(item);
 }
 
 // Render objects must be of the Scenelet node type; others are only reported.
