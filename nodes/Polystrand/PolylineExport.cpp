@@ -1,0 +1,70 @@
+#include "PolylineExport.h"
+
+#include <ios>
+
+namespace PolylineExport {
+
+namespace {
+
+void writePovRayPoint(std::ostream& out, const Ge3D& p) {
+  out << "<" << p.x << "," << p.y << "," << p.z << ">";
+}
+
+void writePovRayTexture(std::ostream& out, const SbColor& color, double ambient) {
+  out << "texture { pigment { color rgb <" << color[0] << "," << color[1] << "," << color[2]
+      << ">" << " }\n";
+  out << "finish { ambient " << ambient << " diffuse " << 1 << " } }\n";
+}
+
+} // namespace
+
+void writePolylineText(std::ostream& out, const Lines& lines, char letter) {
+  const std::ios_base::fmtflags flags = out.flags();
+  const std::streamsize precision = out.precision();
+  out.setf(std::ios_base::scientific, std::ios_base::floatfield);
+  out.precision(16);
+  for (const Ge3D& p : lines.vertices)
+    out << "v " << p.x << " " << p.y << " " << p.z << "\n";
+  for (const auto& line : lines.polylines) {
+    out << letter;
+    for (unsigned v : line)
+      out << " " << v + 1;
+    out << "\n";
+  }
+  out.flags(flags);
+  out.precision(precision);
+}
+
+void writePovRayLines(std::ostream& out, const Lines& lines, double radius, const SbColor& color) {
+  const std::streamsize precision = out.precision(8);
+  out << "union {\n";
+  out << "#declare r=" << radius << ";\n";
+  for (const auto& line : lines.polylines) {
+    for (std::size_t k = 1; k < line.size(); ++k) {
+      out << "cylinder{";
+      writePovRayPoint(out, lines.vertices[line[k - 1]]);
+      out << ",";
+      writePovRayPoint(out, lines.vertices[line[k]]);
+      out << ",r}\n";
+    }
+  }
+  writePovRayTexture(out, color, 0.1);
+  out << "}\n";
+  out.precision(precision);
+}
+
+void writePovRayPoints(std::ostream& out, const Lines& lines, double radius, const SbColor& color) {
+  out << "union {\n";
+  out << "#declare r=" << radius << ";\n";
+  for (const auto& line : lines.polylines) {
+    for (unsigned v : line) {
+      out << "sphere{";
+      writePovRayPoint(out, lines.vertices[v]);
+      out << ",r}\n";
+    }
+  }
+  writePovRayTexture(out, color, 0.5);
+  out << "}\n";
+}
+
+} // namespace PolylineExport

@@ -1,0 +1,28 @@
+#ifndef ZOV_POLYLINE_EXPORT_H
+#define ZOV_POLYLINE_EXPORT_H
+
+#include "ge/Ge3D.h"
+#include "ltk/Polylines.h"
+
+#include <Inventor/SbColor.h>
+
+#include <ostream>
+
+/// Text forms of a polyline container: the polyline file and the POV-Ray includes.
+namespace PolylineExport {
+
+using Lines = Orvanta::ltk::Polylines<Ge3D>;
+
+/// One "v x y z" line per vertex (scientific, 16 digits), then per polyline
+/// `letter` followed by its 1-based vertex indices: 'f' for ".lin", 'l' for OBJ.
+void writePolylineText(std::ostream& out, const Lines& lines, char letter);
+
+/// A union of one cylinder of radius r per segment, in `color`.
+void writePovRayLines(std::ostream& out, const Lines& lines, double radius, const SbColor& color);
+
+/// A union of one sphere of radius r per vertex occurrence, in `color`.
+void writePovRayPoints(std::ostream& out, const Lines& lines, double radius, const SbColor& color);
+
+} // namespace PolylineExport
+
+#endif

@@ -1,0 +1,58 @@
+#ifndef ZOV_POLYSTRAND_TEST_SUPPORT_H
+#define ZOV_POLYSTRAND_TEST_SUPPORT_H
+
+#include "Polystrand.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+// Coin and the node type are set up once per test program.
+class CoinEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    SoDB::init();
+    SoNodeKit::init();
+    Scenelet::initClass();
+  }
+};
+
+// Collects what is written to std::cerr while it lives.
+class CerrCapture {
+public:
+  CerrCapture() : saved_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~CerrCapture() { std::cerr.rdbuf(saved_); }
+  CerrCapture(const CerrCapture&) = delete;
+  CerrCapture& operator=(const CerrCapture&) = delete;
+  std::string text() const { return text_.str(); }
+
+private:
+  std::ostringstream text_;
+  std::streambuf* saved_;
+};
+
+// Render objects are reference-counted nodes: hold one reference for the test.
+struct Unref {
+  void operator()(Polystrand* p) const { p->unref(); }
+};
+using StrandPtr = std::unique_ptr<Polystrand, Unref>;
+
+inline StrandPtr hold(Polystrand* strand) {
+  strand->ref();
+  return StrandPtr(strand);
+}
+
+// A line set of `count` horizontal segments at heights 0, 1, ...
+inline StrandPtr makeSegments(unsigned count) {
+  StrandPtr strand = hold(new Polystrand);
+  for (unsigned k = 0; k < count; ++k)
+    strand->addSegment(0, k, 0, 1, k, 0);
+  return strand;
+}
+
+#endif

@@ -1,0 +1,54 @@
+#include "ltk/PPropertyT.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using Orvanta::ltk::BaseProperty;
+using Orvanta::ltk::PPropertyT;
+using Orvanta::ltk::PropertyT;
+
+TEST(PropertyT, ResizeResetInsertAndEraseUseTheDefault) {
+  PropertyT<int> p(BaseProperty::PER_POLYLINE, "weight");
+  p.defaultValue = 7;
+  p.resize(2);
+  p.data = {1, 2};
+  p.push_back();
+  p.insert(0);
+  p.reset(1);
+  EXPECT_EQ(p.data, (std::vector<int>{7, 7, 2, 7}));
+  p.erase(2);
+  EXPECT_EQ(p.data, (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(p.size(), 3u);
+}
+
+TEST(PropertyT, IndicesBeyondTheValuesChangeNothing) {
+  PropertyT<int> p(BaseProperty::PER_VERTEX, "id");
+  p.data = {1, 2};
+  p.reset(2);
+  p.erase(2);
+  p.insert(3);
+  EXPECT_EQ(p.data, (std::vector<int>{1, 2}));
+  p.insert(2);  // the end is a valid position
+  EXPECT_EQ(p.data, (std::vector<int>{1, 2, 0}));
+}
+
+TEST(PropertyT, CloneKeepsClassKindNameDefaultAndValues) {
+  PPropertyT<double> p("<unknown>");
+  p.defaultValue = -1.0;
+  p.data = {0.5, 1.5};
+  std::unique_ptr<BaseProperty> copy(p.clone());
+  auto* typed = dynamic_cast<PPropertyT<double>*>(copy.get());
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(typed->kind, BaseProperty::PER_VERTEX);
+  EXPECT_EQ(typed->name, "<unknown>");
+  EXPECT_EQ(typed->defaultValue, -1.0);
+  EXPECT_EQ(typed->data, p.data);
+  typed->data[0] = 9.0;
+  EXPECT_EQ(p.data[0], 0.5);
+
+  PropertyT<int> plain(BaseProperty::PER_POLYLINE, "plain");
+  std::unique_ptr<BaseProperty> plainCopy(plain.clone());
+  EXPECT_EQ(dynamic_cast<PPropertyT<int>*>(plainCopy.get()), nullptr);
+  EXPECT_EQ(plainCopy->kind, BaseProperty::PER_POLYLINE);
+}
