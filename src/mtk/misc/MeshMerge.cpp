@@ -31,6 +31,9 @@ MeshMerge<MeshT>::MeshMerge(MeshT* source_)
     source->property(faceState, typename MeshT::FaceHandle(int(f))) = unoriented;
 
   pointCount = int(source->n_vertices());
+  // ANN reads and writes past its arrays for an empty point set: no points, no tree.
+  if (pointCount == 0)
+    return;
   points = annAllocPts(pointCount, 3);
   pointVertex.resize(pointCount);
   for (int i = 0; i < pointCount; ++i) {
@@ -40,8 +43,7 @@ MeshMerge<MeshT>::MeshMerge(MeshT* source_)
     points[i][2] = p[2];
     pointVertex[i] = unsigned(i);
   }
-  // ANN reads past the array while bounding an empty point set: no tree for no points.
-  if (!kdTree && pointCount > 0)
+  if (!kdTree)
     kdTree = new ANNkd_tree(points, pointCount, 3, 1, ANNsplitRule(suggestedSplitRule));
 }
 
@@ -53,7 +55,8 @@ MeshMerge<MeshT>::~MeshMerge()
   if (faceState.is_valid())
     source->remove_property(faceState);
   delete kdTree;
-  annDeallocPts(points);
+  if (points)
+    annDeallocPts(points);
 }
 
 template <class MeshT>
