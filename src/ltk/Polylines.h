@@ -42,8 +42,10 @@ public:
   //@{
   /// Index list of polyline i; i must be below the number of polylines.
   std::vector<unsigned>& polyline(unsigned i) { return polylines[i]; }
+  const std::vector<unsigned>& polyline(unsigned i) const { return polylines[i]; }
   /// Position of vertex i; i must be below the number of vertices.
   Point& vertex(unsigned i) { return vertices[i]; }
+  const Point& vertex(unsigned i) const { return vertices[i]; }
   /// How often polylines use vertex i; 0 for a vertex that does not exist.
   unsigned refCount(unsigned i) const;
   /// A copy of polyline i's indices; empty when there is no polyline i.
