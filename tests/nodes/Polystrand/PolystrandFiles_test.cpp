@@ -108,6 +108,15 @@ TEST_F(PolystrandFiles, SavingIntoAMissingFolderFails) {
   EXPECT_EQ(error, "Could not open output file");
 }
 
+TEST_F(PolystrandFiles, AFailedWriteIsReportedAtClosing) {
+  if (!fs::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full";
+  StrandPtr strand = openPolyline();
+  std::string error;
+  EXPECT_FALSE(strand->saveAs("/dev/full", Scenelet::OBJ_FORMAT, error));
+  EXPECT_EQ(error, "Could not close output file");
+}
+
 TEST_F(PolystrandFiles, PovRayIncludesOfTheVisibleStyles) {
   StrandPtr strand = closedAndSingle();
   strand->createSoShape();
