@@ -252,8 +252,11 @@ private:
   SoPath* searchStyle(drawStyleT style, const SoType& type);
   bool replaceSoMember(drawStyleT style, const SoType& type, SoNode* node);
   SoDrawStyle* styleDrawStyle(drawStyleT style);
+  SoMaterial* materialOrWarn(drawStyleT style, const char* operation);
+  SoDrawStyle* drawStyleOrWarn(drawStyleT style, const char* operation);
   bool replaceFixedChild(SoNode* current, SoNode* node);
   SoSeparator* findSelection(const std::string& pickStyle) const;
+  SoTransform* vertexSelectionTransform() const;
   void detachVertexSelection();
 };
 

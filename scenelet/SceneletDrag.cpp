@@ -169,6 +169,10 @@ bool Scenelet::dragVertex(unsigned index, float scale)
               << " is manipulated right now. Call dragVertexDone first." << std::endl;
     return false;
   }
+  if (!_dragCoord3) {
+    std::cerr << "Scenelet::dragVertex ERROR: Call setDragVertexCoord3 first." << std::endl;
+    return false;
+  }
   if (!isCoordIndex(_dragCoord3, index)) {
     warnOutside("Scenelet::dragVertex", index);
     return false;
@@ -281,10 +285,7 @@ void Scenelet::dragVertices(std::list<int>& indices, float scale)
   _multiDragData = record;
 
   // The vertex highlight moves with the manipulator.
-  SoSeparator* highlight = findSelection(PICK_STYLE_VERTEX);
-  if (highlight && highlight->getNumChildren() > 0 &&
-      highlight->getChild(0)->isOfType(SoTransform::getClassTypeId())) {
-    auto* follower = static_cast<SoTransform*>(highlight->getChild(0));
+  if (SoTransform* follower = vertexSelectionTransform()) {
     follower->translation.connectFrom(&manip->translation);
     follower->rotation.connectFrom(&manip->rotation);
     follower->scaleFactor.connectFrom(&manip->scaleFactor);
@@ -315,15 +316,26 @@ void Scenelet::verticesDraggerCb(void* data, SoDragger* dragger)
 }
 
 /*!
-  The "Vertex" highlight stops following the manipulator and returns to the identity.
+  Transform of the "Vertex" selection, which multi-vertex drags move; null when that
+  selection is not shown or does not start with a transform.
 */
-void Scenelet::detachVertexSelection()
+SoTransform* Scenelet::vertexSelectionTransform() const
 {
   SoSeparator* highlight = findSelection(PICK_STYLE_VERTEX);
   if (!highlight || highlight->getNumChildren() == 0 ||
       !highlight->getChild(0)->isOfType(SoTransform::getClassTypeId()))
+    return nullptr;
+  return static_cast<SoTransform*>(highlight->getChild(0));
+}
+
+/*!
+  The "Vertex" highlight stops following the manipulator and returns to the identity.
+*/
+void Scenelet::detachVertexSelection()
+{
+  SoTransform* follower = vertexSelectionTransform();
+  if (!follower)
     return;
-  auto* follower = static_cast<SoTransform*>(highlight->getChild(0));
   follower->translation.disconnect();
   follower->rotation.disconnect();
   follower->scaleFactor.disconnect();
@@ -384,11 +396,8 @@ void Scenelet::dragVertexCancel()
 {
   if (!_multiDragData)
     return;
-  if (SoSeparator* highlight = findSelection(PICK_STYLE_VERTEX)) {
-    if (highlight->getNumChildren() > 0 &&
-        highlight->getChild(0)->isOfType(SoTransform::getClassTypeId()))
-      setIdentity(static_cast<SoTransform*>(highlight->getChild(0)));
-  }
+  if (SoTransform* follower = vertexSelectionTransform())
+    setIdentity(follower);
   VerticesDragData* record = _multiDragData;
   int k = 0;
   for (int index : record->indices) {

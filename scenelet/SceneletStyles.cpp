@@ -13,11 +13,6 @@
 
 namespace {
 
-void printWarning(const char* text)
-{
-  std::cerr << text << std::endl;
-}
-
 // Draw-style style that shows a style subgraph as what it is.
 SoDrawStyle::Style visibleDrawStyle(Scenelet::drawStyleT style)
 {
@@ -215,7 +210,7 @@ void Scenelet::hide()
     if (child->isOfType(SoSeparator::getClassTypeId()))
       _hiddenStyles.push_back(static_cast<SoSeparator*>(child));
     else
-      printWarning("Scenelet: WARNING -- Invalid node type roots a style subgraph.");
+      std::cerr << "Scenelet: WARNING -- Invalid node type roots a style subgraph." << std::endl;
   }
   _styleRoot->removeAllChildren();
 }
@@ -261,13 +256,36 @@ void Scenelet::setMaterialBinding(drawStyleT style, SoMaterialBinding* node)
   replaceSoMember(style, SoMaterialBinding::getClassTypeId(), node);
 }
 
-void Scenelet::setDiffuseColor(drawStyleT style, unsigned r, unsigned g, unsigned b)
+/*!
+  The style's material, or null after the warning "Scenelet::<operation> WARNING --
+  Couldn't get material for requested style.".
+*/
+SoMaterial* Scenelet::materialOrWarn(drawStyleT style, const char* operation)
 {
   SoMaterial* material = getMaterial(style);
-  if (!material) {
-    printWarning("Scenelet::setDiffuseColor WARNING -- Couldn't get material for requested style.");
+  if (!material)
+    std::cerr << "Scenelet::" << operation
+              << " WARNING -- Couldn't get material for requested style." << std::endl;
+  return material;
+}
+
+/*!
+  The style's draw style, or null after the warning "Scenelet::<operation> WARNING --
+  Couldn't get DrawStyle.".
+*/
+SoDrawStyle* Scenelet::drawStyleOrWarn(drawStyleT style, const char* operation)
+{
+  auto* drawStyle = static_cast<SoDrawStyle*>(getSoMember(style, SoDrawStyle::getClassTypeId()));
+  if (!drawStyle)
+    std::cerr << "Scenelet::" << operation << " WARNING -- Couldn't get DrawStyle." << std::endl;
+  return drawStyle;
+}
+
+void Scenelet::setDiffuseColor(drawStyleT style, unsigned r, unsigned g, unsigned b)
+{
+  SoMaterial* material = materialOrWarn(style, "setDiffuseColor");
+  if (!material)
     return;
-  }
   material->diffuseColor.setValue(r / 255.0f, g / 255.0f, b / 255.0f);
   if (SoMaterialBinding* binding = getMaterialBinding(style))
     binding->value = SoMaterialBinding::OVERALL;
@@ -286,11 +304,9 @@ unsigned toByteValue(float component)
 
 bool Scenelet::getDiffuseColor(drawStyleT style, unsigned& r, unsigned& g, unsigned& b)
 {
-  SoMaterial* material = getMaterial(style);
-  if (!material || material->diffuseColor.getNum() == 0) {
-    printWarning("Scenelet::getDiffuseColor WARNING -- Couldn't get material for requested style.");
+  SoMaterial* material = materialOrWarn(style, "getDiffuseColor");
+  if (!material || material->diffuseColor.getNum() == 0)
     return false;
-  }
   const SbColor& colour = material->diffuseColor[0];
   r = toByteValue(colour[0]);
   g = toByteValue(colour[1]);
@@ -298,91 +314,51 @@ bool Scenelet::getDiffuseColor(drawStyleT style, unsigned& r, unsigned& g, unsig
   return true;
 }
 
-namespace {
-
-SoDrawStyle* memberDrawStyle(SoNode* node)
-{
-  return static_cast<SoDrawStyle*>(node);
-}
-
-}  // namespace
-
 void Scenelet::setPointSize(drawStyleT style, float size)
 {
-  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
-  if (!drawStyle) {
-    printWarning("Scenelet::setPointSize WARNING -- Couldn't get DrawStyle.");
-    return;
-  }
-  drawStyle->pointSize = size;
+  if (SoDrawStyle* drawStyle = drawStyleOrWarn(style, "setPointSize"))
+    drawStyle->pointSize = size;
 }
 
 float Scenelet::getPointSize(drawStyleT style)
 {
-  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
-  if (!drawStyle) {
-    printWarning("Scenelet::getPointSize WARNING -- Couldn't get DrawStyle.");
-    return -1.0f;
-  }
-  return drawStyle->pointSize.getValue();
+  SoDrawStyle* drawStyle = drawStyleOrWarn(style, "getPointSize");
+  return drawStyle ? drawStyle->pointSize.getValue() : -1.0f;
 }
 
 void Scenelet::setLineWidth(drawStyleT style, float width)
 {
-  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
-  if (!drawStyle) {
-    printWarning("Scenelet::setLineWidth WARNING -- Couldn't get DrawStyle.");
-    return;
-  }
-  drawStyle->lineWidth = width;
+  if (SoDrawStyle* drawStyle = drawStyleOrWarn(style, "setLineWidth"))
+    drawStyle->lineWidth = width;
 }
 
 float Scenelet::getLineWidth(drawStyleT style)
 {
-  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
-  if (!drawStyle) {
-    printWarning("Scenelet::getLineWidth WARNING -- Couldn't get DrawStyle.");
-    return -1.0f;
-  }
-  return drawStyle->lineWidth.getValue();
+  SoDrawStyle* drawStyle = drawStyleOrWarn(style, "getLineWidth");
+  return drawStyle ? drawStyle->lineWidth.getValue() : -1.0f;
 }
 
 void Scenelet::setLinePattern(drawStyleT style, unsigned pattern)
 {
-  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
-  if (!drawStyle) {
-    printWarning("Scenelet::setLinePattern WARNING -- Couldn't get DrawStyle.");
-    return;
-  }
-  drawStyle->linePattern = static_cast<unsigned short>(pattern & 0xFFFFu);
+  if (SoDrawStyle* drawStyle = drawStyleOrWarn(style, "setLinePattern"))
+    drawStyle->linePattern = static_cast<unsigned short>(pattern & 0xFFFFu);
 }
 
 unsigned Scenelet::getLinePattern(drawStyleT style)
 {
-  SoDrawStyle* drawStyle = memberDrawStyle(getSoMember(style, SoDrawStyle::getClassTypeId()));
-  if (!drawStyle) {
-    printWarning("Scenelet::getLinePattern WARNING -- Couldn't get DrawStyle.");
-    return 0xFFFFFFFFu;
-  }
-  return drawStyle->linePattern.getValue();
+  SoDrawStyle* drawStyle = drawStyleOrWarn(style, "getLinePattern");
+  return drawStyle ? drawStyle->linePattern.getValue() : 0xFFFFFFFFu;
 }
 
+// The warnings keep the "Transparancy" spelling that log readers match on.
 void Scenelet::setTransparency(drawStyleT style, float transparency)
 {
-  SoMaterial* material = getMaterial(style);
-  if (!material) {
-    printWarning("Scenelet::setTransparancy WARNING -- Couldn't get material for requested style.");
-    return;
-  }
-  material->transparency.setValue(transparency);
+  if (SoMaterial* material = materialOrWarn(style, "setTransparancy"))
+    material->transparency.setValue(transparency);
 }
 
 float Scenelet::getTransparency(drawStyleT style)
 {
-  SoMaterial* material = getMaterial(style);
-  if (!material || material->transparency.getNum() == 0) {
-    printWarning("Scenelet::getTransparancy WARNING -- Couldn't get material for requested style.");
-    return -1.0f;
-  }
-  return material->transparency[0];
+  SoMaterial* material = materialOrWarn(style, "getTransparancy");
+  return material && material->transparency.getNum() > 0 ? material->transparency[0] : -1.0f;
 }
