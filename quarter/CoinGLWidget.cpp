@@ -5,12 +5,8 @@
 #include <Inventor/SoEventManager.h>
 #include <Inventor/SoRenderManager.h>
 #include <Inventor/actions/SoGLRenderAction.h>
-#include <Inventor/actions/SoGetMatrixAction.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/misc/SoContextHandler.h>
-#include <Inventor/nodekits/SoBaseKit.h>
-#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -33,13 +29,12 @@ void CoinGLWidget::setUp()
 {
   CoinRuntime::init();
 
+  // Traversed before any camera, the light's direction is taken in eye space:
+  // it shines along the view whatever the camera does.
   headlight_ = new SoDirectionalLight;
-  // The direction is aimed before every render; a notification from that
-  // would only ask for another render.
-  headlight_->direction.enableNotify(FALSE);
+  headlight_->direction = SbVec3f(0.0f, 0.0f, -1.0f);
   superScene_ = new SoSeparator;
   superScene_->ref();
-  superScene_->renderCaching = SoSeparator::OFF;  // the headlight changes unnoticed
   superScene_->addChild(headlight_);
   userScene_ = nullptr;
 
@@ -117,6 +112,10 @@ void CoinGLWidget::setSoEventManager(SoEventManager* manager)
 
 const SbViewportRegion& CoinGLWidget::getViewportRegion() const
 {
+  // A hidden widget gets its resize events only when shown; its size counts now.
+  const SbVec2s& size = renderManager_->getWindowSize();
+  if (size[0] != deviceSize(width()) || size[1] != deviceSize(height()))
+    const_cast<CoinGLWidget*>(this)->updateViewport(width(), height());
   return renderManager_->getViewportRegion();
 }
 
@@ -173,7 +172,6 @@ void CoinGLWidget::resizeGL(int width, int height)
 
 void CoinGLWidget::paintGL()
 {
-  aimHeadlight();
   renderManager_->render(TRUE, TRUE);
 }
 
@@ -188,41 +186,18 @@ bool CoinGLWidget::event(QEvent* event)
   return QGLWidget::event(event);
 }
 
+short CoinGLWidget::deviceSize(int length) const
+{
+  return static_cast<short>(length * devicePixelRatioF());
+}
+
 void CoinGLWidget::updateViewport(int width, int height)
 {
-  const double ratio = devicePixelRatioF();
-  const SbVec2s size(static_cast<short>(width * ratio), static_cast<short>(height * ratio));
+  const SbVec2s size(deviceSize(width), deviceSize(height));
   renderManager_->setWindowSize(size);
   renderManager_->setSize(size);
   renderManager_->setOrigin(SbVec2s(0, 0));
   eventManager_->setViewportRegion(renderManager_->getViewportRegion());
-}
-
-// A headlight shines along the view direction of the first camera, wherever the
-// camera sits in the scene (inside node kits too, below transforms).
-void CoinGLWidget::aimHeadlight()
-{
-  if (!userScene_ || !headlight_->on.getValue())
-    return;
-  const SbBool searchedKits = SoBaseKit::isSearchingChildren();
-  SoBaseKit::setSearchingChildren(TRUE);
-  SoSearchAction search;
-  search.setType(SoCamera::getClassTypeId(), TRUE);
-  search.setInterest(SoSearchAction::FIRST);
-  search.apply(userScene_);
-  SoBaseKit::setSearchingChildren(searchedKits);
-  SoFullPath* path = static_cast<SoFullPath*>(search.getPath());
-  if (!path)
-    return;
-
-  const auto* camera = static_cast<const SoCamera*>(path->getTail());
-  SbVec3f direction;
-  camera->orientation.getValue().multVec(SbVec3f(0.0f, 0.0f, -1.0f), direction);
-  SoGetMatrixAction toWorld(renderManager_->getViewportRegion());
-  toWorld.apply(path);
-  toWorld.getMatrix().multDirMatrix(direction, direction);
-  if (direction.normalize() > 0.0f && direction != headlight_->direction.getValue())
-    headlight_->direction.setValue(direction);
 }
 
 void CoinGLWidget::renderManagerWantsRedraw(void* data, SoRenderManager*)

@@ -20,8 +20,7 @@ class SoSeparator;
 /// scene through an SoEventManager.
 ///
 /// The scene graph is expected to hold its own camera. The widget puts a
-/// headlight in front of it that shines along the first camera's view
-/// direction. CoinRuntime::init() must have run before the first widget is made.
+/// headlight in front of it that shines along the view direction.
 class CoinGLWidget : public QGLWidget
 {
   Q_OBJECT
@@ -79,7 +78,7 @@ protected:
 private:
   void setUp();
   void updateViewport(int width, int height);
-  void aimHeadlight();
+  short deviceSize(int length) const;
   static void renderManagerWantsRedraw(void* data, SoRenderManager* manager);
 
   SoRenderManager* renderManager_;
