@@ -1,0 +1,412 @@
+#include "PQMeshNeighborhood.h"
+
+#include "VertexStar.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+namespace {
+
+bool isVertexOf(const GeMeshTemplate* mesh, int vertex)
+{
+  return mesh && vertex >= 0 && vertex < static_cast<int>(mesh->n_vertices());
+}
+
+bool isFaceOf(const GeMeshTemplate* mesh, int face)
+{
+  return mesh && face >= 0 && face < static_cast<int>(mesh->n_faces());
+}
+
+// Reads one whitespace-separated integer; false at the end of the file or on a non-number.
+bool readInt(std::istream& in, int& value)
+{
+  return static_cast<bool>(in >> value);
+}
+
+// Reads \p count distinct indices, each accepted by \p isValid, into \p out.
+template <class Valid>
+bool readDistinctIndices(std::istream& in, int count, Valid isValid, std::vector<int>& out)
+{
+  std::set<int> seen;
+  for (int i = 0; i < count; ++i) {
+    int index = 0;
+    if (!readInt(in, index) || !isValid(index) || !seen.insert(index).second)
+      return false;
+    out.push_back(index);
+  }
+  return true;
+}
+
+} // namespace
+
+PQMeshNeighborhood::PQMeshNeighborhood() : baseMesh(nullptr), referenceMesh(nullptr) {}
+
+PQMeshNeighborhood::~PQMeshNeighborhood()
+{
+  if (referenceMesh != baseMesh)
+    delete referenceMesh;
+  delete baseMesh;
+}
+
+int PQMeshNeighborhood::countType(int type) const
+{
+  return static_cast<int>(std::count(vertexTypes.begin(), vertexTypes.end(), type));
+}
+
+int PQMeshNeighborhood::fixedCount() const { return countType(Fixed); }
+int PQMeshNeighborhood::deformableCount() const { return countType(Deformable); }
+int PQMeshNeighborhood::irrelevantCount() const { return countType(Irrelevant); }
+
+bool PQMeshNeighborhood::findVertex(int vertex, int& local) const
+{
+  const auto it = vertexMap.find(vertex);
+  if (it == vertexMap.end())
+    return false;
+  local = it->second;
+  return true;
+}
+
+int PQMeshNeighborhood::variableOfVertex(int vertex) const
+{
+  int local = -1;
+  // The type decides: variableIndices may predate setAllDeformable().
+  if (!findVertex(vertex, local) || vertexTypes[local] != Deformable ||
+      local >= static_cast<int>(variableIndices.size()))
+    return -1;
+  return variableIndices[local];
+}
+
+int PQMeshNeighborhood::variableVertex(int variable) const
+{
+  const auto it = variableMap.find(variable);
+  return it == variableMap.end() ? -1 : vertices[it->second];
+}
+
+int PQMeshNeighborhood::faceType(int i) const
+{
+  if (i < 0 || i >= faceCount() || !isFaceOf(baseMesh, faces[i]))
+    return 0;
+  bool allFixed = true;
+  bool anyIrrelevant = false;
+  for (int corner : faceCorners(*baseMesh, OpenMesh::FaceHandle(faces[i]))) {
+    int local = -1;
+    // A corner outside the neighbourhood takes no part, like an irrelevant one.
+    const int type = findVertex(corner, local) ? vertexTypes[local] : Irrelevant;
+    allFixed = allFixed && type == Fixed;
+    anyIrrelevant = anyIrrelevant || type == Irrelevant;
+  }
+  if (allFixed)
+    return 0;
+  return anyIrrelevant ? 2 : 1;
+}
+
+Ge3D PQMeshNeighborhood::vertexPosition(int vertex, int sampleIndex) const
+{
+  if (sampleIndex >= 0 && sampleIndex < sampleCount()) {
+    const int variable = variableOfVertex(vertex);
+    // A sample taken before the variables were renumbered may be shorter than they are.
+    if (variable >= 0 && variable < static_cast<int>(samples[sampleIndex].size()))
+      return samples[sampleIndex][variable];
+  }
+  if (!isVertexOf(baseMesh, vertex))
+    return Ge3D();
+  return baseMesh->point(OpenMesh::VertexHandle(vertex));
+}
+
+void PQMeshNeighborhood::getVariables(int sampleIndex, GeVector& out) const
+{
+  const int n = deformableCount();
+  out = GeVector(3 * n);
+  for (int local = 0; local < vertexCount(); ++local) {
+    const int k = variableOfVertex(vertices[local]);
+    if (k < 0 || k >= n)
+      continue;
+    const Ge3D p = vertexPosition(vertices[local], sampleIndex);
+    out.data[3 * k] = p.x;
+    out.data[3 * k + 1] = p.y;
+    out.data[3 * k + 2] = p.z;
+  }
+}
+
+void PQMeshNeighborhood::getReferenceVariables(GeVector& out) const
+{
+  const int n = deformableCount();
+  GeVector reference(3 * n);
+  for (int local = 0; local < vertexCount(); ++local) {
+    const int k = variableOfVertex(vertices[local]);
+    if (k < 0 || k >= n)
+      continue;
+    if (!isVertexOf(referenceMesh, vertices[local])) {
+      out = GeVector();
+      return;
+    }
+    const Ge3D p = referenceMesh->point(OpenMesh::VertexHandle(vertices[local]));
+    reference.data[3 * k] = p.x;
+    reference.data[3 * k + 1] = p.y;
+    reference.data[3 * k + 2] = p.z;
+  }
+  out = reference;
+}
+
+void PQMeshNeighborhood::getMovedVariables(std::vector<int>& out) const
+{
+  GeVector reference;
+  GeVector current;
+  getReferenceVariables(reference);
+  getVariables(-1, current);
+  if (!referenceMesh || reference.size != current.size)
+    return;
+  for (int k = 0; 3 * k < current.size; ++k) {
+    double squaredDistance = 0.0;
+    for (int c = 0; c < 3; ++c) {
+      const double d = current.data[3 * k + c] - reference.data[3 * k + c];
+      squaredDistance += d * d;
+    }
+    if (squaredDistance > 0.00001)
+      out.push_back(k);
+  }
+}
+
+void PQMeshNeighborhood::addSample(const GeVector& x)
+{
+  const int n = deformableCount();
+  if (x.size != 3 * n)
+    return;
+  std::vector<Ge3D> points(n);
+  for (int k = 0; k < n; ++k)
+    points[k] = Ge3D(x.data[3 * k], x.data[3 * k + 1], x.data[3 * k + 2]);
+  samples.push_back(points);
+}
+
+void PQMeshNeighborhood::removeSample(int index)
+{
+  if (index >= 0 && index < sampleCount())
+    samples.erase(samples.begin() + index);
+}
+
+GeMeshTemplate* PQMeshNeighborhood::sampleMesh(int index) const
+{
+  if (!baseMesh || index < -1 || index >= sampleCount())
+    return nullptr;
+  GeMeshTemplate* copy = new GeMeshTemplate;
+  *copy = *baseMesh;
+  if (index >= 0) {
+    for (int vertex : vertices)
+      if (isVertexOf(copy, vertex))
+        copy->set_point(OpenMesh::VertexHandle(vertex), vertexPosition(vertex, index));
+  }
+  return copy;
+}
+
+void PQMeshNeighborhood::getDeformableVertices(std::vector<int>& out) const
+{
+  out.clear();
+  for (int local = 0; local < vertexCount(); ++local)
+    if (vertexTypes[local] == Deformable)
+      out.push_back(vertices[local]);
+}
+
+void PQMeshNeighborhood::replaceBaseMesh(GeMeshTemplate* mesh)
+{
+  if (mesh == baseMesh)
+    return;
+  if (baseMesh != referenceMesh)
+    delete baseMesh;
+  baseMesh = mesh;
+}
+
+void PQMeshNeighborhood::buildFromFaces(GeMeshTemplate* mesh, const std::vector<int>& faceIndices)
+{
+  std::set<int> faceSet;
+  for (int f : faceIndices)
+    if (isFaceOf(mesh, f))
+      faceSet.insert(f);
+  replaceBaseMesh(mesh);
+
+  std::set<int> vertexSet;
+  faces.clear();
+  for (int f : faceSet) {
+    faces.push_back(f);
+    for (int corner : faceCorners(*mesh, OpenMesh::FaceHandle(f)))
+      vertexSet.insert(corner);
+  }
+  vertices.assign(vertexSet.begin(), vertexSet.end());
+  resetVertexTypes();
+}
+
+void PQMeshNeighborhood::classifyVertices(std::vector<int>& out)
+{
+  out.clear();
+  const std::set<int> faceSet(faces.begin(), faces.end());
+  for (int local = 0; local < vertexCount(); ++local) {
+    const int vertex = vertices[local];
+    bool starInside = isVertexOf(baseMesh, vertex);
+    if (starInside)
+      for (int f : facesAroundVertex(*baseMesh, OpenMesh::VertexHandle(vertex)))
+        starInside = starInside && faceSet.count(f) > 0;
+    vertexTypes[local] = starInside ? Deformable : Fixed;
+    if (starInside)
+      out.push_back(vertex);
+  }
+  rebuildVariables();
+}
+
+void PQMeshNeighborhood::setFixedVertices(const std::vector<int>& meshVertices)
+{
+  for (int vertex : meshVertices) {
+    int local = -1;
+    if (findVertex(vertex, local))
+      vertexTypes[local] = Fixed;
+  }
+  rebuildVariables();
+}
+
+void PQMeshNeighborhood::resetVertexTypes()
+{
+  vertexTypes.assign(vertices.size(), Fixed);
+  rebuildVertexMap();
+}
+
+void PQMeshNeighborhood::setAllDeformable()
+{
+  vertexTypes.assign(vertices.size(), Deformable);
+}
+
+void PQMeshNeighborhood::rebuildVertexMap()
+{
+  vertexMap.clear();
+  for (int local = 0; local < vertexCount(); ++local)
+    vertexMap[vertices[local]] = local;
+}
+
+void PQMeshNeighborhood::rebuildVariables()
+{
+  variableIndices.clear();
+  variableMap.clear();
+  int counter = 0;
+  for (int local = 0; local < vertexCount(); ++local) {
+    if (vertexTypes[local] == Deformable) {
+      variableIndices.push_back(counter);
+      variableMap[counter] = local;
+      ++counter;
+    } else {
+      variableIndices.push_back(-1);
+    }
+  }
+}
+
+bool PQMeshNeighborhood::save(const std::string& fileName) const
+{
+  std::ofstream file(fileName);
+  if (!file.is_open())
+    return false;
+  file << vertexCount() << " " << faceCount() << std::endl;
+  for (int local = 0; local < vertexCount(); ++local)
+    file << vertices[local] << " " << vertexTypes[local] << std::endl;
+  for (int f : faces)
+    file << f << std::endl;
+  file.close();
+  return !file.fail();
+}
+
+bool PQMeshNeighborhood::load(GeMeshTemplate* mesh, const std::string& fileName)
+{
+  std::vector<int> readVertices;
+  std::vector<int> readTypes;
+  std::vector<int> readFaces;
+  bool valid = false;
+  std::ifstream file(fileName);
+  int vertexTotal = 0;
+  int faceTotal = 0;
+  if (mesh && file.is_open() && readInt(file, vertexTotal) && readInt(file, faceTotal) &&
+      vertexTotal >= 0 && faceTotal >= 0 && vertexTotal <= static_cast<int>(mesh->n_vertices()) &&
+      faceTotal <= static_cast<int>(mesh->n_faces())) {
+    valid = true;
+    std::set<int> seen;
+    for (int i = 0; valid && i < vertexTotal; ++i) {
+      int vertex = 0;
+      int type = 0;
+      valid = readInt(file, vertex) && readInt(file, type) && isVertexOf(mesh, vertex) &&
+              seen.insert(vertex).second;
+      readVertices.push_back(vertex);
+      readTypes.push_back(type);
+    }
+    valid = valid && readDistinctIndices(file, faceTotal, [mesh](int f) { return isFaceOf(mesh, f); }, readFaces);
+  }
+  if (!valid) {
+    // The mesh was handed over; keep nothing of a file that does not fit it.
+    if (mesh != baseMesh && mesh != referenceMesh)
+      delete mesh;
+    return false;
+  }
+
+  replaceBaseMesh(mesh);
+  vertices = readVertices;
+  faces = readFaces;
+  resetVertexTypes();
+  for (int local = 0; local < vertexCount(); ++local)
+    if (readTypes[local] == Deformable || readTypes[local] == Irrelevant)
+      vertexTypes[local] = readTypes[local];
+  rebuildVariables();
+  dump(std::cout);
+  return true;
+}
+
+bool PQMeshNeighborhood::saveFloor(const std::string& fileName) const
+{
+  std::ofstream file(fileName);
+  if (!file.is_open())
+    return false;
+  file << floorGroups.size() << "\n";
+  for (const std::vector<int>& group : floorGroups) {
+    file << group.size() << "\n";
+    for (int vertex : group)
+      file << vertex << " ";
+    file << "\n";
+  }
+  file.close();
+  return !file.fail();
+}
+
+bool PQMeshNeighborhood::loadFloor(const std::string& fileName)
+{
+  std::ifstream file(fileName);
+  int groupTotal = 0;
+  if (!file.is_open() || !readInt(file, groupTotal) || groupTotal < 0)
+    return false;
+  std::vector<std::vector<int>> groups;
+  const GeMeshTemplate* mesh = baseMesh;
+  for (int g = 0; g < groupTotal; ++g) {
+    int size = 0;
+    if (!readInt(file, size) || size < 0)
+      return false;
+    std::vector<int> group;
+    for (int i = 0; i < size; ++i) {
+      int vertex = 0;
+      // Floor groups are closed by repeating their first vertex, so repeats are fine here.
+      if (!readInt(file, vertex) || !isVertexOf(mesh, vertex))
+        return false;
+      group.push_back(vertex);
+    }
+    groups.push_back(group);
+  }
+  floorGroups = groups;
+  return true;
+}
+
+void PQMeshNeighborhood::dump(std::ostream& os) const
+{
+  os << "------Vertices " << vertexCount() << " -----" << std::endl;
+  for (int vertex : vertices)
+    os << " " << vertex;
+  os << std::endl;
+  os << "-------Faces " << faceCount() << " -----" << std::endl;
+  for (int f : faces)
+    os << " " << f;
+  os << std::endl;
+  os << "Fixed vertices num: " << fixedCount() << std::endl;
+  os << "Deformable vertices num: " << deformableCount() << std::endl;
+  os << "Irrelevant vertices num: " << irrelevantCount() << std::endl;
+}

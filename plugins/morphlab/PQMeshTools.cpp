@@ -1,0 +1,352 @@
+#include "PQMeshTools.h"
+
+#include "TriangleGeometry.h"
+#include "VertexStar.h"
+#include "mtk/PackedColor.h"
+#include "mtk/PropertyNames.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <set>
+
+namespace {
+
+using OpenMesh::EdgeHandle;
+using OpenMesh::FaceHandle;
+using OpenMesh::HalfedgeHandle;
+using OpenMesh::VertexHandle;
+
+struct FileCloser
+{
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using TextFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Closes the file and tells whether everything written reached it.
+bool finish(TextFile file)
+{
+  const bool writeError = std::ferror(file.get()) != 0;
+  return std::fclose(file.release()) == 0 && !writeError;
+}
+
+void printTranslateLine(const Ge3D& barycenter)
+{
+  // z keeps its sign: the POV-Ray files negate z.
+  std::cout << "translate < " << -barycenter.x << ", " << -barycenter.y << ", " << barycenter.z << " >"
+            << std::endl;
+}
+
+} // namespace
+
+Ge3D PQMeshTools::faceCentroid(int face) const
+{
+  const std::vector<int> corners = faceCorners(*mesh_, FaceHandle(face));
+  Ge3D sum;
+  for (int corner : corners)
+    sum += mesh_->point(VertexHandle(corner));
+  return corners.empty() ? sum : sum / static_cast<double>(corners.size());
+}
+
+double PQMeshTools::meanEdgeLength() const
+{
+  if (mesh_->n_edges() == 0)
+    return 0.0;
+  double sum = 0.0;
+  for (EdgeHandle e : mesh_->edges())
+    sum += mesh_->calc_edge_length(e);
+  return sum / static_cast<double>(mesh_->n_edges());
+}
+
+double PQMeshTools::faceMeasureSum() const
+{
+  double sum = 0.0;
+  for (FaceHandle f : mesh_->faces()) {
+    const std::vector<int> corners = faceCorners(*mesh_, f);
+    std::vector<Ge3D> p;
+    for (int corner : corners)
+      p.push_back(mesh_->point(VertexHandle(corner)));
+    if (p.size() == 3)
+      sum += 0.5 * cross(p[1] - p[0], p[2] - p[0]).norm();
+    else if (p.size() == 4)
+      sum += cross(p[2] - p[0], p[3] - p[1]).norm();
+  }
+  return sum;
+}
+
+void PQMeshTools::facesWithinRings(int v, int rings, std::vector<int>& out) const
+{
+  out.clear();
+  if (v < 0 || v >= static_cast<int>(mesh_->n_vertices()) || rings < 1)
+    return;
+  std::set<int> found;
+  for (int f : facesAroundVertex(*mesh_, VertexHandle(v)))
+    if (found.insert(f).second)
+      out.push_back(f);
+  for (int ring = 1; ring < rings; ++ring) {
+    const std::vector<int> foundSoFar = out;
+    for (int face : foundSoFar)
+      for (int corner : faceCorners(*mesh_, FaceHandle(face)))
+        for (int f : facesAroundVertex(*mesh_, VertexHandle(corner)))
+          if (found.insert(f).second)
+            out.push_back(f);
+  }
+}
+
+void PQMeshTools::edgesOfFaces(const std::vector<int>& faces, std::vector<int>& out) const
+{
+  std::set<int> edges;
+  for (int face : faces) {
+    if (face < 0 || face >= static_cast<int>(mesh_->n_faces()))
+      continue;
+    for (HalfedgeHandle h : mesh_->fh_range(FaceHandle(face)))
+      edges.insert(mesh_->edge_handle(h).idx());
+  }
+  out.assign(edges.begin(), edges.end());
+}
+
+int PQMeshTools::continueStraight(int halfedge) const
+{
+  if (halfedge < 0 || halfedge >= static_cast<int>(mesh_->n_halfedges()))
+    return -1;
+  const HalfedgeHandle h(halfedge);
+  const VertexHandle end = mesh_->to_vertex_handle(h);
+  const std::vector<HalfedgeHandle> outgoing = outgoingHalfedges(*mesh_, end);
+  const auto straightOn = [&] {
+    return mesh_->next_halfedge_handle(mesh_->opposite_halfedge_handle(mesh_->next_halfedge_handle(h))).idx();
+  };
+  if (outgoing.size() == 4)
+    return straightOn();
+  if (outgoing.size() == 3 && mesh_->is_boundary(end) && mesh_->is_boundary(mesh_->edge_handle(h))) {
+    if (mesh_->face_handle(h).is_valid())
+      return straightOn();
+    const HalfedgeHandle back = mesh_->opposite_halfedge_handle(h);
+    for (HalfedgeHandle candidate : outgoing)
+      if (!mesh_->face_handle(candidate).is_valid() && candidate != back)
+        return candidate.idx();
+  }
+  return -1;
+}
+
+std::array<int, 16> PQMeshTools::lineQuadruples(int v) const
+{
+  std::array<int, 16> q;
+  q.fill(-1);
+  if (v < 0 || v >= static_cast<int>(mesh_->n_vertices()))
+    return q;
+  const VertexHandle vh(v);
+  const std::vector<HalfedgeHandle> h = outgoingHalfedges(*mesh_, vh);
+  const bool boundary = mesh_->is_boundary(vh);
+  if (h.size() != 4 && !(h.size() == 3 && boundary))
+    return q;
+
+  const auto beyond = [&](HalfedgeHandle through) {
+    const int next = continueStraight(through.idx());
+    return next < 0 ? -1 : mesh_->to_vertex_handle(HalfedgeHandle(next)).idx();
+  };
+  const int u0 = mesh_->to_vertex_handle(h[0]).idx();
+  const int u1 = mesh_->to_vertex_handle(h[1]).idx();
+  const int u2 = mesh_->to_vertex_handle(h[2]).idx();
+  const int u3 = h.size() == 4 ? mesh_->to_vertex_handle(h[3]).idx() : -1;
+  const int beyond3 = h.size() == 4 ? beyond(h[3]) : -1;
+  q = {beyond(h[0]), u0, v, u2,
+       u0, v, u2, beyond(h[2]),
+       beyond(h[1]), u1, v, u3,
+       u1, v, u3, beyond3};
+  return q;
+}
+
+int PQMeshTools::closestPointOnTriangleMesh(const Ge3D& point, GeMeshTemplate* mesh, Ge3D& out)
+{
+  if (!mesh)
+    return 0;
+  for (FaceHandle f : mesh->faces()) {
+    if (mesh->valence(f) != 3) {
+      std::cout << "Not triangle Mesh" << std::endl;
+      return 0;
+    }
+  }
+  mesh_ = mesh;
+
+  int nearest = -1;
+  double nearestDistance = 1e10;
+  for (VertexHandle vh : mesh_->vertices()) {
+    const double distance = (mesh_->point(vh) - point).norm();
+    if (distance < nearestDistance) {
+      nearestDistance = distance;
+      nearest = vh.idx();
+    }
+  }
+  std::vector<int> candidates;
+  facesWithinRings(nearest, 2, candidates);
+  double best = 1e10;
+  for (int face : candidates) {
+    const std::vector<int> c = faceCorners(*mesh_, FaceHandle(face));
+    Ge3D onFace;
+    const double distance = closestPointOnTriangle(point, mesh_->point(VertexHandle(c[0])),
+                                                   mesh_->point(VertexHandle(c[1])),
+                                                   mesh_->point(VertexHandle(c[2])), onFace);
+    if (distance < best) {
+      best = distance;
+      out = onFace;
+    }
+  }
+  return 1;
+}
+
+namespace {
+
+// Writes the triangle lines of a face: corners (0, 1, 2), and (2, 3, 0) for a
+// quadrilateral. Faces of more than four corners are left out (false).
+bool writeFaceTriangles(std::FILE* file, const GeMeshTemplate& mesh, FaceHandle f)
+{
+  const std::vector<int> corners = faceCorners(mesh, f);
+  if (corners.size() > 4)
+    return false;
+  const auto triangle = [&](int a, int b, int c) {
+    const Ge3D pa = mesh.point(VertexHandle(corners[a]));
+    const Ge3D pb = mesh.point(VertexHandle(corners[b]));
+    const Ge3D pc = mesh.point(VertexHandle(corners[c]));
+    std::fprintf(file, "triangle { <%g, %g, %g>, <%g, %g, %g>, <%g, %g, %g> }\n",
+                 pa.x, pa.y, -pa.z, pb.x, pb.y, -pb.z, pc.x, pc.y, -pc.z);
+  };
+  triangle(0, 1, 2);
+  if (corners.size() == 4)
+    triangle(2, 3, 0);
+  return true;
+}
+
+} // namespace
+
+bool PQMeshTools::hasFaceColors() const
+{
+  OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> color;
+  return mesh_->get_property_handle(color, Orvanta::mtk::PropertyName::Color);
+}
+
+bool PQMeshTools::writePovRayColorFaces(const std::string& fileName) const
+{
+  OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> color;
+  if (!mesh_->get_property_handle(color, Orvanta::mtk::PropertyName::Color))
+    return false;
+  TextFile file(std::fopen(fileName.c_str(), "w"));
+  if (!file)
+    return false;
+  std::fputs("#declare thres_ambient = 0.2;\n", file.get());
+  std::fputs("#declare thres_diffuse = 0.8;\n", file.get());
+  std::fputs("#declare thres_phong = 0.1;\n\n", file.get());
+  for (FaceHandle f : mesh_->faces()) {
+    if (mesh_->valence(f) > 4)
+      continue;
+    std::fputs("mesh {\n", file.get());
+    writeFaceTriangles(file.get(), *mesh_, f);
+    const unsigned int rgb = mesh_->property(color, f);
+    std::fprintf(file.get(),
+                 "texture { pigment { rgb <%d, %d, %d>/255 } finish { ambient thres_ambient diffuse "
+                 "thres_diffuse phong thres_phong  }  }\n",
+                 Orvanta::mtk::colorRed(rgb), Orvanta::mtk::colorGreen(rgb), Orvanta::mtk::colorBlue(rgb));
+    std::fputs("}\n", file.get());
+  }
+  return finish(std::move(file));
+}
+
+bool PQMeshTools::writePovRayFaces(const std::string& fileName) const
+{
+  TextFile file(std::fopen(fileName.c_str(), "w"));
+  if (!file)
+    return false;
+  std::fputs("mesh {\n", file.get());
+  for (FaceHandle f : mesh_->faces())
+    writeFaceTriangles(file.get(), *mesh_, f);
+  std::fputs("texture {\nface_tex\n}\n}\n", file.get());
+  return finish(std::move(file));
+}
+
+bool PQMeshTools::writePovRayEdges(const std::string& fileName) const
+{
+  TextFile file(std::fopen(fileName.c_str(), "w"));
+  if (!file)
+    return false;
+  for (EdgeHandle e : mesh_->edges()) {
+    const Ge3D a = mesh_->point(mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 0)));
+    const Ge3D b = mesh_->point(mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 1)));
+    std::fprintf(file.get(), "cylinder { <%lf, %lf, %lf>, <%lf, %lf, %lf>, r_edge texture { edge_tex } }\n",
+                 a.x, a.y, -a.z, b.x, b.y, -b.z);
+  }
+  return finish(std::move(file));
+}
+
+bool PQMeshTools::writePovRayVertices(const std::string& fileName) const
+{
+  TextFile file(std::fopen(fileName.c_str(), "w"));
+  if (!file)
+    return false;
+  for (VertexHandle vh : mesh_->vertices()) {
+    const Ge3D p = mesh_->point(vh);
+    std::fprintf(file.get(), "sphere { <%lf, %lf, %lf>, r_vertex texture { vertex_tex } }\n", p.x, p.y, -p.z);
+  }
+  return finish(std::move(file));
+}
+
+bool PQMeshTools::writePovRayExport() const
+{
+  const bool facesWritten =
+      hasFaceColors() ? writePovRayColorFaces(PovRayColorFacesFile) : writePovRayFaces(PovRayFacesFile);
+  const bool edgesWritten = writePovRayEdges(PovRayEdgesFile);
+  const bool verticesWritten = writePovRayVertices(PovRayVerticesFile);
+  return facesWritten && edgesWritten && verticesWritten;
+}
+
+Ge3D PQMeshTools::barycenter() const
+{
+  const double n = static_cast<double>(mesh_->n_vertices());
+  Ge3D sum;
+  for (VertexHandle vh : mesh_->vertices())
+    sum += mesh_->point(vh) / n;
+  return sum;
+}
+
+GeMeshTemplate* PQMeshTools::transformedCopy(const Ge3D& translation, double divisor) const
+{
+  GeMeshTemplate* copy = new GeMeshTemplate;
+  *copy = *mesh_;
+  for (VertexHandle vh : copy->vertices())
+    copy->set_point(vh, (copy->point(vh) + translation) / divisor);
+  return copy;
+}
+
+GeMeshTemplate* PQMeshTools::barycenterToOrigin() const
+{
+  const Ge3D b = barycenter();
+  printTranslateLine(b);
+  return transformedCopy(-b, 1.0);
+}
+
+GeMeshTemplate* PQMeshTools::normalizeByBoundingBox() const
+{
+  const Ge3D b = barycenter();
+  Ge3D low(1e30, 1e30, 1e30);
+  Ge3D high(-1e30, -1e30, -1e30);
+  for (VertexHandle vh : mesh_->vertices()) {
+    low.minimize(mesh_->point(vh));
+    high.maximize(mesh_->point(vh));
+  }
+  const Ge3D extent = high - low;
+  double scale = 0.5 * std::max({extent.x, extent.y, extent.z});
+  // No extent (no vertex, or all at one point): nothing to scale by.
+  if (!(scale > 0.0) || scale > 1e29)
+    scale = 1.0;
+  std::cout << "scale " << scale << std::endl;
+  printTranslateLine(b);
+  return transformedCopy(-b, scale);
+}
+
+GeMeshTemplate* PQMeshTools::averageEdgeLengthOne() const
+{
+  const double n = static_cast<double>(mesh_->n_edges());
+  double mean = 0.0;
+  for (EdgeHandle e : mesh_->edges())
+    mean += mesh_->calc_edge_length(e) / n;
+  return transformedCopy(Ge3D(), mean > 0.0 ? mean : 1.0);
+}

@@ -1,0 +1,30 @@
+#ifndef MORPHLAB_SINGULARITY_IMPLICITFUNCPLANARITY_H
+#define MORPHLAB_SINGULARITY_IMPLICITFUNCPLANARITY_H
+
+#include "Singularity_ImplicitFunc.h"
+
+/// Singularity_ImplicitFuncPlanarity is the face planarity constraint, built on
+/// QuadPlanarity's phi per quad. Its gradient is that of the summed phi^2 over
+/// the faces of type 1 with |nf| held constant; value and hessian leave their
+/// output untouched. The Newton step takes one constraintRow per face.
+///
+/// Degenerate quads (nf = 0) add nothing anywhere.
+class Singularity_ImplicitFuncPlanarity : public Singularity_ImplicitFunc
+{
+public:
+  void value(const PQMeshNeighborhood& nb, int sampleIndex, double* out) const override;
+  void gradient(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& out) const override;
+  void hessian(const PQMeshNeighborhood& nb, int sampleIndex, GeMatrix& out) const override;
+
+  /// True when some corner of faces[\p face] is deformable.
+  static bool hasDeformableCorner(const PQMeshNeighborhood& nb, int face);
+  /// For a quad faces[\p face] with a deformable corner: \p row becomes the
+  /// gradient of phi with |nf| held constant (gi / |nf| for each deformable
+  /// corner i) and the result is 1. Otherwise 0 and \p row untouched.
+  static int constraintRow(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& row, int face);
+  /// Largest |phi| over the faces of type 1; 0 when one of them is not a quad,
+  /// -1 when there is none.
+  static double maxPlanarityError(const PQMeshNeighborhood& nb, int sampleIndex);
+};
+
+#endif
