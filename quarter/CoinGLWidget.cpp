@@ -165,9 +165,10 @@ void CoinGLWidget::initializeGL()
   glEnable(GL_DEPTH_TEST);
 }
 
-void CoinGLWidget::resizeGL(int width, int height)
+// Qt may pass device pixels here; updateViewport scales the widget's size itself.
+void CoinGLWidget::resizeGL(int, int)
 {
-  updateViewport(width, height);
+  updateViewport(width(), height());
 }
 
 void CoinGLWidget::paintGL()

@@ -42,16 +42,6 @@ bool CoinRuntime::isInitialized()
   return theRuntime != nullptr;
 }
 
-void CoinRuntime::processSensors()
-{
-  if (!theRuntime)
-    return;
-  SoSensorManager* sensors = SoDB::getSensorManager();
-  sensors->processTimerQueue();
-  sensors->processDelayQueue(TRUE);
-  theRuntime->rescheduleTimers();
-}
-
 CoinRuntime::CoinRuntime()
   : idleTimer_(new QTimer(this))
   , delayTimeoutTimer_(new QTimer(this))
@@ -63,6 +53,14 @@ CoinRuntime::CoinRuntime()
   connect(idleTimer_, &QTimer::timeout, this, &CoinRuntime::runIdle);
   connect(delayTimeoutTimer_, &QTimer::timeout, this, &CoinRuntime::runDelayTimeout);
   connect(timerQueueTimer_, &QTimer::timeout, this, &CoinRuntime::runTimers);
+}
+
+CoinRuntime::~CoinRuntime()
+{
+  if (theRuntime == this) {
+    SoDB::getSensorManager()->setChangedCallback(nullptr, nullptr);
+    theRuntime = nullptr;
+  }
 }
 
 void CoinRuntime::sensorQueueChanged(void* data)

@@ -26,8 +26,8 @@ public:
   /// True once init() has run.
   static bool isInitialized();
 
-  /// Processes every pending sensor right now (delay queue and due timers).
-  static void processSensors();
+  /// Unhooks the sensor queue from Qt (when the application goes).
+  ~CoinRuntime() override;
 
 private:
   CoinRuntime();
