@@ -87,8 +87,8 @@ double Singularity_ImplicitFuncPlanarity::maxPlanarityError(const PQMeshNeighbor
     if (corners.size() != 4)
       return 0.0;
     const QuadPlanarity quad = planarityOf(nb, sampleIndex, corners);
-    if (!quad.degenerate())
-      largest = std::max(largest, std::fabs(quad.phi()));
+    // Parallel or vanishing diagonals lie in one plane: such a quad is planar.
+    largest = std::max(largest, quad.degenerate() ? 0.0 : std::fabs(quad.phi()));
   }
   return largest;
 }

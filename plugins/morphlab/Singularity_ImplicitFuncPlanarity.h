@@ -8,7 +8,8 @@
 /// the faces of type 1 with |nf| held constant; value and hessian leave their
 /// output untouched. The Newton step takes one constraintRow per face.
 ///
-/// Degenerate quads (nf = 0) add nothing anywhere.
+/// Degenerate quads (nf = 0: parallel or vanishing diagonals) give no row and
+/// no gradient, and count as planar.
 class Singularity_ImplicitFuncPlanarity : public Singularity_ImplicitFunc
 {
 public:
