@@ -1,0 +1,132 @@
+#include "mtk/PreciseTextWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <limits>
+#include <locale>
+
+namespace Orvanta {
+namespace mtk {
+
+namespace {
+
+using Options = OpenMesh::IO::Options;
+
+std::string lowerExtension(const std::string& fileName)
+{
+  const std::size_t dot = fileName.find_last_of('.');
+  const std::size_t slash = fileName.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return "";
+  std::string ext = fileName.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext;
+}
+
+void writeTriple(std::ostream& out, const Ge3D& p)
+{
+  out << p.x << ' ' << p.y << ' ' << p.z;
+}
+
+void writeObj(const GeMeshTemplate& mesh, bool normals, bool texCoords, std::ostream& out)
+{
+  out << "# " << mesh.n_vertices() << " vertices, " << mesh.n_faces() << " faces\n";
+  for (auto v : mesh.all_vertices())
+  {
+    out << "v ";
+    writeTriple(out, mesh.point(v));
+    out << '\n';
+    if (texCoords)
+      out << "vt " << mesh.texcoord2D(v)[0] << ' ' << mesh.texcoord2D(v)[1] << '\n';
+    if (normals)
+    {
+      out << "vn ";
+      writeTriple(out, mesh.normal(v));
+      out << '\n';
+    }
+  }
+  for (auto f : mesh.all_faces())
+  {
+    out << 'f';
+    for (auto v : mesh.fv_range(f))
+    {
+      const int i = v.idx() + 1; // OBJ counts from 1; normals and texture coordinates share the vertex's number
+      out << ' ' << i;
+      if (texCoords && normals)
+        out << '/' << i << '/' << i;
+      else if (texCoords)
+        out << '/' << i;
+      else if (normals)
+        out << "//" << i;
+    }
+    out << '\n';
+  }
+}
+
+void writeOff(const GeMeshTemplate& mesh, bool normals, std::ostream& out)
+{
+  out << (normals ? "NOFF" : "OFF") << '\n';
+  out << mesh.n_vertices() << ' ' << mesh.n_faces() << " 0\n";
+  for (auto v : mesh.all_vertices())
+  {
+    writeTriple(out, mesh.point(v));
+    if (normals)
+    {
+      out << ' ';
+      writeTriple(out, mesh.normal(v));
+    }
+    out << '\n';
+  }
+  for (auto f : mesh.all_faces())
+  {
+    out << mesh.valence(f);
+    for (auto v : mesh.fv_range(f))
+      out << ' ' << v.idx();
+    out << '\n';
+  }
+}
+
+} // namespace
+
+PreciseTextFormat preciseTextFormat(const std::string& fileName, const Options& options)
+{
+  const std::string ext = lowerExtension(fileName);
+  Options::value_type allowed = Options::VertexNormal;
+  PreciseTextFormat format = PreciseTextFormat::None;
+  if (ext == "obj")
+  {
+    format = PreciseTextFormat::Obj;
+    allowed |= Options::VertexTexCoord;
+  }
+  else if (ext == "off")
+    format = PreciseTextFormat::Off;
+  const Options::value_type requested = static_cast<Options::value_type>(options);
+  return (requested & ~allowed) == 0 ? format : PreciseTextFormat::None;
+}
+
+bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, const Options& options, std::ostream& out)
+{
+  out.imbue(std::locale::classic());
+  out.precision(std::numeric_limits<double>::max_digits10);
+  const bool normals = options.check(Options::VertexNormal) && mesh.has_vertex_normals();
+  const bool texCoords = options.check(Options::VertexTexCoord) && mesh.has_vertex_texcoords2D();
+  if (format == PreciseTextFormat::Obj)
+    writeObj(mesh, normals, texCoords, out);
+  else if (format == PreciseTextFormat::Off)
+    writeOff(mesh, normals, out);
+  else
+    return false;
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, const Options& options,
+                      const std::string& fileName)
+{
+  std::ofstream out(fileName, std::ios::out | std::ios::trunc);
+  return out && writePreciseText(mesh, format, options, out);
+}
+
+} // namespace mtk
+} // namespace Orvanta

@@ -1,0 +1,246 @@
+#include "FacetryTestSupport.h"
+
+#include "mtk/PackedColor.h"
+#include "mtk/PropertyNames.h"
+
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+
+namespace N = Orvanta::mtk::PropertyName;
+
+namespace {
+
+// Runs in a fresh folder as the working directory, for names without a folder.
+struct InTempDir : ::testing::Test
+{
+  InTempDir() : previous(std::filesystem::current_path()) { std::filesystem::current_path(dir.path()); }
+  ~InTempDir() override { std::filesystem::current_path(previous); }
+  std::vector<std::string> filesHere() const
+  {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  TempDir dir;
+  std::filesystem::path previous;
+};
+
+using FacetrySave = InTempDir;
+
+TEST_F(FacetrySave, FormatsOffered)
+{
+  FacetryPtr object = hold(new Facetry);
+  std::vector<std::string> filters;
+  std::vector<Scenelet::saveFormatT> formats;
+  object->getSaveFormats(filters, formats);
+  EXPECT_EQ(filters, (std::vector<std::string>{"Wavefront OBJ (*.obj)", "Object file format (*.off)", "STL-format (*.stl)",
+                                               "OpenMesh format (*.om)"}));
+  EXPECT_EQ(formats, (std::vector<Scenelet::saveFormatT>{Scenelet::OBJ_FORMAT, Scenelet::OFF_FORMAT,
+                                                         Scenelet::STL_FORMAT, Scenelet::OM_FORMAT}));
+}
+
+struct NamingCase
+{
+  const char* given;
+  Scenelet::saveFormatT format;
+  std::vector<std::string> written;
+  const char* textStart; // what the file begins with; the extension decides the writer
+};
+
+class FacetrySaveNaming : public InTempDir, public ::testing::WithParamInterface<NamingCase>
+{
+};
+
+TEST_P(FacetrySaveNaming, WritesUnderTheExpectedName)
+{
+  const NamingCase& c = GetParam();
+  FacetryPtr object = hold(new Facetry(makeQuadAndTriangle()));
+  std::string error;
+  EXPECT_TRUE(object->saveAs(c.given, c.format, error));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(filesHere(), c.written);
+  if (!c.written.empty())
+    EXPECT_EQ(readFile(dir.file(c.written[0])).rfind(c.textStart, 0), 0u) << readFile(dir.file(c.written[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, FacetrySaveNaming,
+  ::testing::Values(NamingCase{"mesh", Scenelet::DEFAULT_FORMAT, {"mesh.obj"}, "# 5 vertices"},
+                    NamingCase{"mesh.om", Scenelet::DEFAULT_FORMAT, {"mesh.om.obj"}, "# 5 vertices"},
+                    NamingCase{"", Scenelet::OM_FORMAT, {}, ""},
+                    NamingCase{"", Scenelet::DEFAULT_FORMAT, {".obj"}, "# 5 vertices"},
+                    NamingCase{"a.off", Scenelet::OBJ_FORMAT, {"a.off"}, "OFF"},
+                    NamingCase{"b.stl", Scenelet::STL_FORMAT, {"b.stl"}, "solid"},
+                    NamingCase{"c.om", Scenelet::OM_FORMAT, {"c.om"}, "OM"}));
+
+TEST_F(FacetrySave, FailureAppendsToTheErrorText)
+{
+  FacetryPtr object = hold(new Facetry(makeQuadAndTriangle()));
+  std::string error = "earlier. ";
+  StreamCapture err(std::cerr);
+  StreamCapture out(std::cout);
+  EXPECT_FALSE(object->saveAs("missing/folder/x.obj", Scenelet::OBJ_FORMAT, error));
+  EXPECT_EQ(error, "earlier. Error saving to missing/folder/x.obj");
+}
+
+TEST_F(FacetrySave, OmFileCarriesTheStoredPropertyDescription)
+{
+  FacetryPtr object = hold(new Facetry(makeQuadAndTriangle()));
+  std::string error;
+  ASSERT_TRUE(object->saveAs("m.om", Scenelet::OM_FORMAT, error));
+  GeMeshTemplate read;
+  OpenMesh::MPropHandleT<Orvanta::mtk::StoredPropValue> mask;
+  read.add_property(mask, N::StoredProp);
+  read.property(mask) = 77;
+  OpenMesh::MPropHandleT<Orvanta::mtk::NrNamesValue> nrNames;
+  read.add_property(nrNames, N::NrNames);
+  read.property(nrNames) = 77;
+  ASSERT_TRUE(OpenMesh::IO::read_mesh(read, "m.om"));
+  EXPECT_EQ(read.property(mask), 0u);
+  EXPECT_EQ(read.property(nrNames), 0u);
+  EXPECT_EQ(read.n_faces(), 2u);
+}
+
+TEST_F(FacetrySave, TextFormatsKeepDoublePrecision)
+{
+  FacetryPtr object = hold(new Facetry(makeMesh({{1.0 / 3.0, 1e-9, 12345.678901234567}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})));
+  std::string error;
+  for (const char* name : {"p.obj", "p.off"})
+  {
+    ASSERT_TRUE(object->saveAs(name, Scenelet::OBJ_FORMAT, error));
+    const std::string text = readFile(name);
+    EXPECT_NE(text.find("0.33333333333333331"), std::string::npos) << name << "\n" << text;
+    EXPECT_NE(text.find("12345.678901234567"), std::string::npos) << name << "\n" << text;
+    EXPECT_NE(text.find("1.0000000000000001e-09"), std::string::npos) << name << "\n" << text;
+  }
+}
+
+// --- POV-Ray ---------------------------------------------------------------------------
+
+using FacetryPovRay = InTempDir;
+
+FacetryPtr oneTriangle()
+{
+  FacetryPtr object = hold(new Facetry(makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})));
+  object->createSoShape();
+  return object;
+}
+
+const char* const triangleHead = "mesh2 {\n"
+                                 "vertex_vectors {\n3,\n<0,0,0>,\n<1,0,0>,\n<0,1,0>\n}\n"
+                                 "normal_vectors {\n3,\n<0,0,1>,\n<0,0,1>,\n<0,0,1>\n}\n";
+
+TEST_F(FacetryPovRay, OverallBindingEndsWithOneTexture)
+{
+  FacetryPtr object = oneTriangle();
+  std::vector<std::string> files;
+  object->exportGeometry2PovRay("t_", files);
+  EXPECT_EQ(files, std::vector<std::string>{"t_filled.inc"}); // only FILLED is visible at first
+  EXPECT_EQ(readFile("t_filled.inc"), std::string(triangleHead) +
+                                          "face_indices {\n1,\n<0,1,2>\n}\n"
+                                          "texture { pigment { color rgb <0.298039,0.352941,0.509804> }\n"
+                                          "finish { ambient 0.1 diffuse 1 } }\n"
+                                          "}\n");
+}
+
+TEST_F(FacetryPovRay, PerFaceBindingListsOneTexturePerFace)
+{
+  FacetryPtr object = oneTriangle();
+  GeMeshTemplate& mesh = *object->mesh();
+  OpenMesh::FPropHandleT<unsigned int> color;
+  mesh.add_property(color, N::Color);
+  mesh.property(color, mesh.face_handle(0)) = Orvanta::mtk::packColor(255, 0, 0);
+  object->updateSoAppearance(Scenelet::FACE_COLOR);
+  std::vector<std::string> files;
+  object->exportGeometry2PovRay("f_", files);
+  EXPECT_EQ(readFile("f_filled.inc"), std::string(triangleHead) +
+                                          "texture_list {\n1,\n"
+                                          "texture { pigment { color rgb <1,0,0> }\n"
+                                          "finish { ambient 0.1 diffuse 1 } }\n"
+                                          "\n}\n"
+                                          "face_indices {\n1,\n<0,1,2>, 0\n}\n"
+                                          "}\n");
+}
+
+TEST_F(FacetryPovRay, PerVertexBindingListsOneTexturePerVertex)
+{
+  FacetryPtr object = oneTriangle();
+  GeMeshTemplate& mesh = *object->mesh();
+  OpenMesh::VPropHandleT<unsigned int> color;
+  mesh.add_property(color, N::Color);
+  mesh.property(color, mesh.vertex_handle(0)) = Orvanta::mtk::packColor(255, 0, 0);
+  mesh.property(color, mesh.vertex_handle(1)) = Orvanta::mtk::packColor(0, 255, 0);
+  mesh.property(color, mesh.vertex_handle(2)) = Orvanta::mtk::packColor(0, 0, 255);
+  object->updateSoAppearance(Scenelet::VERTEX_COLOR);
+  std::vector<std::string> files;
+  object->exportGeometry2PovRay("v_", files);
+  EXPECT_EQ(readFile("v_filled.inc"), std::string(triangleHead) +
+                                          "texture_list {\n3,\n"
+                                          "texture { pigment { color rgb <1,0,0> }\n"
+                                          "finish { ambient 0.1 diffuse 1 } },\n"
+                                          "texture { pigment { color rgb <0,1,0> }\n"
+                                          "finish { ambient 0.1 diffuse 1 } },\n"
+                                          "texture { pigment { color rgb <0,0,1> }\n"
+                                          "finish { ambient 0.1 diffuse 1 } }\n"
+                                          "\n}\n"
+                                          "face_indices {\n1,\n<0,1,2>, 0,1,2\n}\n"
+                                          "}\n");
+}
+
+TEST_F(FacetryPovRay, BindingWithTooFewColoursUsesTheLastOne)
+{
+  FacetryPtr object = oneTriangle();
+  object->getMaterialBinding(Scenelet::FILLED)->value = SoMaterialBinding::PER_VERTEX_INDEXED;
+  object->getMaterial(Scenelet::FILLED)->diffuseColor.setValue(0, 0, 1);
+  std::vector<std::string> files;
+  object->exportGeometry2PovRay("s_", files);
+  const std::string text = readFile("s_filled.inc");
+  EXPECT_NE(text.find("3,\ntexture { pigment { color rgb <0,0,1> }\nfinish { ambient 0.1 diffuse 1 } },\n"
+                      "texture { pigment { color rgb <0,0,1> }\nfinish { ambient 0.1 diffuse 1 } },\n"),
+            std::string::npos)
+    << text;
+}
+
+TEST_F(FacetryPovRay, QuadMeshGetsLinesAndPointsButNoFilledInclude)
+{
+  FacetryPtr object = hold(new Facetry(makeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}})));
+  object->createSoShape();
+  object->showStyle(Scenelet::LINES);
+  object->showStyle(Scenelet::POINTS);
+  std::vector<std::string> files;
+  object->exportGeometry2PovRay("q_", files);
+  EXPECT_EQ(files, (std::vector<std::string>{"q_lines.inc", "q_points.inc"}));
+  EXPECT_EQ(filesHere(), (std::vector<std::string>{"q_lines.inc", "q_points.inc"}));
+  EXPECT_EQ(readFile("q_lines.inc"), "union {\n"
+                                     "#declare r=0.01;\n"
+                                     "cylinder{<1,0,0>,<0,0,0>,r}\n"
+                                     "cylinder{<1,1,0>,<1,0,0>,r}\n"
+                                     "cylinder{<0,1,0>,<1,1,0>,r}\n"
+                                     "cylinder{<0,0,0>,<0,1,0>,r}\n"
+                                     "texture { pigment { color rgb <0,0,0> }\n"
+                                     "finish { ambient 0.1 diffuse 1 } }\n"
+                                     "}\n");
+  EXPECT_EQ(readFile("q_points.inc"), "union {\n"
+                                      "#declare r=0.01;\n"
+                                      "sphere{<0,0,0>,r\n}\n"
+                                      "sphere{<1,0,0>,r\n}\n"
+                                      "sphere{<1,1,0>,r\n}\n"
+                                      "sphere{<0,1,0>,r\n}\n"
+                                      "texture { pigment { color rgb <0,0,0> }\n"
+                                      "finish { ambient 0.1 diffuse 1 } }\n"
+                                      "}\n");
+}
+
+TEST_F(FacetryPovRay, UnopenableFileIsReportedAndNotListed)
+{
+  FacetryPtr object = oneTriangle();
+  std::vector<std::string> files;
+  StreamCapture err(std::cerr);
+  object->exportGeometry2PovRay("missing/x_", files);
+  EXPECT_TRUE(files.empty());
+  EXPECT_EQ(err.text(), "Facetry::exportGeometry2PovRay: ERROR -- Could not open missing/x_filled.inc\n");
+}
+
+} // namespace
