@@ -161,6 +161,11 @@ private:
     {
       for (int prim : node.primitives)
       {
+        // The primitive's bounding box bounds its distance from below: skip the exact
+        // distance when it clearly cannot beat the best one. The margin keeps near ties,
+        // where rounding in the exact distance could still decide, on the exact path.
+        if (best_.primitive >= 0 && boundsSquaredDistance(primitives_[prim]) > best_.squaredDistance * (1.0 + 1e-9))
+          continue;
         Ge3D point;
         const double d = primitives_[prim].squaredDistance(query_, point);
         // Strictly smaller only: among equally near primitives the first met stays.
@@ -192,6 +197,26 @@ private:
     }
     if (!finished_ && best_.primitive >= 0)
       finished_ = ballInsideBox();
+  }
+
+  double boundsSquaredDistance(const Primitive& primitive) const
+  {
+    Ge3D lo = primitive.point(0), hi = lo;
+    for (int k = 1; k < Primitive::pointCount; ++k)
+    {
+      lo.minimize(primitive.point(k));
+      hi.maximize(primitive.point(k));
+    }
+    double d = 0.0;
+    for (int a = 0; a < 3; ++a)
+    {
+      const double below = lo[a] - query_[a], above = query_[a] - hi[a];
+      if (below > 0)
+        d += below * below;
+      else if (above > 0)
+        d += above * above;
+    }
+    return d;
   }
 
   double boxSquaredDistance() const
