@@ -3,14 +3,14 @@
 
 #include "Polystrand.h"
 
+#include "StderrCapture.h"
+
 #include <Inventor/SoDB.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
-#include <sstream>
 
 // Coin and the node type are set up once per test program.
 class CoinEnvironment : public ::testing::Environment {
@@ -20,20 +20,6 @@ public:
     SoNodeKit::init();
     Scenelet::initClass();
   }
-};
-
-// Collects what is written to std::cerr while it lives.
-class CerrCapture {
-public:
-  CerrCapture() : saved_(std::cerr.rdbuf(text_.rdbuf())) {}
-  ~CerrCapture() { std::cerr.rdbuf(saved_); }
-  CerrCapture(const CerrCapture&) = delete;
-  CerrCapture& operator=(const CerrCapture&) = delete;
-  std::string text() const { return text_.str(); }
-
-private:
-  std::ostringstream text_;
-  std::streambuf* saved_;
 };
 
 // Render objects are reference-counted nodes: hold one reference for the test.
