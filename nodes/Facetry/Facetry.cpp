@@ -179,7 +179,16 @@ void Facetry::updateSoShape()
   releasePickShapes();
   if (_root)
     _root->removeAllChildren();
-  createShapeSubgraph();
+  // The removed nodes are gone; without a mesh nothing replaces them.
+  _faceSet = nullptr;
+  _coords = nullptr;
+  _texture = nullptr;
+  _texCoords = nullptr;
+  Scenelet::setDragVertexCoord3(nullptr);
+  if (_shapeSubgraph)
+    createShapeSubgraph();
+  else
+    Scenelet::createSoShape(); // first build: the style subgraphs are made too
   const std::pair<const std::string*, std::list<int>*> stored[] = {
     {&PICK_STYLE_VERTEX, &_vertexSelection}, {&PICK_STYLE_EDGE, &_edgeSelection}, {&PICK_STYLE_FACE, &_faceSelection}};
   for (const auto& [name, list] : stored)

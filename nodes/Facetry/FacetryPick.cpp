@@ -71,7 +71,7 @@ void Facetry::getPickStyles(std::vector<std::string>& names, std::vector<pickSty
 
 SoSeparator* Facetry::createSoPickShape(const std::string& pickStyle)
 {
-  if (!_mesh || !_coords)
+  if (!_mesh || !_coords || !_shapeSubgraph)
     return nullptr; // nothing to pick before the first shape build
   SoSeparator** cached = pickStyle == PICK_STYLE_VERTEX ? &_vertexSelectionRoot
                          : pickStyle == PICK_STYLE_EDGE ? &_edgeSelectionRoot

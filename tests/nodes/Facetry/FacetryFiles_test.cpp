@@ -145,6 +145,22 @@ TEST_F(FacetryPovRay, OverallBindingEndsWithOneTexture)
                                           "}\n");
 }
 
+TEST_F(FacetryPovRay, VertexFormBecomesUvVectors)
+{
+  FacetryPtr object = oneTriangle();
+  GeMeshTemplate& mesh = *object->mesh();
+  OpenMesh::VPropHandleT<Orvanta::mtk::FormValue> form;
+  mesh.add_property(form, N::Form);
+  for (auto v : mesh.vertices())
+    mesh.property(form, v) = Orvanta::mtk::FormValue(0.5 * v.idx(), 2.0);
+  std::vector<std::string> files;
+  object->exportGeometry2PovRay("uv_", files);
+  const std::string text = readFile("uv_filled.inc");
+  EXPECT_NE(text.find("<0,0,1>\n}\nuv_vectors {\n3,\n<xf(0),yf(2)>,\n<xf(0.5),yf(2)>,\n<xf(1),yf(2)>\n}\nface_indices {"),
+            std::string::npos)
+    << text;
+}
+
 TEST_F(FacetryPovRay, PerFaceBindingListsOneTexturePerFace)
 {
   FacetryPtr object = oneTriangle();

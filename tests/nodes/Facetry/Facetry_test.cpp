@@ -10,6 +10,9 @@
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/SoPath.h>
+
+#include <set>
 
 namespace N = Orvanta::mtk::PropertyName;
 
@@ -258,6 +261,43 @@ TEST(FacetryReference, SetMeshBuildsTheShapeOfAnObjectWithoutOne)
   FacetryPtr object = hold(new Facetry(nullptr));
   object->SetMesh(makeQuadAndTriangle());
   EXPECT_EQ(coordIndex(*object).size(), 9u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FacetryShape, UpdateBeforeTheFirstBuildBuildsOnce)
+{
+  FacetryPtr object = hold(new Facetry(makeQuadAndTriangle()));
+  object->updateSoShape();
+  object->createSoShape();
+  SoSearchAction search;
+  search.setType(SoIndexedFaceSet::getClassTypeId());
+  search.setInterest(SoSearchAction::ALL);
+  search.apply(&*object);
+  std::set<SoNode*> faceSets;
+  for (int i = 0; i < search.getPaths().getLength(); ++i)
+    faceSets.insert(search.getPaths()[i]->getTail());
+  EXPECT_EQ(faceSets.size(), 1u);
+  EXPECT_TRUE(object->styleIsVisible(Scenelet::FILLED));
+}
+
+TEST(FacetryShape, RebuildWithoutAMeshLeavesNoStaleNodes)
+{
+  FacetryPtr object = hold(new Facetry(makeQuadAndTriangle()));
+  object->createSoShape();
+  delete object->mesh();
+  object->SetMesh(nullptr);
+  object->updateSoShape();
+  const unsigned char pixels[] = {1, 2, 3};
+  object->updateTexture(pixels, 1, 1, 3);
+  object->updateSoAppearance(Scenelet::VERTEX_TEXCOORD);
+  EXPECT_EQ(object->createSoPickShape("Vertex"), nullptr);
+  EXPECT_EQ(object->getDragVertexCoord3(), nullptr);
+  std::vector<std::string> files;
+  object->exportGeometry2PovRay("none_", files);
+  EXPECT_TRUE(files.empty());
 }
 
 } // namespace
