@@ -1,0 +1,33 @@
+#ifndef FACETOOLS_MESHOPENHANDLER_H
+#define FACETOOLS_MESHOPENHANDLER_H
+
+#include "mtk/GeMeshTemplate.h"
+
+#include <string>
+
+class Facetry;
+
+/// The name filter under which the mesh open handler is registered.
+extern const char* const meshFileNameFilter;
+
+/// Reads a mesh file (OBJ, OFF, STL, OM, ... as OpenMesh knows them) into a new Facetry.
+///
+/// OM files are read twice: the first read restores the stored-property mask
+/// "STOREDPROP" and "Nr Names", then every property the mask names is added and marked
+/// persistent, and the second read fills them.
+///
+/// @param[in]  fileName           file to read; OM files are recognised by the
+///                                extension ".om" in any case.
+/// @param[in]  readVertexNormals  when false, face and vertex normals are recomputed
+///                                after reading; when true they stay as read.
+/// @param[out] error              replaced by the reason when reading fails.
+/// @return the new object (the caller owns it), or null on failure, when nothing is left
+///         behind.
+Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string& error);
+
+/// After a first read of an OM file: marks "STOREDPROP" persistent, adds every property
+/// its mask names (marked persistent), the mesh "Name", and, when "Nr Names" is above 0,
+/// the mesh "Names" sized to it. "STOREDPROP" and "Nr Names" must exist on the mesh.
+void requestStoredProperties(GeMeshTemplate& mesh);
+
+#endif

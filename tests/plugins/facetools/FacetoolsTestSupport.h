@@ -1,0 +1,38 @@
+#ifndef TESTS_FACETOOLS_TESTSUPPORT_H
+#define TESTS_FACETOOLS_TESTSUPPORT_H
+
+// The render-object tests' helpers (Coin set-up, stream capture, temporary folders),
+// plus what the plug-in tests need beyond them.
+#include "FacetryTestSupport.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// Holds one reference to a render object of any kind for the test.
+struct UnrefScenelet
+{
+  void operator()(Scenelet* s) const
+  {
+    if (s)
+      s->unref();
+  }
+};
+template <class T>
+using NodePtr = std::unique_ptr<T, UnrefScenelet>;
+
+template <class T>
+NodePtr<T> held(T* node)
+{
+  if (node)
+    node->ref();
+  return NodePtr<T>(node);
+}
+
+inline std::string testData(const std::string& name)
+{
+  const char* folder = std::getenv("ZOV_TEST_DATA");
+  return std::string(folder ? folder : ".") + "/" + name;
+}
+
+#endif

@@ -1,0 +1,284 @@
+#include "FacetoolsTestSupport.h"
+
+#include "MeshOpenHandler.h"
+#include "mtk/PackedColor.h"
+#include "mtk/PropertyNames.h"
+
+#include <OpenMesh/Core/Utils/BaseProperty.hh>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const auto* const coinEnvironment = ::testing::AddGlobalTestEnvironment(new FacetryCoinEnvironment);
+
+using Orvanta::mtk::Curvature;
+namespace Name = Orvanta::mtk::PropertyName;
+typedef GeMeshTemplate::VertexHandle VH;
+typedef GeMeshTemplate::FaceHandle FH;
+
+const char* const readFailure = "OpenMesh failed. See omerr() for details.";
+
+// Two triangles with a vertex "Curvature" of three values, a face "Color" and the
+// mesh "Names" with three strings, all persistent.
+NodePtr<Facetry> meshWithCustomProperties()
+{
+  NodePtr<Facetry> object = held(new Facetry());
+  GeMeshTemplate& mesh = *object->mesh();
+  const VH a = mesh.add_vertex(Ge3D(0, 0, 0)), b = mesh.add_vertex(Ge3D(1, 0, 0));
+  const VH c = mesh.add_vertex(Ge3D(1, 1, 0)), d = mesh.add_vertex(Ge3D(0, 1, 0));
+  mesh.add_face(a, b, c);
+  mesh.add_face(a, c, d);
+
+  OpenMesh::VPropHandleT<Curvature> curvature;
+  mesh.add_property(curvature, Name::Curvature);
+  mesh.property(curvature).set_persistent(true);
+  for (int v = 0; v < 4; ++v)
+    mesh.property(curvature, VH(v)) = Curvature(Ge3D(v, 0, 0), Ge3D(0, v, 0), Ge3D(0, 0, v), {v + 0.5, -1.0, 2.0 * v});
+
+  OpenMesh::FPropHandleT<unsigned> color;
+  mesh.add_property(color, Name::Color);
+  mesh.property(color).set_persistent(true);
+  mesh.property(color, FH(0)) = Orvanta::mtk::packColor(255, 0, 0);
+  mesh.property(color, FH(1)) = Orvanta::mtk::packColor(0, 128, 255);
+
+  OpenMesh::MPropHandleT<std::vector<std::string>> names;
+  mesh.add_property(names, Name::Names);
+  mesh.mproperty(names).set_persistent(true);
+  mesh.property(names) = {"first", "second one", "third"};
+  return object;
+}
+
+NodePtr<Facetry> open(const std::string& path, bool readNormals, std::string& error)
+{
+  return held(openMeshFile(path.c_str(), readNormals, error));
+}
+
+class MeshOpenHandler : public ::testing::Test
+{
+protected:
+  std::string saved(const Facetry& object, const std::string& name, Scenelet::saveFormatT format = Scenelet::OM_FORMAT)
+  {
+    const std::string path = folder.file(name);
+    std::string error;
+    EXPECT_TRUE(object.saveAs(path.c_str(), format, error)) << error;
+    return path;
+  }
+  TempDir folder;
+};
+
+TEST_F(MeshOpenHandler, OmRoundTripRestoresCustomProperties)
+{
+  NodePtr<Facetry> original = meshWithCustomProperties();
+  const std::string path = saved(*original, "custom.om");
+
+  std::string error;
+  NodePtr<Facetry> back = open(path, false, error);
+  ASSERT_TRUE(back) << error;
+  GeMeshTemplate& mesh = *back->mesh();
+  EXPECT_EQ(mesh.n_vertices(), 4u);
+  EXPECT_EQ(mesh.n_faces(), 2u);
+
+  OpenMesh::VPropHandleT<Curvature> curvature;
+  ASSERT_TRUE(mesh.get_property_handle(curvature, Name::Curvature));
+  EXPECT_TRUE(mesh.property(curvature).persistent());
+  const Curvature& k = mesh.property(curvature, VH(3));
+  EXPECT_EQ(k.values, (std::vector<double>{3.5, -1.0, 6.0}));
+  EXPECT_EQ(k.vector0, Ge3D(3, 0, 0));
+  EXPECT_EQ(k.vector1, Ge3D(0, 0, 3));
+  EXPECT_EQ(k.vector2, Ge3D(0, 3, 0));
+
+  OpenMesh::FPropHandleT<unsigned> color;
+  ASSERT_TRUE(mesh.get_property_handle(color, Name::Color));
+  EXPECT_TRUE(mesh.property(color).persistent());
+  EXPECT_EQ(mesh.property(color, FH(1)), Orvanta::mtk::packColor(0, 128, 255));
+
+  OpenMesh::MPropHandleT<std::vector<std::string>> names;
+  ASSERT_TRUE(mesh.get_property_handle(names, Name::Names));
+  EXPECT_TRUE(mesh.mproperty(names).persistent());
+  EXPECT_EQ(mesh.property(names), (std::vector<std::string>{"first", "second one", "third"}));
+
+  // The second pass added the mesh "Name" and marked the mask persistent.
+  OpenMesh::MPropHandleT<std::string> meshName;
+  ASSERT_TRUE(mesh.get_property_handle(meshName, Name::Name));
+  EXPECT_TRUE(mesh.mproperty(meshName).persistent());
+  OpenMesh::MPropHandleT<std::uint64_t> mask;
+  ASSERT_TRUE(mesh.get_property_handle(mask, Name::StoredProp));
+  EXPECT_TRUE(mesh.mproperty(mask).persistent());
+  EXPECT_EQ(mesh.property(mask), (std::uint64_t(1) << 15) | (std::uint64_t(1) << 8));
+}
+
+TEST_F(MeshOpenHandler, UpperCaseOmIsReadTwiceAndObjOnceWithAnEmptyMask)
+{
+  NodePtr<Facetry> original = meshWithCustomProperties();
+  // OpenMesh writes lower-case extensions only; the reader takes any case.
+  const std::string om = folder.file("Folder.Mesh.OM");
+  std::filesystem::rename(saved(*original, "lower.om"), om);
+  const std::string obj = saved(*original, "plain.obj", Scenelet::OBJ_FORMAT);
+
+  std::string error;
+  NodePtr<Facetry> fromOm = open(om, false, error);
+  ASSERT_TRUE(fromOm) << error;
+  OpenMesh::MPropHandleT<std::string> meshName;
+  EXPECT_TRUE(fromOm->mesh()->get_property_handle(meshName, Name::Name));
+
+  NodePtr<Facetry> fromObj = open(obj, false, error);
+  ASSERT_TRUE(fromObj) << error;
+  const GeMeshTemplate& mesh = *fromObj->mesh();
+  EXPECT_EQ(mesh.n_faces(), 2u);
+  EXPECT_FALSE(mesh.get_property_handle(meshName, Name::Name));
+  OpenMesh::MPropHandleT<std::uint64_t> mask;
+  ASSERT_TRUE(mesh.get_property_handle(mask, Name::StoredProp));
+  EXPECT_EQ(mesh.property(mask), 0u);
+  OpenMesh::VPropHandleT<Curvature> curvature;
+  EXPECT_FALSE(mesh.get_property_handle(curvature, Name::Curvature));
+}
+
+TEST_F(MeshOpenHandler, MaskBitsRestoreEdgeAndFaceVectorNormals)
+{
+  NodePtr<Facetry> original = meshWithCustomProperties();
+  GeMeshTemplate& source = *original->mesh();
+  OpenMesh::EPropHandleT<OpenMesh::Vec3d> edgeNormal;
+  source.add_property(edgeNormal, Name::VectorNormal);
+  source.property(edgeNormal).set_persistent(true);
+  source.property(edgeNormal, GeMeshTemplate::EdgeHandle(2)) = OpenMesh::Vec3d(0, 0, 7);
+  OpenMesh::FPropHandleT<OpenMesh::Vec3d> faceNormal;
+  source.add_property(faceNormal, Name::VectorNormal);
+  source.property(faceNormal).set_persistent(true);
+  source.property(faceNormal, FH(1)) = OpenMesh::Vec3d(1, 2, 3);
+
+  std::string error;
+  NodePtr<Facetry> back = open(saved(*original, "normals.om"), false, error);
+  ASSERT_TRUE(back) << error;
+  const GeMeshTemplate& mesh = *back->mesh();
+  OpenMesh::MPropHandleT<std::uint64_t> mask;
+  ASSERT_TRUE(mesh.get_property_handle(mask, Name::StoredProp));
+  EXPECT_TRUE(mesh.property(mask) & (std::uint64_t(1) << 31));
+  EXPECT_TRUE(mesh.property(mask) & (std::uint64_t(1) << 33));
+  ASSERT_TRUE(mesh.get_property_handle(edgeNormal, Name::VectorNormal));
+  EXPECT_EQ(mesh.property(edgeNormal, GeMeshTemplate::EdgeHandle(2)), OpenMesh::Vec3d(0, 0, 7));
+  ASSERT_TRUE(mesh.get_property_handle(faceNormal, Name::VectorNormal));
+  EXPECT_EQ(mesh.property(faceNormal, FH(1)), OpenMesh::Vec3d(1, 2, 3));
+}
+
+TEST_F(MeshOpenHandler, NoNamesPropertyWithoutStoredNames)
+{
+  NodePtr<Facetry> plain = held(new Facetry());
+  GeMeshTemplate& mesh = *plain->mesh();
+  mesh.add_face(mesh.add_vertex(Ge3D(0, 0, 0)), mesh.add_vertex(Ge3D(1, 0, 0)), mesh.add_vertex(Ge3D(0, 1, 0)));
+  std::string error;
+  NodePtr<Facetry> back = open(saved(*plain, "plain.om"), false, error);
+  ASSERT_TRUE(back) << error;
+  OpenMesh::MPropHandleT<std::vector<std::string>> names;
+  EXPECT_FALSE(back->mesh()->get_property_handle(names, Name::Names));
+}
+
+TEST_F(MeshOpenHandler, NormalsAreRecomputedUnlessReadingThemIsAsked)
+{
+  const std::string path = folder.file("tilted.obj");
+  std::ofstream(path) << "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 1 0 0\nvn 1 0 0\nvn 1 0 0\nf 1//1 2//2 3//3\n";
+
+  std::string error;
+  NodePtr<Facetry> computed = open(path, false, error);
+  ASSERT_TRUE(computed) << error;
+  EXPECT_EQ(computed->mesh()->normal(VH(0)), Ge3D(0, 0, 1));
+  EXPECT_EQ(computed->mesh()->normal(FH(0)), Ge3D(0, 0, 1));
+
+  NodePtr<Facetry> kept = open(path, true, error);
+  ASSERT_TRUE(kept) << error;
+  EXPECT_EQ(kept->mesh()->normal(VH(0)), Ge3D(1, 0, 0));
+}
+
+struct BadFile
+{
+  const char* name;
+  const char* content; // null: the file does not exist
+};
+
+class MeshOpenFailure : public ::testing::TestWithParam<BadFile>
+{
+};
+
+TEST_P(MeshOpenFailure, ReturnsNullWithTheReaderText)
+{
+  TempDir folder;
+  const std::string path = folder.file(GetParam().name);
+  if (GetParam().content)
+    std::ofstream(path) << GetParam().content;
+  std::string error = "stale text";
+  StreamCapture quietErr(std::cerr);
+  NodePtr<Facetry> object = open(path, false, error);
+  EXPECT_FALSE(object);
+  EXPECT_EQ(error, readFailure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MeshOpenFailure,
+                         ::testing::Values(BadFile{"missing.obj", nullptr}, BadFile{"garbage.om", "this is not an OM file"},
+                                           BadFile{"mesh.xyz", "v 0 0 0\n"}),
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
+                           std::string n = info.param.name;
+                           n.erase(n.find('.'), 1);
+                           return n;
+                         });
+
+TEST(MeshOpenHandlerData, OpensTheBundledSamples)
+{
+  std::string error;
+  NodePtr<Facetry> planar = open(testData("grid_planar.obj"), false, error);
+  ASSERT_TRUE(planar) << error;
+  EXPECT_EQ(planar->mesh()->n_faces(), 100u);
+
+  NodePtr<Facetry> custom = open(testData("custom_properties.om"), false, error);
+  ASSERT_TRUE(custom) << error;
+  OpenMesh::VPropHandleT<Curvature> curvature;
+  ASSERT_TRUE(custom->mesh()->get_property_handle(curvature, Name::Curvature));
+  EXPECT_EQ(custom->mesh()->property(curvature, VH(2)).values, (std::vector<double>{1.0, -0.5, 3.0}));
+  OpenMesh::MPropHandleT<std::vector<std::string>> names;
+  ASSERT_TRUE(custom->mesh()->get_property_handle(names, Name::Names));
+  EXPECT_EQ(custom->mesh()->property(names).size(), 3u);
+}
+
+// --- the curvature layout in OM files -------------------------------------------------
+
+TEST(CurvatureLayout, ThreeValuesTakeExactlyOneHundredBytes)
+{
+  std::stringstream s;
+  const Curvature k(Ge3D(1, 2, 3), Ge3D(4, 5, 6), Ge3D(7, 8, 9), {1, 2, 3});
+  EXPECT_EQ(OpenMesh::IO::binary<Curvature>::store(s, k, false), 100u);
+  EXPECT_EQ(s.str().size(), 100u);
+}
+
+TEST(CurvatureLayout, SwapWritesEveryNumberByteReversed)
+{
+  std::stringstream plain, swapped;
+  const Curvature k(Ge3D(1, 2, 3), Ge3D(4, 5, 6), Ge3D(7, 8, 9), {2.5});
+  OpenMesh::IO::binary<Curvature>::store(plain, k, false);
+  OpenMesh::IO::binary<Curvature>::store(swapped, k, true);
+  const std::string a = plain.str(), b = swapped.str();
+  ASSERT_EQ(a.size(), b.size());
+  // Nine doubles, the count, then the values: each field reversed on its own.
+  size_t offset = 0;
+  for (size_t width : {8, 8, 8, 8, 8, 8, 8, 8, 8, 4, 8, 8}) {
+    EXPECT_EQ(std::string(a.rbegin() + (a.size() - offset - width), a.rbegin() + (a.size() - offset)),
+              b.substr(offset, width)) << "at byte " << offset;
+    offset += width;
+  }
+  EXPECT_EQ(offset, a.size());
+}
+
+TEST(CurvatureLayout, AbsurdCountFailsWithoutReadingOn)
+{
+  std::stringstream s;
+  OpenMesh::IO::binary<Curvature>::store(s, Curvature(), false);
+  std::string bytes = s.str();
+  const std::uint32_t huge = 0xffffffffu;
+  std::memcpy(&bytes[72], &huge, 4);
+  std::stringstream in(bytes);
+  Curvature back;
+  EXPECT_EQ(OpenMesh::IO::binary<Curvature>::restore(in, back, false), 0u);
+  EXPECT_LE(back.values.size(), 2u);
+}
+
+} // namespace
