@@ -206,6 +206,14 @@ void Polystrand::extendColorsToPolylines(drawStyleT style) {
     material->diffuseColor.set1Value(k, 0.0f, 0.0f, 0.0f);
 }
 
+void Polystrand::extendPerPolylineColors(drawStyleT style) {
+  if (!_shapeSubgraph)
+    return;  // no style subgraphs, so no colours yet
+  SoMaterialBinding* binding = getMaterialBinding(style);
+  if (binding && binding->value.getValue() == PER_POLYLINE_BINDING)
+    extendColorsToPolylines(style);
+}
+
 void Polystrand::setDiffuseColor(drawStyleT style, unsigned i, unsigned r, unsigned g, unsigned b) {
   if (i >= numPolyLines())
     return;
@@ -364,6 +372,10 @@ void Polystrand::updateSoShape() {
   }
   createNodes();
   attachNodes();
+  // Coin reads one colour per polyline without checking the count: a polyline
+  // added by append, restore or a direct edit of the container needs its own.
+  extendPerPolylineColors(LINES);
+  extendPerPolylineColors(POINTS);
 
   // The highlights refer to the replaced nodes: rebuild them on the new ones,
   // and drop those whose items are gone.
@@ -384,11 +396,8 @@ void Polystrand::dropStaleSelections() {
 void Polystrand::updateSoAppearance(AppearanceT) {
   if (!_shapeSubgraph)
     createSoShape();
-  if (!styleIsVisible(LINES))
-    return;
-  SoMaterialBinding* binding = getMaterialBinding(LINES);
-  if (binding && binding->value.getValue() == PER_POLYLINE_BINDING)
-    extendColorsToPolylines(LINES);
+  if (styleIsVisible(LINES))
+    extendPerPolylineColors(LINES);
 }
 
 void Polystrand::getAllIndices(const std::string& pickStyle, std::list<int>& indices) {

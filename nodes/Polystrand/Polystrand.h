@@ -109,6 +109,7 @@ private:
   void updateAfterAdding();
   void dropStaleSelections();
   void extendColorsToPolylines(drawStyleT style);
+  void extendPerPolylineColors(drawStyleT style);
 
   SoSeparator* _shapeRoot;
   SoCoordinate3* _coords;

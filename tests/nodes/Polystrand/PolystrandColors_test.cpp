@@ -111,3 +111,36 @@ TEST(PolystrandColors, NewPolylinesGetBlackWhileColouredPerPolyline) {
   EXPECT_EQ(diffuseColors(strand.get(), Scenelet::LINES),
             (std::vector<SbColor>{rgb255(255, 0, 0), rgb255(0, 0, 0)}));
 }
+
+TEST(PolystrandColors, PolylinesAddedWithoutAppearanceUpdateGetBlackToo) {
+  struct Case {
+    const char* what;
+    void (*edit)(Polystrand&);
+  };
+  const Case cases[] = {
+      {"append beyond the count", [](Polystrand& s) { s.append(5, 0, 5, 0); }},
+      {"direct edit", [](Polystrand& s) {
+         s.polylines()->addPolyline(std::vector<Ge3D>{Ge3D(0, 5, 0), Ge3D(1, 5, 0)});
+         s.updateSoShape();
+       }},
+      {"restore", [](Polystrand& s) {
+         s.polylines()->addPolyline(std::vector<Ge3D>{Ge3D(0, 5, 0)});
+         s.push();
+         s.remove(1);
+         s.restore();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StrandPtr strand = makeSegments(1);
+    strand->createSoShape();
+    strand->setDiffuseColor(Scenelet::LINES, 0, 255, 0, 0);
+    strand->setDiffuseColor(Scenelet::POINTS, std::vector<double>{0, 0, 1});
+    c.edit(*strand);
+    ASSERT_EQ(strand->numPolyLines(), 2u);
+    EXPECT_EQ(diffuseColors(strand.get(), Scenelet::LINES),
+              (std::vector<SbColor>{rgb255(255, 0, 0), rgb255(0, 0, 0)}));
+    EXPECT_EQ(diffuseColors(strand.get(), Scenelet::POINTS),
+              (std::vector<SbColor>{SbColor(0, 0, 1), SbColor(0, 0, 0)}));
+  }
+}
