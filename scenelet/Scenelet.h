@@ -99,9 +99,6 @@ public:
   /// Registers the node type "Scenelet"; a second call does nothing.
   static void initClass();
 
-  /// Destroys the node; running drags are dropped without writing back.
-  ~Scenelet() override;
-
   /// \name Virtual operations filled in by subclasses
   //@{
   /// Pick shape for the named pick style, or null.
@@ -219,6 +216,9 @@ protected:
   Scenelet();
   Scenelet(const Scenelet& other);
   Scenelet& operator=(const Scenelet& other);
+  /// Nodes die with their last reference (unref), never by delete. Running drags are
+  /// dropped without writing back: the subclass part is already gone.
+  ~Scenelet() override;
 
   void init_this();
   void copy_from(const Scenelet* other);

@@ -10,6 +10,7 @@
 #include <Inventor/nodes/SoMaterialBinding.h>
 
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -72,13 +73,11 @@ Scenelet* Scenelet::createSoShape()
   if (_shapeSubgraph)
     return this;
   _shapeSubgraph = createShapeSubgraph();
-  if (!_shapeSubgraph) {
-    // Nothing to wrap. Stopping here also keeps updateSoAppearance, which builds the
-    // shape while none exists, from calling back into this function.
-    std::cerr << "Scenelet::createSoShape WARNING -- createShapeSubgraph returned no shape."
-              << std::endl;
+  if (!_shapeSubgraph)
+    // Nothing to wrap (a subclass without data yet, which is no fault, so no message).
+    // Stopping here also keeps updateSoAppearance, which builds the shape while none
+    // exists, from calling back into this function.
     return this;
-  }
   for (unsigned i = 0; i < 3; ++i)
     if (hasStyle(_int2style[i]))
       _styleSubgraphs[i] = createStyleSubgraph(_int2style[i], _shapeSubgraph);
@@ -293,11 +292,16 @@ void Scenelet::setDiffuseColor(drawStyleT style, unsigned r, unsigned g, unsigne
 
 namespace {
 
-// Colour component times 255, truncated toward zero; negative components give 0.
+// Colour component times 255, truncated toward zero. The colour is stored unclamped, so
+// the result is kept inside unsigned: negative components give 0, huge ones the maximum.
 unsigned toByteValue(float component)
 {
   const float scaled = component * 255.0f;
-  return scaled > 0.0f ? static_cast<unsigned>(scaled) : 0u;
+  if (!(scaled > 0.0f))
+    return 0u;
+  if (scaled >= 4294967296.0f)
+    return std::numeric_limits<unsigned>::max();
+  return static_cast<unsigned>(scaled);
 }
 
 }  // namespace

@@ -212,12 +212,9 @@ TEST(SceneletNode, NullShapeNeitherRecursesNorAddsAChild)
   EXPECT_EQ(object->createSoShape(), object.get());
   object->updateSoAppearance(Scenelet::DEFAULT_APPEARANCE);
   object->updateSoShape();
-  const std::string noShape = "Scenelet::createSoShape WARNING -- createShapeSubgraph returned no shape.\n";
-  EXPECT_EQ(err.text(),
-            noShape +
-                "Scenelet: WARNING -- updateSoAppearance is not overloaded in derived class.\n" +
-                noShape + "Scenelet: WARNING -- updateSoShape is not overloaded in derived class.\n" +
-                noShape);
+  EXPECT_EQ(object->getMaterial(Scenelet::FILLED), nullptr);
+  EXPECT_EQ(err.text(), "Scenelet: WARNING -- updateSoAppearance is not overloaded in derived class.\n"
+                        "Scenelet: WARNING -- updateSoShape is not overloaded in derived class.\n");
   EXPECT_EQ(object->getNumChildren(), 6);
   EXPECT_EQ(static_cast<SoSeparator*>(object->getChild(5))->getNumChildren(), 0);
 }

@@ -144,6 +144,18 @@ TEST(SceneletStyles, ColourRoundTripsAndBindsOverall)
   EXPECT_EQ(err.text(), "");
 }
 
+TEST(SceneletStyles, ColourOutsideTheByteRangeStaysInsideUnsigned)
+{
+  NodeRef<TestScenelet> object(new TestScenelet);
+  object->setDiffuseColor(Scenelet::FILLED, 510, 0, 0);  // stored unclamped
+  object->getMaterial(Scenelet::FILLED)->diffuseColor.set1Value(0, SbColor(2.0f, -0.5f, 1e30f));
+  unsigned r = 0, g = 7, b = 0;
+  ASSERT_TRUE(object->getDiffuseColor(Scenelet::FILLED, r, g, b));
+  EXPECT_EQ(r, 510u);
+  EXPECT_EQ(g, 0u);
+  EXPECT_EQ(b, 4294967295u);
+}
+
 TEST(SceneletStyles, AttributesReadBackWhatWasSet)
 {
   NodeRef<TestScenelet> object(new TestScenelet);
