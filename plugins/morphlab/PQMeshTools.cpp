@@ -42,6 +42,8 @@ void printTranslateLine(const Ge3D& barycenter)
 
 Ge3D PQMeshTools::faceCentroid(int face) const
 {
+  if (face < 0 || face >= static_cast<int>(mesh_->n_faces()))
+    return Ge3D();
   const std::vector<int> corners = faceCorners(*mesh_, FaceHandle(face));
   Ge3D sum;
   for (int corner : corners)

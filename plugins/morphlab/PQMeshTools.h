@@ -28,7 +28,7 @@ public:
 
   /// \name Measures
   //@{
-  /// Mean of the face's corner positions.
+  /// Mean of the face's corner positions; the origin for an index that is not a face.
   Ge3D faceCentroid(int face) const;
   /// Sum of the edge lengths over their number; 0 without edges.
   double meanEdgeLength() const;

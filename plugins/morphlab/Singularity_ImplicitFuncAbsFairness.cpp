@@ -3,6 +3,9 @@
 #include "PQMeshNeighborhood.h"
 #include "VertexStar.h"
 
+#include <array>
+#include <vector>
+
 namespace {
 
 const double secondDifference[3] = {1.0, -2.0, 1.0};
@@ -13,9 +16,8 @@ Ge3D tripleDifference(const PQMeshNeighborhood& nb, int sampleIndex, const std::
          2.0 * nb.vertexPosition(t[1], sampleIndex);
 }
 
-} // namespace
-
-std::vector<std::array<int, 3>> Singularity_ImplicitFuncAbsFairness::triples(const PQMeshNeighborhood& nb)
+// The triples (u0, v, u2) and (u1, v, u3) of every qualifying vertex v of the neighbourhood.
+std::vector<std::array<int, 3>> triples(const PQMeshNeighborhood& nb)
 {
   std::vector<std::array<int, 3>> out;
   const GeMeshTemplate* mesh = nb.mesh();
@@ -37,6 +39,8 @@ std::vector<std::array<int, 3>> Singularity_ImplicitFuncAbsFairness::triples(con
   }
   return out;
 }
+
+} // namespace
 
 void Singularity_ImplicitFuncAbsFairness::value(const PQMeshNeighborhood& nb, int sampleIndex, double* out) const
 {

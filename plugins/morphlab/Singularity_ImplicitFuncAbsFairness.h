@@ -3,9 +3,6 @@
 
 #include "Singularity_ImplicitFunc.h"
 
-#include <array>
-#include <vector>
-
 /// Singularity_ImplicitFuncAbsFairness is the second-order fairness energy:
 /// the sum over the mesh lines through each neighbourhood vertex of
 /// |P(a) + P(c) - 2 P(b)|^2 for consecutive vertices a, b, c.
@@ -18,9 +15,6 @@ public:
   void value(const PQMeshNeighborhood& nb, int sampleIndex, double* out) const override;
   void gradient(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& out) const override;
   void hessian(const PQMeshNeighborhood& nb, int sampleIndex, GeMatrix& out) const override;
-
-  /// The triples (u0, v, u2) and (u1, v, u3) of every qualifying vertex v.
-  static std::vector<std::array<int, 3>> triples(const PQMeshNeighborhood& nb);
 };
 
 #endif

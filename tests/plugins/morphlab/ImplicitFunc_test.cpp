@@ -287,6 +287,65 @@ TEST_F(CentreMove, Sideways)
     EXPECT_NEAR(h.data[k], expected[k], 1e-12);
 }
 
+// The centre moved by t = 0.1 along its normal (+z) lies in two triples as the
+// middle (coefficient -2) and in four as an end (1): fairness 0.12, gradient 2 * 12 t,
+// Hessian 2 * 12. It lies in eight line quadruples, always with coefficient +-3
+// (weight 1, as the pairs away from it keep their length): third-order fairness
+// 72 t^2 / 2, gradient 72 t, Hessian 72. The orthogonality Hessian is
+// 2 (I - N N^T) with N = (0, 0, 1).
+TEST_F(CentreMove, ValuesGradientsAndHessiansFollowTheDefinitions)
+{
+  move(Ge3D(0, 0, 0.1));
+  const struct
+  {
+    const char* label;
+    TermPtr term;
+    double value;
+    Ge3D gradient;
+    Ge3D hessianDiagonal;
+  } cases[] = {
+    {"fairness", TermPtr(new Singularity_ImplicitFuncAbsFairness), 0.12, Ge3D(0, 0, 2.4), Ge3D(24, 24, 24)},
+    {"third-order fairness", TermPtr(new Singularity_ImplicitFuncAbsThirdFairness), 0.36, Ge3D(0, 0, 7.2),
+     Ge3D(72, 72, 72)},
+    {"orthogonality", TermPtr(new Singularity_ImplicitFuncOrthogonality), 0.0, Ge3D(), Ge3D(2, 2, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_NEAR(valueOf(*c.term, nb, 0), c.value, 1e-12);
+    GeVector g;
+    GeMatrix h;
+    c.term->gradient(nb, 0, g);
+    c.term->hessian(nb, 0, h);
+    ASSERT_EQ(g.size, 3);
+    ASSERT_EQ(h.rows, 3);
+    ASSERT_EQ(h.cols, 3);
+    for (int r = 0; r < 3; ++r) {
+      EXPECT_NEAR(g.data[r], c.gradient[r], 1e-12) << "gradient " << r;
+      for (int col = 0; col < 3; ++col)
+        EXPECT_NEAR(h.get(r, col), r == col ? c.hessianDiagonal[r] : 0.0, 1e-12) << "Hessian " << r << ", " << col;
+    }
+  }
+}
+
+// A unit square with the corners of one diagonal lifted by h: the diagonals are
+// h apart, and the gradient of phi^2 (|nf| = 2 held) pulls the quad flat.
+TEST(ImplicitFunc, PlanarityOfATwistedQuad)
+{
+  const double h = 0.25;
+  NeighborhoodPtr nb = wholeMesh(makeUnitGrid(1, 1)); // vertices (0, 0), (1, 0), (0, 1), (1, 1)
+  addShiftedSample(*nb, [&](int k) { return Ge3D(0, 0, k == 1 || k == 2 ? h : 0.0); });
+  EXPECT_DOUBLE_EQ(Singularity_ImplicitFuncPlanarity::maxPlanarityError(*nb, 0), h);
+
+  GeVector g;
+  Singularity_ImplicitFuncPlanarity().gradient(*nb, 0, g);
+  const Ge3D expected[4] = {Ge3D(-h * h, -h * h, -h), Ge3D(h * h, -h * h, h), Ge3D(-h * h, h * h, h),
+                            Ge3D(h * h, h * h, -h)};
+  ASSERT_EQ(g.size, 12);
+  for (int k = 0; k < 4; ++k)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(g.data[3 * k + c], expected[k][c], 1e-12) << "variable " << k << " coordinate " << c;
+}
+
 TEST(ImplicitFunc, VerticesWithoutTwoMeshLinesContributeNothing)
 {
   const struct

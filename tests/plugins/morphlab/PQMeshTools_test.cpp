@@ -55,6 +55,8 @@ TEST(PQMeshTools, MeasuresOfAUnitGrid)
   EXPECT_DOUBLE_EQ(tools.meanEdgeLength(), 1.0);
   EXPECT_DOUBLE_EQ(tools.faceMeasureSum(), 12.0); // a quad adds twice its area
   EXPECT_EQ(tools.faceCentroid(4), Ge3D(1.5, 1.5, 0));
+  EXPECT_EQ(tools.faceCentroid(6), Ge3D()); // not a face
+  EXPECT_EQ(tools.faceCentroid(-1), Ge3D());
 
   MeshPtr same(tools.averageEdgeLengthOne());
   for (OpenMesh::VertexHandle vh : grid->vertices())
