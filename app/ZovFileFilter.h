@@ -1,7 +1,12 @@
 #ifndef ZOV_FILE_FILTER_H
 #define ZOV_FILE_FILTER_H
 
+#include <string>
+#include <vector>
+
 #include <QString>
+
+#include "Scenelet.h"
 
 // File-dialog name filters such as "OpenMesh (*.obj *.stl *.stlb *.om *.off)".
 namespace ZovFileFilter
@@ -13,6 +18,11 @@ QString patterns(const QString& filter);
 // Whether one of the filter's patterns (separated by spaces or semicolons) matches the
 // whole file name, folders included, ignoring case.
 bool matches(const QString& filter, const QString& fileName);
+
+// The format paired with the last of filters equal to chosen (the lists of
+// Scenelet::getSaveFormats); DEFAULT_FORMAT when none is equal or it has no pair.
+Scenelet::saveFormatT saveFormatFor(const std::vector<std::string>& filters,
+                                    const std::vector<Scenelet::saveFormatT>& formats, const QString& chosen);
 }
 
 #endif

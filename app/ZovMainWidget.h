@@ -44,6 +44,9 @@ class SoSeparator;
 class ZovExaminerViewer;
 class ZovLogWidget;
 class ZovPluginInterface;
+class ZovSelectionRecord;
+class SbVec2s;
+class SoPickedPoint;
 
 // The program's one window: the viewer in the centre, the "Plugins" dock on the left,
 // and the host that plug-ins reach through ZovApplicationInterface.
@@ -51,6 +54,8 @@ class ZovMainWidget : public QMainWindow, public ZovApplicationInterface
 {
     Q_OBJECT
     Q_INTERFACES(ZovApplicationInterface)
+    // Tests of opening run the command-line step again on a window with handlers.
+    friend class ZovCommandLineTestAccess;
 
 public:
     // Shows a warning to the user (title, text); the window passes itself as parent.
@@ -121,6 +126,24 @@ public:
 
     // Detaches node from every group that holds it below the scene root.
     bool removeNodeFromScenegraph(SoNode* node);
+
+    // Opening and saving: the cores behind the dialogs, given the user's answers.
+    // Opens each file with the handler of filter and adds it; false when filter has none.
+    bool openChosenFiles(const QString& filter, const QStringList& fileNames);
+    // The formats object names to save in; false, after telling the user, when it names none.
+    bool checkSaveFormats(Scenelet* object, std::vector<std::string>& filters,
+                          std::vector<Scenelet::saveFormatT>& formats);
+    // Saves object; a failure is shown to the user. Returns the object's result.
+    bool saveObject(Scenelet* object, const QString& fileName, Scenelet::saveFormatT format);
+    // Writes every selected object into folder under a file name made from its tree name.
+    void saveSelectedTo(const QString& folder);
+    // Remembers the screenshot folder, then writes the screenshot.
+    void saveScreenShotTo(const QString& fileName);
+
+    // A pick at a position of the viewer (widget coordinates) with the event's modifiers.
+    void pickAt(int x, int y, int modifiers);
+    // The newest pick record; null before the first pick.
+    const ZovPickRecord* getLastPickRecord() const;
 
 public slots:
     void togglePickStyle(const QString& text);
@@ -213,6 +236,19 @@ private:
     void writeSettings();
     void warn(const QString& title, const QString& text);
     QAction* addCommand(const QString& text, const QKeySequence& shortcut, const char* slot);
+
+    // Opening and picking helpers (ZovMainWidgetFiles.cpp, ZovMainWidgetPicking.cpp).
+    Scenelet* callOpenHandler(const QString& filter, const QString& fileName, std::string& error);
+    bool pickOnPress(QEvent* event);
+    void processPick(const SoPickedPoint* pickedPoint, const SbVec2s& position, int modifiers);
+    void setLastPickRecord(ZovPickRecord* record);
+    // The object's selection record, made on first need; null, after a message ending in
+    // skipped, when its entry holds none.
+    ZovSelectionRecord* selectionRecord(Scenelet* object, const char* skipped);
+    // Refills the pick-style combo from the tree selection (first step of changeSelection).
+    void rebuildPickStyleCombo();
+    // Select All (complement false) or Invert selection (true) on the selected objects.
+    void fillSelectionOfSelectedObjects(bool complement);
 
     // Plug-in host helpers.
     void deletePlugins();

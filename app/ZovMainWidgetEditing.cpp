@@ -32,5 +32,6 @@ void ZovMainWidget::dragCancel()
 
 void ZovMainWidget::changeSelection()
 {
+    rebuildPickStyleCombo();
     emit selectionChanged();
 }

@@ -1,24 +1,56 @@
-// Opening through the handlers that plug-ins register, saving through the objects.
+// Opening through the handlers that plug-ins register, saving through the objects,
+// and screenshots of the viewer.
 
 #include "ZovMainWidget.h"
 
 #include <iostream>
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QSettings>
 #include <QStatusBar>
+#include <QTreeWidgetItem>
 
 #include "ZovExaminerViewer.h"
 #include "ZovFileFilter.h"
+#include "ZovSaveNames.h"
 
 namespace
 {
 const char* const NO_HANDLER_MESSAGE = "Found no handler to load ";
+const char* const NAME_FILTER_KEY = "filedialog_name_filter";
+
+// Shown by the open dialog and openFile when a handler fails without saying why.
+std::string fallbackOpenError()
+{
+    return "Opening that file failed. Unfortunately, the registered open handler did not return any "
+           "further error message.";
+}
+
+QStringList toQStringList(const std::vector<std::string>& texts)
+{
+    QStringList list;
+    for (const std::string& text : texts)
+        list << QString::fromStdString(text);
+    return list;
+}
+
+QString storedNameFilter()
+{
+    return QSettings("Orvanta", "ZOV").value(NAME_FILTER_KEY).toString();
+}
+
+void storeNameFilter(const QString& filter)
+{
+    QSettings("Orvanta", "ZOV").setValue(NAME_FILTER_KEY, filter);
+}
 }
 
 bool ZovMainWidget::registerOpenCallback(OpenCallback callback, QStringList nameFilters,
                                          std::vector<void*> userData)
 {
+    // A null handler would be called at the next open of one of its filters.
     if (!callback || nameFilters.size() != static_cast<int>(userData.size()))
         return false;
     for (int i = 0; i < nameFilters.size(); ++i)
@@ -36,21 +68,28 @@ bool ZovMainWidget::registerOpenCallback(OpenCallback callback, QStringList name
     return true;
 }
 
+Scenelet* ZovMainWidget::callOpenHandler(const QString& filter, const QString& fileName, std::string& error)
+{
+    const auto handler = openCallbacks.find(filter);
+    const auto userData = openUserData.find(filter);
+    error.clear();
+    return handler->second(fileName.toLatin1().constData(),
+                           userData != openUserData.end() ? userData->second : nullptr, error);
+}
+
 Scenelet* ZovMainWidget::openFile(QString fileName, QString filter)
 {
-    auto handler = openCallbacks.find(filter);
-    if (handler == openCallbacks.end())
+    if (!openCallbacks.count(filter))
     {
         std::cerr << NO_HANDLER_MESSAGE << fileName.toStdString() << std::endl;
         return nullptr;
     }
     std::string error;
-    Scenelet* object = handler->second(fileName.toLatin1().constData(), openUserData[filter], error);
+    Scenelet* object = callOpenHandler(filter, fileName, error);
     if (object)
         return object;
     if (error.empty())
-        error = "Opening that file failed. Unfortunately, the registered open handler did not return any "
-                "further error message.";
+        error = fallbackOpenError();
     warn(tr("File Open Error"), QString::fromStdString(error));
     return nullptr;
 }
@@ -60,42 +99,178 @@ void ZovMainWidget::openCommandLine(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         const QString name = QString::fromLocal8Bit(argv[i]);
-        bool handled = false;
-        for (const auto& handler : openCallbacks)
+        // The registry is ordered by filter text, so the first match is the first-sorting filter.
+        auto handler = openCallbacks.begin();
+        while (handler != openCallbacks.end() && !ZovFileFilter::matches(handler->first, name))
+            ++handler;
+        if (handler == openCallbacks.end())
         {
-            if (!ZovFileFilter::matches(handler.first, name))
-                continue;
-            handled = true;
-            std::string error;
-            Scenelet* object = handler.second(name.toLatin1().constData(), openUserData[handler.first], error);
-            if (object)
-                appendObject(object, QFileInfo(name).fileName());
-            else
-                warn(tr("File Open Error"), QString::fromStdString(error));
-            break;
-        }
-        if (!handled)
             std::cerr << NO_HANDLER_MESSAGE << name.toStdString() << std::endl;
+            continue;
+        }
+        std::string error;
+        Scenelet* object = callOpenHandler(handler->first, name, error);
+        if (object)
+            appendObject(object, QFileInfo(name).fileName());
+        else
+            warn(tr("File Open Error"), QString::fromStdString(error));
     }
     viewer->viewAll(objectRoot);
 }
 
 void ZovMainWidget::open()
 {
+    if (openCallbacks.empty())
+        std::cerr << "ZovMainWidget: WARNING -- No file open filters registered." << std::endl;
+
+    QFileDialog dialog(this, tr("zov - Open"), loadDir.absolutePath());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setLabelText(QFileDialog::Accept, tr("Open"));
+    QStringList filters;
+    for (const auto& handler : openCallbacks)
+        filters << handler.first;
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(storedNameFilter());
+    if (!dialog.exec())
+        return;
+    loadDir = dialog.directory();
+    openChosenFiles(dialog.selectedNameFilter(), dialog.selectedFiles());
+}
+
+bool ZovMainWidget::openChosenFiles(const QString& filter, const QStringList& fileNames)
+{
+    if (!openCallbacks.count(filter))
+        return false;
+    storeNameFilter(filter);
+    for (const QString& fileName : fileNames)
+    {
+        std::string error;
+        Scenelet* object = callOpenHandler(filter, fileName, error);
+        if (object)
+        {
+            appendObject(object, QFileInfo(fileName).fileName());
+            continue;
+        }
+        if (error.empty())
+            error = fallbackOpenError();
+        warn(tr("File Open Error"), QString::fromStdString(error));
+    }
+    return true;
+}
+
+bool ZovMainWidget::checkSaveFormats(Scenelet* object, std::vector<std::string>& filters,
+                                     std::vector<Scenelet::saveFormatT>& formats)
+{
+    object->getSaveFormats(filters, formats);
+    if (filters.empty())
+    {
+        warn(tr("No Save Formats Specified"),
+             tr("This Scenelet did not specify any save formats, so we can not save it. Implement "
+                "getSaveFormats to get it saved."));
+        return false;
+    }
+    if (filters.size() != formats.size())
+        std::cerr << "ZovMainWidget::saveAs: getSaveFormats |filters| != |types|." << std::endl;
+    return true;
+}
+
+bool ZovMainWidget::saveObject(Scenelet* object, const QString& fileName, Scenelet::saveFormatT format)
+{
+    std::string error;
+    if (object->saveAs(fileName.toLatin1().constData(), format, error))
+        return true;
+    warn(tr("Error saving file"), QString::fromStdString(error));
+    return false;
 }
 
 void ZovMainWidget::saveAs()
 {
+    QList<Scenelet*> objects;
+    getSelectedObjects(nullptr, &objects);
+    for (Scenelet* object : objects)
+    {
+        std::vector<std::string> filters;
+        std::vector<Scenelet::saveFormatT> formats;
+        if (!checkSaveFormats(object, filters, formats))
+            continue;
+
+        QFileDialog dialog(this, tr("zov - Save As"), saveDir.absolutePath());
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setLabelText(QFileDialog::Accept, tr("Save"));
+        dialog.setNameFilters(toQStringList(filters));
+        dialog.selectNameFilter(storedNameFilter());
+        if (!dialog.exec())
+            continue;
+        saveDir = dialog.directory();
+        const QString chosen = dialog.selectedNameFilter();
+        storeNameFilter(chosen);
+        const QStringList fileNames = dialog.selectedFiles();
+        if (fileNames.size() == 1)
+            saveObject(object, fileNames.first(), ZovFileFilter::saveFormatFor(filters, formats, chosen));
+    }
 }
 
 void ZovMainWidget::saveSelected()
 {
+    QList<Scenelet*> objects;
+    getSelectedObjects(nullptr, &objects);
+    if (objects.isEmpty())
+        return;
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Select directory"), saveDir.absolutePath(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (folder.isEmpty())
+        return;
+    saveSelectedTo(folder);
+}
+
+void ZovMainWidget::saveSelectedTo(const QString& folder)
+{
+    QList<QTreeWidgetItem*> items;
+    QList<Scenelet*> objects;
+    getSelectedObjects(&items, &objects);
+    // Tree names are free text: each becomes a plain file name of its own in folder.
+    QStringList treeNames;
+    for (QTreeWidgetItem* item : items)
+        treeNames << item->text(0);
+    const QStringList fileNames = ZovSaveNames::distinctFileNames(treeNames);
+    for (int i = 0; i < objects.size(); ++i)
+    {
+        if (fileNames[i] != treeNames[i])
+            std::cerr << "ZovMainWidget::saveSelected: WARNING -- the object named \"" << treeNames[i].toStdString()
+                      << "\" is saved under the name \"" << fileNames[i].toStdString() << "\"." << std::endl;
+        saveObject(objects[i], folder + "/" + fileNames[i], Scenelet::DEFAULT_FORMAT);
+    }
 }
 
 void ZovMainWidget::saveScreenShot()
 {
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, tr("Save File"), screenshotDir.absolutePath(), tr("Images (*.png)"));
+    if (fileName.isEmpty())
+        return;
+    saveScreenShotTo(fileName);
+}
+
+void ZovMainWidget::saveScreenShotTo(const QString& fileName)
+{
+    screenshotDir = QFileInfo(fileName).absoluteDir();
+    writeScreenShot(fileName);
 }
 
 void ZovMainWidget::writeScreenShot(const QString& fileName)
 {
+    const QImage image = viewer->grabFrameBuffer(false);
+    // PNG whatever the name says, as the program has always written.
+    if (!image.isNull() && image.save(fileName, "PNG"))
+    {
+        statusBar()->showMessage(tr("Image saved"));
+        return;
+    }
+    std::cerr << "ZovMainWidget::writeScreenShot: ERROR -- "
+              << (image.isNull() ? "the viewer gave no image for " : "could not write the image file ")
+              << fileName.toStdString() << "." << std::endl;
+    statusBar()->showMessage(tr("Image not saved"));
 }

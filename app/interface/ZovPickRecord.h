@@ -16,7 +16,7 @@ class ZovPickRecord
 {
 public:
     // The value of pickType when no element was picked (Scenelet::NO_PICK).
-    static const int NO_PICK_TYPE = 3;
+    static constexpr int NO_PICK_TYPE = 3;
 
     // A record that names nothing; needed to carry records through queued signals.
     ZovPickRecord()

@@ -1,0 +1,356 @@
+// Opening through registered handlers, saving selected objects and screenshots.
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "ShellWindowFixture.h"
+#include "ZovExaminerViewer.h"
+#include "ZovFileFilter.h"
+#include "ZovSaveNames.h"
+
+namespace
+{
+const char* const FIXED_OPEN_ERROR = "Opening that file failed. Unfortunately, the registered open handler did "
+                                     "not return any further error message.";
+const char* const DUPLICATE_FILTER = "ZovMainWidget: ERROR -- passed filter already exists. Skipping current "
+                                     "filter and corresponding callback.\n";
+
+struct HandlerCall
+{
+    std::string handler;
+    std::string fileName;
+    void* userData;
+};
+
+std::vector<HandlerCall>& handlerCalls()
+{
+    static std::vector<HandlerCall> calls;
+    return calls;
+}
+
+Scenelet* openSquare(const char* fileName, void* userData, std::string&)
+{
+    handlerCalls().push_back({"square", fileName, userData});
+    return new UnitSquare;
+}
+
+Scenelet* openOther(const char* fileName, void* userData, std::string&)
+{
+    handlerCalls().push_back({"other", fileName, userData});
+    return new UnitSquare;
+}
+
+// Fails without a word on names containing "bad".
+Scenelet* openUnlessBad(const char* fileName, void* userData, std::string&)
+{
+    handlerCalls().push_back({"unlessBad", fileName, userData});
+    return std::string(fileName).find("bad") == std::string::npos ? new UnitSquare : nullptr;
+}
+
+Scenelet* failWithText(const char* fileName, void* userData, std::string& error)
+{
+    handlerCalls().push_back({"failWithText", fileName, userData});
+    error = "broken file";
+    return nullptr;
+}
+
+// An object openFile returned and nobody added.
+void discard(Scenelet* object)
+{
+    object->ref();
+    object->unref();
+}
+
+QStringList rowNames(QTreeWidget* tree)
+{
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        names << tree->topLevelItem(i)->text(0);
+    return names;
+}
+
+QByteArray fileContents(const QString& fileName)
+{
+    QFile file(fileName);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+}
+
+class OpenSaveTest : public ShellWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellWindowFixture::SetUp();
+        handlerCalls().clear();
+    }
+
+    int first = 1, second = 2, third = 3;
+};
+
+TEST_F(OpenSaveTest, RegistrationNeedsOneUserDataEntryPerFilterAndAHandler)
+{
+    EXPECT_FALSE(window->registerOpenCallback(openSquare, {"A (*.a)", "B (*.b)"}, {&first}));
+    EXPECT_FALSE(window->registerOpenCallback(nullptr, {"C (*.c)"}, {&first}));
+    {
+        CerrCapture cerr;
+        EXPECT_EQ(window->openFile("f.a", "A (*.a)"), nullptr);
+        EXPECT_EQ(window->openFile("f.c", "C (*.c)"), nullptr);
+        EXPECT_EQ(cerr.str(), "Found no handler to load f.a\nFound no handler to load f.c\n");
+    }
+    // Nothing was kept: registering the same filters again draws no duplicate message.
+    CerrCapture cerr;
+    EXPECT_TRUE(window->registerOpenCallback(openSquare, {"A (*.a)", "B (*.b)"}, {&first, &second}));
+    EXPECT_TRUE(window->registerOpenCallback(openSquare, {"C (*.c)"}, {&third}));
+    EXPECT_EQ(cerr.str(), "");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(OpenSaveTest, ADuplicateFilterIsSkippedWithItsMessageAndTheFirstRegistrationStays)
+{
+    ASSERT_TRUE(window->registerOpenCallback(openSquare, {"A (*.a)"}, {&first}));
+    {
+        CerrCapture cerr;
+        EXPECT_TRUE(window->registerOpenCallback(openOther, {"A (*.a)", "B (*.b)"}, {&second, &third}));
+        EXPECT_EQ(cerr.str(), DUPLICATE_FILTER);
+    }
+    discard(window->openFile("x.a", "A (*.a)"));
+    discard(window->openFile("x.b", "B (*.b)"));
+    ASSERT_EQ(handlerCalls().size(), 2u);
+    EXPECT_EQ(handlerCalls()[0].handler, "square");
+    EXPECT_EQ(handlerCalls()[0].userData, &first);
+    EXPECT_EQ(handlerCalls()[1].handler, "other");
+    EXPECT_EQ(handlerCalls()[1].userData, &third);
+}
+
+TEST_F(OpenSaveTest, CommandLineOpensEachArgumentWithTheFirstSortingFilterThatMatchesItWhole)
+{
+    ASSERT_TRUE(window->registerOpenCallback(openOther, {"OpenMesh (*.obj *.stl *.stlb *.om *.off)"}, {&first}));
+    // Sorts before "OpenMesh ..." and matches the same .obj files.
+    ASSERT_TRUE(window->registerOpenCallback(openSquare, {"Alias (*.obj)"}, {&second}));
+    // Without parentheses the whole text is the pattern.
+    ASSERT_TRUE(window->registerOpenCallback(openSquare, {"*.xyz"}, {&third}));
+
+    CerrCapture cerr;
+    ZovCommandLineTestAccess::open(*window, {"C:/data/Model.OBJ", "/tmp/sub/part.Off", "notes.txt", "dir/p.XYZ"});
+
+    EXPECT_EQ(cerr.str(), "Found no handler to load notes.txt\n");
+    EXPECT_TRUE(warnings.empty());
+    ASSERT_EQ(handlerCalls().size(), 3u);
+    EXPECT_EQ(handlerCalls()[0].handler, "square");
+    EXPECT_EQ(handlerCalls()[0].fileName, "C:/data/Model.OBJ");
+    EXPECT_EQ(handlerCalls()[0].userData, &second);
+    EXPECT_EQ(handlerCalls()[1].handler, "other");
+    EXPECT_EQ(handlerCalls()[1].fileName, "/tmp/sub/part.Off");
+    EXPECT_EQ(handlerCalls()[1].userData, &first);
+    EXPECT_EQ(handlerCalls()[2].fileName, "dir/p.XYZ");
+    EXPECT_EQ(handlerCalls()[2].userData, &third);
+    EXPECT_EQ(rowNames(window->getTreeWidget()), QStringList({"Model.OBJ", "part.Off", "p.XYZ"}));
+}
+
+TEST_F(OpenSaveTest, CommandLineShowsTheHandlersErrorTextAsItIs)
+{
+    ASSERT_TRUE(window->registerOpenCallback(openUnlessBad, {"Silent (*.bad)"}, {&first}));
+    ASSERT_TRUE(window->registerOpenCallback(failWithText, {"Talking (*.broken)"}, {&second}));
+
+    ZovCommandLineTestAccess::open(*window, {"one.bad", "two.broken"});
+
+    EXPECT_EQ(warnings, std::vector<Warning>({{"File Open Error", ""}, {"File Open Error", "broken file"}}));
+    EXPECT_EQ(window->getTreeWidget()->topLevelItemCount(), 0);
+}
+
+TEST_F(OpenSaveTest, OpenDialogAddsEveryChosenFileInOrderAndExplainsASilentFailure)
+{
+    const QString filter = "Squares (*.sq)";
+    ASSERT_TRUE(window->registerOpenCallback(openUnlessBad, {filter}, {&first}));
+
+    EXPECT_TRUE(window->openChosenFiles(filter, {"/data/a.sq", "/data/bad.sq", "/data/c.sq"}));
+
+    EXPECT_EQ(rowNames(window->getTreeWidget()), QStringList({"a.sq", "c.sq"}));
+    EXPECT_EQ(warnings, std::vector<Warning>({{"File Open Error", FIXED_OPEN_ERROR}}));
+    EXPECT_EQ(QSettings("Orvanta", "ZOV").value("filedialog_name_filter").toString(), filter);
+
+    // A filter without a handler does nothing at all.
+    handlerCalls().clear();
+    EXPECT_FALSE(window->openChosenFiles("Other (*.sq)", {"/data/d.sq"}));
+    EXPECT_TRUE(handlerCalls().empty());
+    EXPECT_EQ(QSettings("Orvanta", "ZOV").value("filedialog_name_filter").toString(), filter);
+}
+
+TEST_F(OpenSaveTest, OpenFileReturnsTheObjectWithoutAddingIt)
+{
+    ASSERT_TRUE(window->registerOpenCallback(openUnlessBad, {"Squares (*.sq)"}, {&first}));
+
+    Scenelet* object = window->openFile("good.sq", "Squares (*.sq)");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(window->getTreeWidget()->topLevelItemCount(), 0);
+    discard(object);
+
+    EXPECT_EQ(window->openFile("bad.sq", "Squares (*.sq)"), nullptr);
+    EXPECT_EQ(warnings, std::vector<Warning>({{"File Open Error", FIXED_OPEN_ERROR}}));
+}
+
+TEST_F(OpenSaveTest, OpenFileWithAnUnknownFilterRegistersNothing)
+{
+    {
+        CerrCapture cerr;
+        EXPECT_EQ(window->openFile("m.obj", "Nothing (*.obj)"), nullptr);
+        EXPECT_EQ(cerr.str(), "Found no handler to load m.obj\n");
+    }
+    // The command line finds no entry for it either.
+    {
+        CerrCapture cerr;
+        ZovCommandLineTestAccess::open(*window, {"m.obj"});
+        EXPECT_EQ(cerr.str(), "Found no handler to load m.obj\n");
+    }
+    CerrCapture cerr;
+    EXPECT_TRUE(window->registerOpenCallback(openSquare, {"Nothing (*.obj)"}, {&first}));
+    EXPECT_EQ(cerr.str(), "");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(ZovFileFilterTest, PatternsMatchTheWholeNameWithFoldersIgnoringCase)
+{
+    const struct
+    {
+        const char* filter;
+        const char* fileName;
+        bool matches;
+    } cases[] = {
+        {"OpenMesh (*.obj *.stl *.stlb *.om *.off)", "C:/data/Model.OBJ", true},
+        {"OpenMesh (*.obj *.stl *.stlb *.om *.off)", "/home/u/mesh.stlb", true},
+        {"OpenMesh (*.obj *.stl *.stlb *.om *.off)", "mesh.objx", false},
+        {"OpenMesh (*.obj *.stl *.stlb *.om *.off)", "obj", false},
+        {"Texts (*.txt;*.md)", "a/b/README.MD", true},
+        {"Images (*.png)", "shot.png.bak", false},
+        {"*.xyz", "dir/p.XYZ", true},
+        {"Grid (grid_?.obj)", "data/grid_a.obj", false}, // the pattern has no folder part
+        {"Grid (*grid_?.obj)", "data/grid_a.obj", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZovFileFilter::matches(c.filter, c.fileName), c.matches) << c.filter << " / " << c.fileName;
+    EXPECT_EQ(ZovFileFilter::patterns("OpenMesh (*.obj *.off)"), "*.obj *.off");
+    EXPECT_EQ(ZovFileFilter::patterns("*.xyz"), "*.xyz");
+}
+
+TEST(ZovFileFilterTest, SaveFormatIsPairedWithTheLastEqualFilter)
+{
+    const std::vector<std::string> filters = {"OBJ (*.obj)", "OFF (*.off)", "OBJ (*.obj)", "Unpaired (*.u)"};
+    const std::vector<Scenelet::saveFormatT> formats = {Scenelet::OBJ_FORMAT, Scenelet::OFF_FORMAT,
+                                                        Scenelet::STL_FORMAT};
+    EXPECT_EQ(ZovFileFilter::saveFormatFor(filters, formats, "OBJ (*.obj)"), Scenelet::STL_FORMAT);
+    EXPECT_EQ(ZovFileFilter::saveFormatFor(filters, formats, "OFF (*.off)"), Scenelet::OFF_FORMAT);
+    EXPECT_EQ(ZovFileFilter::saveFormatFor(filters, formats, "Unpaired (*.u)"), Scenelet::DEFAULT_FORMAT);
+    EXPECT_EQ(ZovFileFilter::saveFormatFor(filters, formats, "Other (*.o)"), Scenelet::DEFAULT_FORMAT);
+}
+
+TEST(ZovSaveNamesTest, TreeNamesBecomePlainFileNamesInsideTheFolder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"mesh", "mesh"},       {"my mesh.v2", "my mesh.v2"}, {"a/b", "b"},         {"../../etc/passwd", "passwd"},
+        {"/abs/name", "name"},  {"..", "unnamed"},            {".", "unnamed"},     {"", "unnamed"},
+        {"dir/", "unnamed"},    {"a/..", "unnamed"},          {"..hidden", "..hidden"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZovSaveNames::safeFileName(c.first), c.second) << c.first;
+}
+
+TEST(ZovSaveNamesTest, RepeatedNamesGetANumberSoNoObjectReplacesAnother)
+{
+    EXPECT_EQ(ZovSaveNames::distinctFileNames({"mesh", "mesh", "x/mesh", "mesh_2", "other"}),
+              QStringList({"mesh", "mesh_2", "mesh_3", "mesh_2_2", "other"}));
+    EXPECT_EQ(ZovSaveNames::distinctFileNames({"..", ""}), QStringList({"unnamed", "unnamed_2"}));
+}
+
+TEST_F(OpenSaveTest, SaveSelectedWritesEveryObjectIntoTheFolderUnderADistinctName)
+{
+    QTemporaryDir root;
+    const QString folder = root.path() + "/out";
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    UnitSquare* escaping = addSquare("../escape");
+    UnitSquare* mesh = addSquare("mesh");
+    UnitSquare* twin = addSquare("mesh");
+    UnitSquare* dots = addSquare("..");
+    UnitSquare* unselected = addSquare("left");
+    escaping->contents = "escaping";
+    mesh->contents = "first";
+    twin->contents = "twin";
+    dots->contents = "dots";
+    selectOnly({escaping, mesh, twin, dots});
+
+    CerrCapture cerr;
+    window->saveSelectedTo(folder);
+
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              QStringList({"escape", "mesh", "mesh_2", "unnamed"}));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"out"}));
+    EXPECT_EQ(fileContents(folder + "/escape"), "escaping");
+    EXPECT_EQ(fileContents(folder + "/mesh"), "first");
+    EXPECT_EQ(fileContents(folder + "/mesh_2"), "twin");
+    EXPECT_EQ(fileContents(folder + "/unnamed"), "dots");
+    ASSERT_EQ(mesh->saveCalls.size(), 1u);
+    EXPECT_EQ(mesh->saveCalls[0].second, Scenelet::DEFAULT_FORMAT);
+    EXPECT_TRUE(unselected->saveCalls.empty());
+    EXPECT_EQ(cerr.str(),
+              "ZovMainWidget::saveSelected: WARNING -- the object named \"../escape\" is saved under the name "
+              "\"escape\".\n"
+              "ZovMainWidget::saveSelected: WARNING -- the object named \"mesh\" is saved under the name "
+              "\"mesh_2\".\n"
+              "ZovMainWidget::saveSelected: WARNING -- the object named \"..\" is saved under the name "
+              "\"unnamed\".\n");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(OpenSaveTest, SaveFailuresAndMissingFormatsAreShownToTheUser)
+{
+    UnitSquare* square = addSquare("square");
+    std::vector<std::string> filters;
+    std::vector<Scenelet::saveFormatT> formats;
+    EXPECT_FALSE(window->checkSaveFormats(square, filters, formats));
+    EXPECT_EQ(warnings,
+              std::vector<Warning>({{"No Save Formats Specified",
+                                     "This Scenelet did not specify any save formats, so we can not save it. "
+                                     "Implement getSaveFormats to get it saved."}}));
+
+    warnings.clear();
+    square->saveFilters = {"OBJ (*.obj)", "OFF (*.off)"};
+    square->saveFormats = {Scenelet::OBJ_FORMAT};
+    {
+        CerrCapture cerr;
+        filters.clear();
+        formats.clear();
+        EXPECT_TRUE(window->checkSaveFormats(square, filters, formats));
+        EXPECT_EQ(cerr.str(), "ZovMainWidget::saveAs: getSaveFormats |filters| != |types|.\n");
+    }
+    EXPECT_EQ(filters, square->saveFilters);
+
+    square->saveError = "Error saving to /nowhere/square.obj";
+    EXPECT_FALSE(window->saveObject(square, "/nowhere/square.obj", Scenelet::OBJ_FORMAT));
+    EXPECT_EQ(warnings, std::vector<Warning>({{"Error saving file", "Error saving to /nowhere/square.obj"}}));
+    ASSERT_EQ(square->saveCalls.size(), 1u);
+    EXPECT_EQ(square->saveCalls[0], std::make_pair(std::string("/nowhere/square.obj"), Scenelet::OBJ_FORMAT));
+}
+
+TEST_F(OpenSaveTest, ScreenshotHoldsPngDataWhateverTheSuffixAndReportsOnlyWhatWasWritten)
+{
+    QTemporaryDir folder;
+    window->getViewer()->resize(64, 48);
+    const QString shot = folder.path() + "/shot.jpg";
+    window->saveScreenShotTo(shot);
+    EXPECT_EQ(fileContents(shot).left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Image saved");
+
+    CerrCapture cerr;
+    const QString unwritable = folder.path() + "/missing/shot.png";
+    window->writeScreenShot(unwritable);
+    EXPECT_FALSE(QFile::exists(unwritable));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Image not saved");
+    EXPECT_EQ(cerr.str(), "ZovMainWidget::writeScreenShot: ERROR -- could not write the image file " +
+                              unwritable.toStdString() + ".\n");
+}

@@ -1,0 +1,78 @@
+#include "ShellWindowFixture.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "CoinRuntime.h"
+
+void ZovCommandLineTestAccess::open(ZovMainWidget& window, const QStringList& arguments)
+{
+    std::vector<QByteArray> texts{"zov"};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    window.openCommandLine(static_cast<int>(texts.size()), argv.data());
+}
+
+void ShellWindowFixture::SetUpTestSuite()
+{
+    static int argc = 1;
+    static char name[] = "zov_shell_test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+    // Settings go to a test location, never to the user's store.
+    QStandardPaths::setTestModeEnabled(true);
+    CoinRuntime::init();
+    Scenelet::initClass();
+}
+
+void ShellWindowFixture::SetUp()
+{
+    ZovMainWidget::setWarningHandler(
+        [this](QWidget*, const QString& title, const QString& text) { warnings.emplace_back(title, text); });
+    static char program[] = "zov";
+    char* argv[] = {program, nullptr};
+    window.reset(new ZovMainWidget(1, argv));
+    settle();
+    // The test binary has no plug-in folder beside it; that warning is not under test.
+    warnings.clear();
+}
+
+void ShellWindowFixture::TearDown()
+{
+    window.reset();
+    ZovMainWidget::resetWarningHandler();
+}
+
+UnitSquare* ShellWindowFixture::addSquare(const QString& name)
+{
+    UnitSquare* square = new UnitSquare;
+    window->appendObject(square, name);
+    return square;
+}
+
+void ShellWindowFixture::selectOnly(const std::vector<Scenelet*>& objects)
+{
+    QTreeWidget* tree = window->getTreeWidget();
+    tree->clearSelection();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    {
+        Scenelet* object = static_cast<Scenelet*>((*it)->data(0, Qt::UserRole).value<void*>());
+        if (std::find(objects.begin(), objects.end(), object) != objects.end())
+            (*it)->setSelected(true);
+    }
+    settle();
+}
+
+void ShellWindowFixture::settle()
+{
+    // Queued slots may queue further slots (selection -> pick-style combo -> pick shapes).
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
