@@ -19,6 +19,7 @@ class SoMaterial;
 class SoMaterialBinding;
 class SoPath;
 class SoPickStyle;
+class SoShape;
 class SoShapeHints;
 class SoShapeKit;
 class SoTransform;
@@ -226,6 +227,11 @@ protected:
 
   /// First node of `type` (derived types included) in the style's subgraph, or null.
   SoNode* getSoMember(drawStyleT style, const SoType& type);
+
+  /// The highlight that `createSoSelection` returns: an unpickable, unlit shape kit in
+  /// the selection colour (0.75, 0.1, 0) that draws `shape` over `coords`. `items` is
+  /// what it shows: `POINTS` (vertices, 8 pixels), `LINES` (3 pixels wide) or `FILLED`.
+  static SoShapeKit* createHighlightKit(drawStyleT items, SoCoordinate3* coords, SoShape* shape);
 
   static const drawStyleT _int2style[3];
 

@@ -7,9 +7,13 @@
 #include <Inventor/draggers/SoDragPointDragger.h>
 #include <Inventor/draggers/SoTransformerDragger.h>
 #include <Inventor/manips/SoTransformerManip.h>
+#include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoTransform.h>
@@ -148,6 +152,36 @@ void Scenelet::setSelection(const std::string& pickStyle, SoShapeKit* kit)
   selection->addChild(new SoTransform);
   selection->addChild(kit);
   _selectionRoot->addChild(selection);
+}
+
+SoShapeKit* Scenelet::createHighlightKit(drawStyleT items, SoCoordinate3* coords, SoShape* shape)
+{
+  auto* kit = new SoShapeKit;
+  auto* unpickable = new SoPickStyle;
+  unpickable->style = SoPickStyle::UNPICKABLE;  // picks go through to the object
+  kit->setPart("pickStyle", unpickable);
+
+  auto* appearance = new SoAppearanceKit;
+  auto* drawStyle = new SoDrawStyle;
+  if (items == POINTS)
+    drawStyle->pointSize = 8.0f;
+  else if (items == LINES)
+    drawStyle->lineWidth = 3.0f;
+  appearance->setPart("drawStyle", drawStyle);
+  auto* lightModel = new SoLightModel;
+  lightModel->model = SoLightModel::BASE_COLOR;  // the same colour from every side
+  appearance->setPart("lightModel", lightModel);
+  auto* material = new SoMaterial;
+  material->diffuseColor.setValue(0.75f, 0.1f, 0.0f);
+  appearance->setPart("material", material);
+  kit->setPart("appearance", appearance);
+
+  kit->setPart("materialBinding", new SoMaterialBinding);
+  if (coords)
+    kit->setPart("coordinate3", coords);
+  if (shape)
+    kit->setPart("shape", shape);
+  return kit;
 }
 
 // --- Single-vertex drags -------------------------------------------------------------------

@@ -4,7 +4,13 @@
 #include "TestScenelet.h"
 #include "ZovNames.h"
 
+#include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoShapeKit.h>
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
+#include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <gtest/gtest.h>
@@ -72,4 +78,45 @@ TEST(SceneletSelection, NamesWithSpacesAreFoundAgain)
   object->setSelection(PICK_STYLE_RAY, nullptr);
   EXPECT_EQ(object->_selectionRoot->getNumChildren(), 0);
   EXPECT_EQ(err.text(), "");
+}
+
+TEST(SceneletSelection, HighlightKitsShareOneLookAndSizeTheirItems)
+{
+  struct Case {
+    Scenelet::drawStyleT items;
+    float pointSize;
+    float lineWidth;
+  };
+  NodeRef<SoDrawStyle> defaults(new SoDrawStyle);
+  const float point = defaults->pointSize.getValue();
+  const float line = defaults->lineWidth.getValue();
+  const Case cases[] = {{Scenelet::POINTS, 8.0f, line},
+                        {Scenelet::LINES, point, 3.0f},
+                        {Scenelet::FILLED, point, line}};
+  for (const Case& c : cases) {
+    auto* coords = new SoCoordinate3;
+    auto* shape = new SoIndexedLineSet;
+    NodeRef<SoShapeKit> kit(TestScenelet::createHighlightKit(c.items, coords, shape));
+    EXPECT_EQ(kit->getPart("coordinate3", FALSE), coords) << c.items;
+    EXPECT_EQ(kit->getPart("shape", FALSE), shape) << c.items;
+    auto* pick = static_cast<SoPickStyle*>(kit->getPart("pickStyle", FALSE));
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->style.getValue(), SoPickStyle::UNPICKABLE);
+    auto* binding = static_cast<SoMaterialBinding*>(kit->getPart("materialBinding", FALSE));
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(binding->value.getValue(), SoMaterialBinding::OVERALL);
+
+    auto* appearance = static_cast<SoAppearanceKit*>(kit->getPart("appearance", FALSE));
+    ASSERT_NE(appearance, nullptr);
+    auto* light = static_cast<SoLightModel*>(appearance->getPart("lightModel", FALSE));
+    auto* material = static_cast<SoMaterial*>(appearance->getPart("material", FALSE));
+    auto* drawStyle = static_cast<SoDrawStyle*>(appearance->getPart("drawStyle", FALSE));
+    ASSERT_TRUE(light && material && drawStyle);
+    EXPECT_EQ(light->model.getValue(), SoLightModel::BASE_COLOR);
+    ASSERT_EQ(material->diffuseColor.getNum(), 1);
+    EXPECT_EQ(material->diffuseColor[0], SbColor(0.75f, 0.1f, 0.0f));
+    EXPECT_EQ(drawStyle->style.getValue(), SoDrawStyle::FILLED);
+    EXPECT_EQ(drawStyle->pointSize.getValue(), c.pointSize) << c.items;
+    EXPECT_EQ(drawStyle->lineWidth.getValue(), c.lineWidth) << c.items;
+  }
 }

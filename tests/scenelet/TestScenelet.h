@@ -60,6 +60,7 @@ public:
   using Scenelet::_vertexDragData;
   using Scenelet::_vertexDraggers;
   using Scenelet::clear_this;
+  using Scenelet::createHighlightKit;
 
 protected:
   SoSeparator* createShapeSubgraph() override
