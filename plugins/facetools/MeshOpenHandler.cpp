@@ -7,12 +7,14 @@
 #include "mtk/StoredProperties.h"
 
 #include <OpenMesh/Core/IO/IOManager.hh>
+#include <OpenMesh/Core/IO/OMFormat.hh>
 #include <OpenMesh/Core/IO/importer/ImporterT.hh>
 
 #include <QObject>
 #include <QString>
 
 #include <exception>
+#include <fstream>
 #include <iostream>
 
 const char* const meshFileNameFilter = "OpenMesh (*.obj *.stl *.stlb *.om *.off)";
@@ -35,6 +37,47 @@ OpenMesh::MPropHandleT<T> meshProperty(GeMeshTemplate& mesh, const char* name)
   if (!mesh.get_property_handle(handle, name))
     mesh.add_property(handle, name);
   return handle;
+}
+
+// Whether an OM file names the value type of every stored property (format 2.2 on).
+// OpenMesh's reader then adds each property of a registered type by itself, and the
+// first read has restored all that such a file holds.
+bool recordsTypeNames(const std::string& fileName)
+{
+  std::ifstream in(fileName, std::ios::binary);
+  unsigned char header[4] = {0, 0, 0, 0};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  return in && header[0] == 'O' && header[1] == 'M' && header[3] > OpenMesh::IO::OMFormat::mk_version(2, 1);
+}
+
+template <class It>
+size_t countLive(It begin, It end)
+{
+  size_t n = 0;
+  for (; begin != end; ++begin)
+    n += *begin != nullptr;
+  return n;
+}
+
+size_t liveProperties(const GeMeshTemplate& mesh)
+{
+  return countLive(mesh.vprops_begin(), mesh.vprops_end()) + countLive(mesh.hprops_begin(), mesh.hprops_end()) +
+         countLive(mesh.eprops_begin(), mesh.eprops_end()) + countLive(mesh.fprops_begin(), mesh.fprops_end()) +
+         countLive(mesh.mprops_begin(), mesh.mprops_end());
+}
+
+// After the first read of an OM file: adds what the stored-property mask names and
+// reads the file again when that added anything the first read could not restore.
+bool restoreStoredProperties(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options)
+{
+  const size_t before = liveProperties(mesh);
+  const bool hadMeshName = mesh._get_mprop(Name::Name) != nullptr;
+  requestStoredProperties(mesh);
+  const size_t added = liveProperties(mesh) - before - (hadMeshName ? 0 : 1);
+  // A file naming its types would have brought a mesh "Name" along on the first read.
+  if (added == 0 && (hadMeshName || recordsTypeNames(fileName)))
+    return true;
+  return readInto(mesh, fileName, options);
 }
 
 // A render object that was never shown is destroyed through Coin's reference count.
@@ -81,11 +124,8 @@ Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string&
   const std::string path = fileName;
   try {
     bool ok = readInto(mesh, path, options);
-    if (ok && name.endsWith(QObject::tr(".om"), Qt::CaseInsensitive)) {
-      mesh.clear();
-      requestStoredProperties(mesh);
-      ok = readInto(mesh, path, options);
-    }
+    if (ok && name.endsWith(QObject::tr(".om"), Qt::CaseInsensitive))
+      ok = restoreStoredProperties(mesh, path, options);
     if (!ok) {
       error = "OpenMesh failed. See omerr() for details.";
       discard(object);

@@ -12,9 +12,11 @@ extern const char* const meshFileNameFilter;
 
 /// Reads a mesh file (OBJ, OFF, STL, OM, ... as OpenMesh knows them) into a new Facetry.
 ///
-/// OM files are read twice: the first read restores the stored-property mask
+/// OM files may be read twice: the first read restores the stored-property mask
 /// "STOREDPROP" and "Nr Names", then every property the mask names is added and marked
-/// persistent, and the second read fills them.
+/// persistent, and a second read fills them. OpenMesh's reader adds the properties of
+/// files that name their value types by itself, so the second read runs only when the
+/// mask named a property the first read could not add.
 ///
 /// @param[in]  fileName           file to read; OM files are recognised by the
 ///                                extension ".om" in any case.

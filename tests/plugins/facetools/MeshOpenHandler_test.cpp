@@ -10,6 +10,24 @@
 #include <filesystem>
 #include <fstream>
 
+// The curvature layout stored under a type name this build does not register, as
+// another program may write it.
+struct LegacyCurvature : Orvanta::mtk::Curvature
+{
+  using Curvature::Curvature;
+};
+
+namespace OpenMesh {
+namespace IO {
+template <>
+struct binary<LegacyCurvature> : binary<Orvanta::mtk::Curvature>
+{
+  typedef LegacyCurvature value_type;
+  static std::string type_identifier() { return "LegacyCurvature"; }
+};
+} // namespace IO
+} // namespace OpenMesh
+
 namespace {
 
 const auto* const coinEnvironment = ::testing::AddGlobalTestEnvironment(new FacetryCoinEnvironment);
@@ -110,7 +128,7 @@ TEST_F(MeshOpenHandler, OmRoundTripRestoresCustomProperties)
   EXPECT_EQ(mesh.property(mask), (std::uint64_t(1) << 15) | (std::uint64_t(1) << 8));
 }
 
-TEST_F(MeshOpenHandler, UpperCaseOmIsReadTwiceAndObjOnceWithAnEmptyMask)
+TEST_F(MeshOpenHandler, UpperCaseOmGetsItsStoredPropertiesAndObjAnEmptyMask)
 {
   NodePtr<Facetry> original = meshWithCustomProperties();
   // OpenMesh writes lower-case extensions only; the reader takes any case.
@@ -134,6 +152,28 @@ TEST_F(MeshOpenHandler, UpperCaseOmIsReadTwiceAndObjOnceWithAnEmptyMask)
   EXPECT_EQ(mesh.property(mask), 0u);
   OpenMesh::VPropHandleT<Curvature> curvature;
   EXPECT_FALSE(mesh.get_property_handle(curvature, Name::Curvature));
+}
+
+TEST_F(MeshOpenHandler, SecondReadFillsWhatTheFirstCouldNotAdd)
+{
+  NodePtr<Facetry> original = held(new Facetry());
+  GeMeshTemplate& source = *original->mesh();
+  source.add_face(source.add_vertex(Ge3D(0, 0, 0)), source.add_vertex(Ge3D(1, 0, 0)), source.add_vertex(Ge3D(0, 1, 0)));
+  OpenMesh::VPropHandleT<LegacyCurvature> legacy;
+  source.add_property(legacy, Name::Curvature);
+  source.property(legacy).set_persistent(true);
+  source.property(legacy, VH(1)) = LegacyCurvature(Ge3D(1, 1, 1), Ge3D(2, 2, 2), Ge3D(3, 3, 3), {4, 5, 6, 7});
+  const std::string path = saved(*original, "legacy.om");
+
+  std::string error;
+  StreamCapture quiet(std::cerr); // the reader names the type it cannot create
+  NodePtr<Facetry> back = open(path, false, error);
+  ASSERT_TRUE(back) << error;
+  OpenMesh::VPropHandleT<Curvature> curvature;
+  ASSERT_TRUE(back->mesh()->get_property_handle(curvature, Name::Curvature));
+  const Curvature& k = back->mesh()->property(curvature, VH(1));
+  EXPECT_EQ(k.values, (std::vector<double>{4, 5, 6, 7}));
+  EXPECT_EQ(k.vector1, Ge3D(3, 3, 3));
 }
 
 TEST_F(MeshOpenHandler, MaskBitsRestoreEdgeAndFaceVectorNormals)

@@ -1,0 +1,98 @@
+// Opens a quad mesh of n x n faces (default 1000 x 1000) through the mesh open handler
+// and by plain OpenMesh reading of the same file, for OBJ and for binary OM, and prints
+// the best time of three runs of each and their ratio (goal: at most 1.5). The handler
+// adds a Facetry, the stored-property set-up and the normals; an OM file that names its
+// property types is read once.
+//
+// Usage: facetools_open_bench [n]
+
+#include "MeshOpenHandler.h"
+
+#include "Facetry.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+
+#include <OpenMesh/Core/IO/MeshIO.hh>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+double bestSeconds(const std::function<void()>& run)
+{
+  double best = 1e300;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+bool writeGrid(int n, const std::string& path, OpenMesh::IO::Options options)
+{
+  GeMeshTemplate mesh;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+      mesh.add_vertex(Ge3D(i, j, 0.001 * ((i * 7 + j * 13) % 17)));
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int v = j * (n + 1) + i;
+      mesh.add_face({GeMeshTemplate::VertexHandle(v), GeMeshTemplate::VertexHandle(v + 1),
+                     GeMeshTemplate::VertexHandle(v + n + 2), GeMeshTemplate::VertexHandle(v + n + 1)});
+    }
+  return OpenMesh::IO::write_mesh(mesh, path, options);
+}
+
+// Returns false when a read fails.
+bool compare(const char* label, const std::string& path, size_t faces)
+{
+  bool ok = true;
+  const double plain = bestSeconds([&] {
+    GeMeshTemplate mesh;
+    OpenMesh::IO::Options options;
+    ok = OpenMesh::IO::read_mesh(mesh, path, options) && mesh.n_faces() == faces && ok;
+  });
+  const double handler = bestSeconds([&] {
+    std::string error;
+    Facetry* object = openMeshFile(path.c_str(), false, error);
+    ok = object && object->mesh()->n_faces() == faces && ok;
+    if (object) {
+      object->ref();
+      object->unref();
+    }
+  });
+  std::printf("%-4s %zu faces: OpenMesh %.3f s, open handler %.3f s, ratio %.2f\n", label, faces, plain, handler,
+              handler / plain);
+  return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+  SoDB::init();
+  SoNodeKit::init();
+  Scenelet::initClass();
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "facetools_open_bench";
+  std::filesystem::create_directories(folder);
+  const std::string obj = (folder / "grid.obj").string();
+  const std::string om = (folder / "grid.om").string();
+  if (!writeGrid(n, obj, OpenMesh::IO::Options()) || !writeGrid(n, om, OpenMesh::IO::Options::Binary)) {
+    std::fprintf(stderr, "facetools_open_bench: cannot write the test meshes in %s\n", folder.string().c_str());
+    return 1;
+  }
+  const size_t faces = size_t(n) * size_t(n);
+  const bool ok = compare("OBJ", obj, faces) && compare("OM", om, faces);
+  std::filesystem::remove_all(folder);
+  return ok ? 0 : 1;
+}
