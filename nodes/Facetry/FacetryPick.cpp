@@ -4,16 +4,13 @@
 
 #include "ZovNames.h"
 
-#include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
-#include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
-#include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -27,27 +24,6 @@ SoDrawStyle* invisibleDrawStyle()
   auto* drawStyle = new SoDrawStyle;
   drawStyle->style = SoDrawStyle::INVISIBLE;
   return drawStyle;
-}
-
-// Highlight of selected items: unpickable, unlit, drawn in one colour.
-SoShapeKit* makeHighlightKit(const std::string& name, SoDrawStyle* drawStyle)
-{
-  auto* kit = new SoShapeKit;
-  kit->setName(name.c_str());
-  auto* pickStyle = new SoPickStyle;
-  pickStyle->style = SoPickStyle::UNPICKABLE;
-  kit->setPart("pickStyle", pickStyle);
-  auto* appearance = new SoAppearanceKit;
-  appearance->setPart("drawStyle", drawStyle);
-  auto* lightModel = new SoLightModel;
-  lightModel->model = SoLightModel::BASE_COLOR;
-  appearance->setPart("lightModel", lightModel);
-  auto* material = new SoMaterial;
-  material->diffuseColor.setValue(0.75f, 0.1f, 0.0f);
-  appearance->setPart("material", material);
-  kit->setPart("appearance", appearance);
-  kit->setPart("materialBinding", new SoMaterialBinding);
-  return kit;
 }
 
 // Indices of `indices` below `count`, in list order: a stored selection may name items
@@ -168,11 +144,8 @@ SoShapeKit* Facetry::buildVertexSelection(const std::list<int>& indices) const
   }
   std::cout << std::endl;
 
-  auto* drawStyle = new SoDrawStyle;
-  drawStyle->pointSize = 8;
-  SoShapeKit* kit = makeHighlightKit(PICK_STYLE_VERTEX, drawStyle);
-  kit->setPart("coordinate3", coords);
-  kit->setPart("shape", new SoPointSet);
+  SoShapeKit* kit = createHighlightKit(POINTS, coords, new SoPointSet);
+  kit->setName(PICK_STYLE_VERTEX.c_str());
   return kit;
 }
 
@@ -194,11 +167,8 @@ SoShapeKit* Facetry::buildEdgeSelection(const std::list<int>& indices) const
   auto* lines = new SoIndexedLineSet;
   lines->coordIndex.setValues(0, static_cast<int>(coordIndex.size()), coordIndex.data());
 
-  auto* drawStyle = new SoDrawStyle;
-  drawStyle->lineWidth = 3;
-  SoShapeKit* kit = makeHighlightKit(PICK_STYLE_EDGE, drawStyle);
-  kit->setPart("coordinate3", _coords);
-  kit->setPart("shape", lines);
+  SoShapeKit* kit = createHighlightKit(LINES, _coords, lines);
+  kit->setName(PICK_STYLE_EDGE.c_str());
   return kit;
 }
 
@@ -220,9 +190,8 @@ SoShapeKit* Facetry::buildFaceSelection(const std::list<int>& indices) const
   auto* faceSet = new SoIndexedFaceSet;
   faceSet->coordIndex.setValues(0, static_cast<int>(coordIndex.size()), coordIndex.data());
 
-  SoShapeKit* kit = makeHighlightKit(PICK_STYLE_FACE, new SoDrawStyle);
-  kit->setPart("coordinate3", _coords);
-  kit->setPart("shape", faceSet);
+  SoShapeKit* kit = createHighlightKit(FILLED, _coords, faceSet);
+  kit->setName(PICK_STYLE_FACE.c_str());
   return kit;
 }
 

@@ -2,15 +2,12 @@
 
 #include "ZovNames.h"
 
-#include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
-#include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
-#include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -22,34 +19,6 @@ namespace {
 // One colour per polyline: on an indexed line set PER_FACE binds a material to
 // each polyline, whereas PER_PART would bind one to each segment.
 constexpr SoMaterialBinding::Binding PER_POLYLINE_BINDING = SoMaterialBinding::PER_FACE;
-
-// Highlight of selected items: unpickable, unlit and drawn in one colour.
-SoShapeKit* makeHighlightKit(float pointSize, float lineWidth) {
-  auto* kit = new SoShapeKit;
-  auto* pickStyle = new SoPickStyle;
-  pickStyle->style = SoPickStyle::UNPICKABLE;
-  kit->setPart("pickStyle", pickStyle);
-
-  auto* appearance = new SoAppearanceKit;
-  auto* drawStyle = new SoDrawStyle;
-  if (pointSize > 0.0f)
-    drawStyle->pointSize = pointSize;
-  if (lineWidth > 0.0f)
-    drawStyle->lineWidth = lineWidth;
-  appearance->setPart("drawStyle", drawStyle);
-  auto* lightModel = new SoLightModel;
-  lightModel->model = SoLightModel::BASE_COLOR;
-  appearance->setPart("lightModel", lightModel);
-  auto* material = new SoMaterial;
-  material->diffuseColor.setValue(0.75f, 0.1f, 0.0f);
-  appearance->setPart("material", material);
-  kit->setPart("appearance", appearance);
-
-  auto* binding = new SoMaterialBinding;
-  binding->value = SoMaterialBinding::OVERALL;
-  kit->setPart("materialBinding", binding);
-  return kit;
-}
 
 // Indices of `indices` that lie below `count`, in list order.
 std::list<int> existingIndices(const std::list<int>& indices, std::size_t count) {
@@ -282,10 +251,7 @@ SoShapeKit* Polystrand::createSoSelection(const std::string& pickStyle, const st
       coords->point.set1Value(k++, static_cast<float>(p.x), static_cast<float>(p.y),
                               static_cast<float>(p.z));
     }
-    SoShapeKit* kit = makeHighlightKit(8.0f, 0.0f);
-    kit->setPart("coordinate3", coords);
-    kit->setPart("shape", new SoPointSet);
-    return kit;
+    return createHighlightKit(POINTS, coords, new SoPointSet);
   }
   if (pickStyle == PICK_STYLE_LINE) {
     const std::list<int> selected = existingIndices(indices, numPolyLines());
@@ -298,10 +264,7 @@ SoShapeKit* Polystrand::createSoSelection(const std::string& pickStyle, const st
         lineSet->coordIndex.set1Value(k++, static_cast<int>(v));
       lineSet->coordIndex.set1Value(k++, -1);
     }
-    SoShapeKit* kit = makeHighlightKit(0.0f, 3.0f);
-    kit->setPart("coordinate3", _coords);
-    kit->setPart("shape", lineSet);
-    return kit;
+    return createHighlightKit(LINES, _coords, lineSet);
   }
   return nullptr;
 }
