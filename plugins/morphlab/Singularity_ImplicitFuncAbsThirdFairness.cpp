@@ -4,6 +4,7 @@
 #include "PQMeshTools.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -17,9 +18,8 @@ Ge3D quadrupleDifference(const PQMeshNeighborhood& nb, int sampleIndex, const st
   return e;
 }
 
-} // namespace
-
-std::vector<std::array<int, 4>> Singularity_ImplicitFuncAbsThirdFairness::quadruples(const PQMeshNeighborhood& nb)
+// The complete line quadruples of all neighbourhood vertices, in vertex order.
+std::vector<std::array<int, 4>> quadruples(const PQMeshNeighborhood& nb)
 {
   std::vector<std::array<int, 4>> out;
   if (!nb.mesh())
@@ -35,6 +35,8 @@ std::vector<std::array<int, 4>> Singularity_ImplicitFuncAbsThirdFairness::quadru
   }
   return out;
 }
+
+} // namespace
 
 double Singularity_ImplicitFuncAbsThirdFairness::stretchWeight(const PQMeshNeighborhood& nb, int sampleIndex,
                                                                const std::array<int, 4>& q)

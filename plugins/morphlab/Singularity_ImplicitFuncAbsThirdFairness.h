@@ -4,7 +4,6 @@
 #include "Singularity_ImplicitFunc.h"
 
 #include <array>
-#include <vector>
 
 /// Singularity_ImplicitFuncAbsThirdFairness is the third-order fairness energy:
 /// half the sum of |P(q0) - 3 P(q1) + 3 P(q2) - P(q3)|^2 over the complete line
@@ -21,8 +20,6 @@ public:
   void gradient(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& out) const override;
   void hessian(const PQMeshNeighborhood& nb, int sampleIndex, GeMatrix& out) const override;
 
-  /// The complete line quadruples of all neighbourhood vertices, in vertex order.
-  static std::vector<std::array<int, 4>> quadruples(const PQMeshNeighborhood& nb);
   /// Stretch weight of a quadruple; 1 at the base mesh (-1). Pairs of zero
   /// length in the sample are left out; with none left, 1.
   static double stretchWeight(const PQMeshNeighborhood& nb, int sampleIndex, const std::array<int, 4>& q);

@@ -229,7 +229,6 @@ TEST(ImplicitFunc, FlatGridHasZeroEnergies)
                            TermPtr(new Singularity_ImplicitFuncOrthogonality)};
   for (const TermPtr& term : terms)
     EXPECT_EQ(valueOf(*term, nb, -1), 0.0);
-  EXPECT_FALSE(Singularity_ImplicitFuncAbsThirdFairness::quadruples(nb).empty());
   EXPECT_EQ(Singularity_ImplicitFuncPlanarity::maxPlanarityError(nb, -1), 0.0);
   GeVector g;
   Singularity_ImplicitFuncPlanarity().gradient(nb, -1, g);
