@@ -1,6 +1,6 @@
 // Single- and multi-vertex dragging: start, motion, done and cancel.
 
-#include "StderrCapture.h"
+#include "StreamCapture.h"
 #include "TestScenelet.h"
 #include "ZovNames.h"
 
@@ -36,7 +36,7 @@ protected:
   }
 
   NodeRef<TestScenelet> object;
-  StderrCapture err;
+  StreamCapture err{std::cerr};
 };
 
 using Log = TestScenelet::SyncLog;

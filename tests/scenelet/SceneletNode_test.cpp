@@ -1,7 +1,7 @@
 // Node-type registration, the fixed children, copying, the base warnings of the virtual
 // operations and tearing an object down.
 
-#include "StderrCapture.h"
+#include "StreamCapture.h"
 #include "TestScenelet.h"
 
 #include <Inventor/SoType.h>
@@ -97,7 +97,7 @@ TEST(SceneletNode, ClearWarnsOncePerStyleGraphHeldElsewhere)
   NodeRef<SoSeparator> heldFaces(object->_styleSubgraphs[Scenelet::FILLED]);
   NodeRef<SoSeparator> heldPoints(object->_styleSubgraphs[Scenelet::POINTS]);
 
-  StderrCapture err;
+  StreamCapture err{std::cerr};
   object->clear_this();
   EXPECT_EQ(err.text(), "Scenelet: WARNING -- Style graph reference count exceeds 2.\n"
                         "Scenelet: WARNING -- Style graph reference count exceeds 2.\n");
@@ -181,7 +181,7 @@ TEST(SceneletNode, BaseOperationsWarnExactly)
   };
   NodeRef<BareScenelet> object(new BareScenelet);
   for (const BaseWarningCase& c : cases) {
-    StderrCapture err;
+    StreamCapture err{std::cerr};
     c.call(*object.get());
     EXPECT_EQ(err.text(), c.message) << c.operation;
   }
@@ -197,7 +197,7 @@ TEST(SceneletNode, ComplementOfAListIntoItselfKeepsIt)
 {
   NodeRef<BareScenelet> object(new BareScenelet);
   std::list<int> selected{4, 2};
-  StderrCapture err;
+  StreamCapture err{std::cerr};
   object->getComplementaryIndices("Face", selected, selected);
   EXPECT_EQ(selected, (std::list<int>{4, 2}));
 }
@@ -208,7 +208,7 @@ TEST(SceneletNode, NullShapeNeitherRecursesNorAddsAChild)
   ASSERT_NE(made, nullptr);
   NodeRef<Scenelet> object(static_cast<Scenelet*>(made));
 
-  StderrCapture err;
+  StreamCapture err{std::cerr};
   EXPECT_EQ(object->createSoShape(), object.get());
   object->updateSoAppearance(Scenelet::DEFAULT_APPEARANCE);
   object->updateSoShape();
@@ -223,7 +223,7 @@ TEST(SceneletNode, DestroyingEndsDragsSilentlyWithoutWriteBack)
 {
   TestScenelet::SyncLog log;
   {
-    StderrCapture err;
+    StreamCapture err{std::cerr};
     auto* object = new TestScenelet;
     object->ref();
     object->syncLog = &log;

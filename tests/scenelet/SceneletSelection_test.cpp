@@ -1,6 +1,6 @@
 // Pick shapes and the selections shown per pick style.
 
-#include "StderrCapture.h"
+#include "StreamCapture.h"
 #include "TestScenelet.h"
 #include "ZovNames.h"
 
@@ -68,7 +68,7 @@ TEST(SceneletSelection, OneSelectionPerPickStyle)
 TEST(SceneletSelection, NamesWithSpacesAreFoundAgain)
 {
   NodeRef<TestScenelet> object(new TestScenelet);
-  StderrCapture err;
+  StreamCapture err{std::cerr};
   object->setSelection(PICK_STYLE_RAY, new SoShapeKit);
   auto* second = new SoShapeKit;
   object->setSelection(PICK_STYLE_RAY, second);

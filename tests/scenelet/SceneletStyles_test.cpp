@@ -1,6 +1,6 @@
 // Style subgraphs: building, visibility, hiding and the per-style attributes.
 
-#include "StderrCapture.h"
+#include "StreamCapture.h"
 #include "TestScenelet.h"
 
 #include <Inventor/nodes/SoDrawStyle.h>
@@ -129,7 +129,7 @@ TEST(SceneletStyles, ColourRoundTripsAndBindsOverall)
 {
   NodeRef<TestScenelet> object(new TestScenelet);
   object->getMaterialBinding(Scenelet::LINES)->value = SoMaterialBinding::PER_VERTEX;
-  StderrCapture err;
+  StreamCapture err{std::cerr};
   for (unsigned v = 0; v < 256; ++v) {
     object->setDiffuseColor(Scenelet::LINES, v, 255 - v, (v * 7) % 256);
     unsigned r = 0, g = 0, b = 0;
@@ -222,7 +222,7 @@ TEST(SceneletStyles, MissingStyleGivesNeutralResults)
   };
   NodeRef<TestScenelet> object(new TestScenelet({Scenelet::POINTS}));
   for (const MissingStyleCase& c : cases) {
-    StderrCapture err;
+    StreamCapture err{std::cerr};
     c.call(*object.get());
     EXPECT_EQ(err.text(), c.message) << c.operation;
   }
@@ -256,7 +256,7 @@ TEST(SceneletStyles, HideDropsANodeThatIsNoStyleGraph)
   NodeRef<TestScenelet> object(new TestScenelet({Scenelet::POINTS}));
   object->createSoShape();
   object->_styleRoot->addChild(new SoMaterial);
-  StderrCapture err;
+  StreamCapture err{std::cerr};
   object->hide();
   EXPECT_EQ(err.text(), "Scenelet: WARNING -- Invalid node type roots a style subgraph.\n");
   object->show();

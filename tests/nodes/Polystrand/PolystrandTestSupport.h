@@ -3,7 +3,7 @@
 
 #include "Polystrand.h"
 
-#include "StderrCapture.h"
+#include "StreamCapture.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/nodekits/SoNodeKit.h>

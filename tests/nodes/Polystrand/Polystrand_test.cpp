@@ -217,7 +217,7 @@ TEST(Polystrand, RebuildMessagesGoToTheErrorStream) {
   auto* raw = new ExposedStrand;
   StrandPtr strand = hold(raw);
   {
-    StderrCapture err;
+    StreamCapture err{std::cerr};
     strand->updateSoShape();
     EXPECT_EQ(err.text(),
               "It appears if this object has not been initialized yet\n"
@@ -227,7 +227,7 @@ TEST(Polystrand, RebuildMessagesGoToTheErrorStream) {
 
   strand->createSoShape();
   strand->polylines()->addPolyline(std::vector<Ge3D>{Ge3D(), Ge3D(1, 1, 1)});
-  StderrCapture err;
+  StreamCapture err{std::cerr};
   EXPECT_NE(raw->createShapeSubgraph(), nullptr);
   EXPECT_EQ(err.text(),
             "Presumably you want to force the Inventor objects to be updated. "
@@ -349,18 +349,18 @@ TEST(Polystrand, AllAndComplementaryIndices) {
     SCOPED_TRACE(c.pickStyle);
     std::list<int> all;
     std::list<int> complement;
-    StderrCapture err;
+    StreamCapture err{std::cerr};
     strand->getAllIndices(c.pickStyle, all);
     EXPECT_EQ(err.text(), c.allMessage);
     EXPECT_EQ(all, c.all);
-    StderrCapture complementErr;
+    StreamCapture complementErr{std::cerr};
     strand->getComplementaryIndices(c.pickStyle, {1}, complement);
     EXPECT_EQ(complementErr.text(), c.complementMessage);
     EXPECT_EQ(complement, c.complement);
   }
 
   std::list<int> filled{7};
-  StderrCapture err;
+  StreamCapture err{std::cerr};
   strand->getAllIndices("Line", filled);
   strand->getComplementaryIndices("Edge", {}, filled);
   EXPECT_EQ(err.text(),
