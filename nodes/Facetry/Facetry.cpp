@@ -14,6 +14,7 @@
 #include <Inventor/nodes/SoTextureCoordinate2.h>
 
 #include <iostream>
+#include <limits>
 
 namespace N = Orvanta::mtk::PropertyName;
 
@@ -277,6 +278,15 @@ void Facetry::updateTexture(const unsigned char* pixels, int width, int height, 
 {
   if (!_texture || !pixels)
     return; // no texture node before the first shape build
+  // The image node keeps 16-bit sizes and at most four bytes per pixel; anything else
+  // would make it copy a wrongly sized block.
+  const int maxSize = std::numeric_limits<short>::max();
+  if (width < 0 || height < 0 || width > maxSize || height > maxSize || components < 1 || components > 4)
+  {
+    std::cerr << "Facetry::updateTexture: ERROR -- unsupported image of " << width << "x" << height << " pixels with "
+              << components << " components" << std::endl;
+    return;
+  }
   _texture->image.setValue(SbVec2s(static_cast<short>(width), static_cast<short>(height)), components, pixels);
 }
 

@@ -66,6 +66,8 @@ public:
   //@}
 
   /// Sets the texture image (pixels are copied); nothing before the first shape build.
+  /// Sizes above 32767 or below 0, or components outside 1 to 4, are refused with a
+  /// message on the error stream.
   void updateTexture(const unsigned char* pixels, int width, int height, int components);
 
   /// \name Scenelet operations

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <locale>
+#include <vector>
 
 namespace Orvanta {
 namespace mtk {
@@ -87,6 +88,33 @@ void writeOff(const GeMeshTemplate& mesh, bool normals, std::ostream& out)
   }
 }
 
+void writeStl(const GeMeshTemplate& mesh, std::ostream& out)
+{
+  out << "solid\n";
+  std::vector<Ge3D> corners;
+  for (auto f : mesh.all_faces())
+  {
+    corners.clear();
+    for (auto v : mesh.fv_range(f))
+      corners.push_back(mesh.point(v));
+    for (std::size_t k = 1; k + 1 < corners.size(); ++k)
+    {
+      const Ge3D* triangle[] = {&corners[0], &corners[k], &corners[k + 1]};
+      out << "facet normal ";
+      writeTriple(out, cross(*triangle[1] - *triangle[0], *triangle[2] - *triangle[0]).normalized());
+      out << "\nouter loop\n";
+      for (const Ge3D* corner : triangle)
+      {
+        out << "vertex ";
+        writeTriple(out, *corner);
+        out << '\n';
+      }
+      out << "endloop\nendfacet\n";
+    }
+  }
+  out << "endsolid\n";
+}
+
 } // namespace
 
 PreciseTextFormat preciseTextFormat(const std::string& fileName, const Options& options)
@@ -101,6 +129,8 @@ PreciseTextFormat preciseTextFormat(const std::string& fileName, const Options& 
   }
   else if (ext == "off")
     format = PreciseTextFormat::Off;
+  else if (ext == "stl")
+    return options.check(Options::Binary) ? PreciseTextFormat::None : PreciseTextFormat::Stl;
   const Options::value_type requested = static_cast<Options::value_type>(options);
   return (requested & ~allowed) == 0 ? format : PreciseTextFormat::None;
 }
@@ -115,6 +145,8 @@ bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, cons
     writeObj(mesh, normals, texCoords, out);
   else if (format == PreciseTextFormat::Off)
     writeOff(mesh, normals, out);
+  else if (format == PreciseTextFormat::Stl)
+    writeStl(mesh, out);
   else
     return false;
   out.flush();

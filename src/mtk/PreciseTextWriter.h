@@ -1,9 +1,10 @@
 #ifndef MTK_PRECISETEXTWRITER_H
 #define MTK_PRECISETEXTWRITER_H
 
-// OBJ and OFF text with every digit of the double coordinates. OpenMesh's own OBJ and
-// OFF writers narrow points to float, which moves vertices visibly on large or finely
-// optimised meshes; these writers keep 17 significant digits and the plain layout that
+// OBJ, OFF and ASCII STL text with every digit of the double coordinates. OpenMesh's own
+// text writers narrow points to float, which moves vertices visibly on large or finely
+// optimised meshes, and its STL writer breaks the file at the first face that is not a
+// triangle; these writers keep 17 significant digits and the plain layout that
 // OpenMesh's readers and other tools read.
 
 #include "mtk/GeMeshTemplate.h"
@@ -16,15 +17,18 @@
 namespace Orvanta {
 namespace mtk {
 
-enum class PreciseTextFormat { None, Obj, Off };
+enum class PreciseTextFormat { None, Obj, Off, Stl };
 
 /// The format to write `fileName` in, by its extension (any case), or None when the
-/// extension is another one or `options` ask for more than vertex normals (both
-/// formats) and vertex texture coordinates (OBJ): then OpenMesh's writer is the one.
+/// extension is another one or `options` ask for more than vertex normals (OBJ, OFF)
+/// and vertex texture coordinates (OBJ), or for binary STL: then OpenMesh's writer is
+/// the one. STL text ignores the other options, as OpenMesh's does.
 PreciseTextFormat preciseTextFormat(const std::string& fileName, const OpenMesh::IO::Options& options);
 
 /// Writes the mesh; vertex normals and texture coordinates only when `options` ask for
-/// them and the mesh has them. False when the stream fails.
+/// them and the mesh has them. STL holds triangles only: a larger face becomes the fan
+/// of triangles around its first vertex, each with the unit normal of its corners
+/// (zero for a degenerate one). False when the stream fails.
 bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, const OpenMesh::IO::Options& options,
                       std::ostream& out);
 

@@ -62,7 +62,9 @@ TEST_P(FacetrySaveNaming, WritesUnderTheExpectedName)
   EXPECT_EQ(error, "");
   EXPECT_EQ(filesHere(), c.written);
   if (!c.written.empty())
+  {
     EXPECT_EQ(readFile(dir.file(c.written[0])).rfind(c.textStart, 0), 0u) << readFile(dir.file(c.written[0]));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,7 +109,7 @@ TEST_F(FacetrySave, TextFormatsKeepDoublePrecision)
 {
   FacetryPtr object = hold(new Facetry(makeMesh({{1.0 / 3.0, 1e-9, 12345.678901234567}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})));
   std::string error;
-  for (const char* name : {"p.obj", "p.off"})
+  for (const char* name : {"p.obj", "p.off", "p.stl"})
   {
     ASSERT_TRUE(object->saveAs(name, Scenelet::OBJ_FORMAT, error));
     const std::string text = readFile(name);

@@ -218,6 +218,35 @@ TEST(FacetryTexture, BeforeTheFirstBuildNothingHappens)
   EXPECT_EQ(size, SbVec2s(0, 0));
 }
 
+TEST(FacetryTexture, ImagesTheNodeCannotHoldAreRefused)
+{
+  FacetryPtr object = hold(new Facetry(makeQuadAndTriangle()));
+  object->createSoShape();
+  const unsigned char pixels[] = {1, 2, 3};
+  object->updateTexture(pixels, 1, 1, 3);
+  struct Case
+  {
+    int width, height, components;
+    const char* message;
+  };
+  const Case cases[] = {
+    {40000, 1, 3, "Facetry::updateTexture: ERROR -- unsupported image of 40000x1 pixels with 3 components\n"},
+    {1, -2, 3, "Facetry::updateTexture: ERROR -- unsupported image of 1x-2 pixels with 3 components\n"},
+    {1, 1, 5, "Facetry::updateTexture: ERROR -- unsupported image of 1x1 pixels with 5 components\n"},
+    {1, 1, 0, "Facetry::updateTexture: ERROR -- unsupported image of 1x1 pixels with 0 components\n"}};
+  for (const Case& c : cases)
+  {
+    StreamCapture err(std::cerr);
+    object->updateTexture(pixels, c.width, c.height, c.components);
+    EXPECT_EQ(err.text(), c.message);
+  }
+  SbVec2s size;
+  int components = 0;
+  findNode<SoTexture2>(&*object)->image.getValue(size, components);
+  EXPECT_EQ(size, SbVec2s(1, 1)); // the earlier image stays
+  EXPECT_EQ(components, 3);
+}
+
 // --- Reference geometry ----------------------------------------------------------------
 
 TEST(FacetryReference, BuiltOnDemandAndRebuiltWithTheShape)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <sstream>
 #include <unistd.h>
 
@@ -48,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"a.off", Options::VertexTexCoord, PreciseTextFormat::None},
                     FormatCase{"a.off", Options::Binary, PreciseTextFormat::None},
                     FormatCase{"a.obj", Options::FaceColor, PreciseTextFormat::None},
-                    FormatCase{"a.stl", Options::Default, PreciseTextFormat::None},
+                    FormatCase{"a.stl", Options::Default, PreciseTextFormat::Stl},
+                    FormatCase{"a.STL", Options::VertexNormal | Options::FaceColor, PreciseTextFormat::Stl},
+                    FormatCase{"a.stl", Options::Binary, PreciseTextFormat::None},
+                    FormatCase{"a.stlb", Options::Default, PreciseTextFormat::None},
                     FormatCase{"a.om", Options::Default, PreciseTextFormat::None},
                     FormatCase{"obj", Options::Default, PreciseTextFormat::None}));
 
@@ -85,29 +90,133 @@ TEST(PreciseTextWriter, OffTextWithNormals)
                        "3 1 4 2\n");
 }
 
-TEST(PreciseTextWriter, ObjWithNormalsAndTextureCoordinatesReadsBack)
+TEST(PreciseTextWriter, StlTextSplitsLargerFacesIntoFans)
 {
+  // A quad in the plane z = 0 and a degenerate triangle on a line.
+  GeMeshTemplate mesh;
+  std::vector<GeMeshTemplate::VertexHandle> v;
+  for (const Ge3D& p : {Ge3D(0, 0, 0), Ge3D(1.0 / 3.0, 0, 0), Ge3D(1.0 / 3.0, 1, 0), Ge3D(0, 1, 0), Ge3D(2, 0, 0)})
+    v.push_back(mesh.add_vertex(p));
+  mesh.add_face(std::vector<GeMeshTemplate::VertexHandle>{v[0], v[1], v[2], v[3]});
+  mesh.add_face(std::vector<GeMeshTemplate::VertexHandle>{v[0], v[4], v[1]});
+  std::ostringstream out;
+  ASSERT_TRUE(writePreciseText(mesh, PreciseTextFormat::Stl, Options(Options::VertexNormal), out));
+  EXPECT_EQ(out.str(), "solid\n"
+                       "facet normal 0 0 1\nouter loop\n"
+                       "vertex 0 0 0\nvertex 0.33333333333333331 0 0\nvertex 0.33333333333333331 1 0\n"
+                       "endloop\nendfacet\n"
+                       "facet normal 0 0 1\nouter loop\n"
+                       "vertex 0 0 0\nvertex 0.33333333333333331 1 0\nvertex 0 1 0\n"
+                       "endloop\nendfacet\n"
+                       "facet normal 0 0 0\nouter loop\n"
+                       "vertex 0 0 0\nvertex 2 0 0\nvertex 0.33333333333333331 0 0\n"
+                       "endloop\nendfacet\n"
+                       "endsolid\n");
+}
+
+// Writes into a fresh folder per test.
+class TextFileTest : public ::testing::Test
+{
+protected:
+  TextFileTest()
+  {
+    std::string pattern = (std::filesystem::temp_directory_path() / "precise_XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+  }
+  ~TextFileTest() override { std::filesystem::remove_all(dir_); }
+  std::string file(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::filesystem::path dir_;
+};
+
+struct ReadBackCase
+{
+  const char* extension;
+  Options::value_type options;
+};
+
+class PreciseTextReadBack : public TextFileTest, public ::testing::WithParamInterface<ReadBackCase>
+{
+protected:
+  static GeMeshTemplate readBack(const std::string& file, Options options)
+  {
+    GeMeshTemplate mesh;
+    mesh.request_vertex_texcoords2D();
+    EXPECT_TRUE(OpenMesh::IO::read_mesh(mesh, file, options)) << file;
+    return mesh;
+  }
+
+  static std::vector<int> faceCycles(const GeMeshTemplate& mesh)
+  {
+    std::vector<int> cycles;
+    for (auto f : mesh.all_faces())
+    {
+      for (auto v : mesh.fv_range(f))
+        cycles.push_back(v.idx());
+      cycles.push_back(-1);
+    }
+    return cycles;
+  }
+};
+
+// OpenMesh reads our text into exactly the mesh it reads from its own writer's text:
+// the same vertices (at its single precision), faces, normals and texture coordinates.
+TEST_P(PreciseTextReadBack, OpenMeshReadsTheSameMeshAsFromItsOwnWriter)
+{
+  const std::string extension = GetParam().extension;
+  const Options options(GetParam().options);
   GeMeshTemplate mesh = makeQuadAndTriangle();
+  if (extension == "stl")
+    mesh.triangulate(); // OpenMesh's own STL writer breaks on larger faces
+  mesh.update_normals();
   mesh.request_vertex_texcoords2D();
   for (auto v : mesh.vertices())
+    mesh.set_texcoord2D(v, OpenMesh::Vec2f(0.125f * v.idx(), 1.0f / 3.0f));
+
+  const std::string ours = file("ours." + extension), theirs = file("theirs." + extension);
+  ASSERT_TRUE(writePreciseText(mesh, preciseTextFormat(ours, options), options, ours));
+  ASSERT_TRUE(OpenMesh::IO::write_mesh(mesh, theirs, options, 17));
+  const GeMeshTemplate a = readBack(ours, options), b = readBack(theirs, options);
+
+  ASSERT_EQ(a.n_vertices(), mesh.n_vertices());
+  ASSERT_EQ(b.n_vertices(), a.n_vertices());
+  EXPECT_EQ(faceCycles(a), faceCycles(b));
+  if (extension != "stl") // STL readers number the vertices as they meet them
   {
-    mesh.set_normal(v, Ge3D(0, 0, 1));
-    mesh.set_texcoord2D(v, OpenMesh::Vec2f(0.25f * v.idx(), 0.5f));
+    EXPECT_EQ(faceCycles(a), faceCycles(mesh));
   }
-  const std::string file =
-    (std::filesystem::temp_directory_path() / ("precise_" + std::to_string(::getpid()) + ".obj")).string();
-  const Options options(Options::VertexNormal | Options::VertexTexCoord);
-  ASSERT_TRUE(writePreciseText(mesh, PreciseTextFormat::Obj, options, file));
+  for (auto v : a.all_vertices())
+  {
+    const auto w = b.vertex_handle(v.idx());
+    EXPECT_EQ(a.point(v), b.point(w)) << extension << " vertex " << v.idx();
+    if (options.check(Options::VertexNormal))
+    {
+      EXPECT_EQ(a.normal(v), b.normal(w)) << extension << " vertex " << v.idx();
+    }
+    if (options.check(Options::VertexTexCoord))
+    {
+      EXPECT_EQ(a.texcoord2D(v), b.texcoord2D(w)) << extension << " vertex " << v.idx();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PreciseTextReadBack,
+                         ::testing::Values(ReadBackCase{"obj", Options::Default}, ReadBackCase{"obj", Options::VertexNormal},
+                                           ReadBackCase{"obj", Options::VertexTexCoord},
+                                           ReadBackCase{"obj", Options::VertexNormal | Options::VertexTexCoord},
+                                           ReadBackCase{"off", Options::Default}, ReadBackCase{"off", Options::VertexNormal},
+                                           ReadBackCase{"stl", Options::Default}));
+
+using PreciseStlFile = TextFileTest;
+
+TEST_F(PreciseStlFile, LargerFacesReadBackAsTriangles)
+{
+  const GeMeshTemplate mesh = makeQuadAndTriangle();
+  ASSERT_TRUE(writePreciseText(mesh, PreciseTextFormat::Stl, Options(), file("m.stl")));
   GeMeshTemplate read;
-  read.request_vertex_texcoords2D();
-  Options readOptions(options);
-  ASSERT_TRUE(OpenMesh::IO::read_mesh(read, file, readOptions));
+  ASSERT_TRUE(OpenMesh::IO::read_mesh(read, file("m.stl")));
   EXPECT_EQ(read.n_vertices(), 5u);
-  EXPECT_EQ(read.n_faces(), 2u);
-  EXPECT_EQ(read.valence(read.face_handle(0)), 4u);
-  EXPECT_NEAR(read.point(read.vertex_handle(4))[0], 12345.678901234567, 1e-3); // OpenMesh reads float
-  EXPECT_FLOAT_EQ(read.texcoord2D(read.vertex_handle(2))[0], 0.5f);
-  std::filesystem::remove(file);
+  EXPECT_EQ(read.n_faces(), 3u);
 }
 
 TEST(PreciseTextWriter, UnwritableFileFails)
