@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 GeMeshTemplate* makeGrid(int nx, int ny, const std::function<Ge3D(int i, int j)>& position)

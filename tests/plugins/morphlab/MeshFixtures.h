@@ -1,11 +1,10 @@
 #ifndef ZOV_TESTS_MORPHLAB_MESHFIXTURES_H
 #define ZOV_TESTS_MORPHLAB_MESHFIXTURES_H
 
+#include "StreamCapture.h"
 #include "mtk/GeMeshTemplate.h"
 
 #include <functional>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,19 +34,6 @@ public:
 private:
   std::string path_;
   std::string previous_;
-};
-
-/// Collects what is written to std::cout while it lives.
-class CoutCapture
-{
-public:
-  CoutCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(previous_); }
-  std::string text() const { return buffer_.str(); }
-
-private:
-  std::ostringstream buffer_;
-  std::streambuf* previous_;
 };
 
 /// The whole content of a file; empty when it cannot be read.

@@ -224,7 +224,7 @@ TEST(PQMeshNeighborhood, NeighborhoodFileRoundTrip)
   EXPECT_EQ(readFile("quad.gnbh"), expected);
 
   PQMeshNeighborhood loaded;
-  CoutCapture out;
+  StreamCapture out(std::cout);
   ASSERT_TRUE(loaded.load(copyOf(*grid), "quad.gnbh"));
   EXPECT_EQ(out.text(), "------Vertices 4 -----\n 0 1 2 3\n-------Faces 1 -----\n 0\n"
                         "Fixed vertices num: 0\nDeformable vertices num: 3\nIrrelevant vertices num: 1\n");
@@ -241,7 +241,7 @@ TEST(PQMeshNeighborhood, UnknownTypeCodeLoadsAsFixed)
   TemporaryWorkingFolder folder;
   writeFile("odd.gnbh", "2 0\n0 5\n3 1\n");
   PQMeshNeighborhood nb;
-  CoutCapture quiet;
+  StreamCapture quiet(std::cout);
   ASSERT_TRUE(nb.load(makeUnitGrid(1, 1), "odd.gnbh"));
   EXPECT_EQ(nb.vertexTypes, (std::vector<int>{0, 1}));
   EXPECT_EQ(nb.deformableCount(), 1);
@@ -279,7 +279,7 @@ TEST(PQMeshNeighborhood, MalformedNeighborhoodFilesAreRejected)
     std::remove("bad.gnbh");
     if (c.content)
       writeFile("bad.gnbh", c.content);
-    CoutCapture out;
+    StreamCapture out(std::cout);
     EXPECT_FALSE(nb.load(makeUnitGrid(1, 1), "bad.gnbh")); // the handed-over mesh is freed
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(nb.mesh(), base);

@@ -198,7 +198,7 @@ TEST(PQMeshTools, ClosestPointOnTriangleMesh)
   Ge3D out(7, 7, 7);
   EXPECT_EQ(tools.closestPointOnTriangleMesh(Ge3D(), nullptr, out), 0);
   {
-    CoutCapture stdOut;
+    StreamCapture stdOut(std::cout);
     EXPECT_EQ(tools.closestPointOnTriangleMesh(Ge3D(), quads.get(), out), 0);
     EXPECT_EQ(stdOut.text(), "Not triangle Mesh\n");
   }
@@ -324,7 +324,7 @@ TEST(PQMeshTools, NormalisingTransformsPrintTheirPovRayLines)
 {
   MeshPtr cloud(makeMesh({Ge3D(0, 2, 3), Ge3D(2, 2, 3), Ge3D(1, 1, 2), Ge3D(1, 3, 4)}, {}));
   {
-    CoutCapture out;
+    StreamCapture out(std::cout);
     MeshPtr centred(PQMeshTools(cloud.get()).barycenterToOrigin());
     EXPECT_EQ(out.text(), "translate < -1, -2, 3 >\n");
     expectNear(barycenterOf(*centred), Ge3D());
@@ -333,7 +333,7 @@ TEST(PQMeshTools, NormalisingTransformsPrintTheirPovRayLines)
 
   MeshPtr box(makeMesh({Ge3D(0, 0, 0), Ge3D(4, 2, 1), Ge3D(4, 0, 0), Ge3D(0, 2, 1)}, {}));
   {
-    CoutCapture out;
+    StreamCapture out(std::cout);
     MeshPtr normal(PQMeshTools(box.get()).normalizeByBoundingBox());
     EXPECT_EQ(out.text(), "scale 2\ntranslate < -2, -1, 0.5 >\n");
     EXPECT_EQ(normal->point(OpenMesh::VertexHandle(1)) - normal->point(OpenMesh::VertexHandle(0)), Ge3D(2, 1, 0.5));
@@ -342,7 +342,7 @@ TEST(PQMeshTools, NormalisingTransformsPrintTheirPovRayLines)
 
   MeshPtr single(makeMesh({Ge3D(1, 1, 1)}, {}));
   {
-    CoutCapture out;
+    StreamCapture out(std::cout);
     MeshPtr normal(PQMeshTools(single.get()).normalizeByBoundingBox());
     EXPECT_EQ(out.text(), "scale 1\ntranslate < -1, -1, 1 >\n");
     EXPECT_EQ(normal->point(OpenMesh::VertexHandle(0)), Ge3D(0, 0, 0));
