@@ -110,6 +110,9 @@ ZovMainWidget::ZovMainWidget(int argc, char** argv, QWidget* parent)
 
 ZovMainWidget::~ZovMainWidget()
 {
+    // Without a close event first (the application quit otherwise), plug-ins would
+    // outlive the window they point to.
+    deletePlugins();
     delete lastPickRecord;
     for (auto& entry : selectionRecords)
         delete entry.second;
@@ -198,6 +201,7 @@ void ZovMainWidget::connectGui()
     treeWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     objectsDock->setWidget(treeWidget);
+    treeWidget->hide(); // the dock shows its new widget
     objectsDock->setAllowedAreas(Qt::LeftDockWidgetArea);
     objectsDock->setObjectName("viewtree");
     consoleDock->setWidget(logWidget);
@@ -286,11 +290,18 @@ void ZovMainWidget::connectNotify(const QMetaMethod& signal)
 
 void ZovMainWidget::disconnectNotify(const QMetaMethod& signal)
 {
+    // Qt may call this with its connection lock held, where asking for the remaining
+    // receivers would dead-lock; the question is asked right after the current event.
     // An invalid method means "every signal" (a disconnect without a signal given).
-    if ((!signal.isValid() || signal == QMetaMethod::fromSignal(&ZovMainWidget::cancel)) && cancelAction &&
-        !isSignalConnected(QMetaMethod::fromSignal(&ZovMainWidget::cancel)))
-        cancelAction->setEnabled(false);
+    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&ZovMainWidget::cancel))
+        QMetaObject::invokeMethod(this, &ZovMainWidget::disableCancelWithoutReceiver, Qt::QueuedConnection);
     QMainWindow::disconnectNotify(signal);
+}
+
+void ZovMainWidget::disableCancelWithoutReceiver()
+{
+    if (cancelAction && !isSignalConnected(QMetaMethod::fromSignal(&ZovMainWidget::cancel)))
+        cancelAction->setEnabled(false);
 }
 
 void ZovMainWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -409,13 +420,24 @@ const SbViewportRegion& ZovMainWidget::getViewportRegion()
     return viewer->getSoRenderManager()->getViewportRegion();
 }
 
+namespace
+{
+// Coin's default view volume is uninitialised; this one is the unit square seen from 1 to 10.
+SbViewVolume defaultViewVolume()
+{
+    SbViewVolume volume;
+    volume.ortho(-1.0f, 1.0f, -1.0f, 1.0f, 1.0f, 10.0f);
+    return volume;
+}
+}
+
 SbViewVolume ZovMainWidget::getViewVolume()
 {
     SoCamera* camera = getCamera();
     const SbViewportRegion& region = getViewportRegion();
     // Without a camera or with a viewport of no height there is no volume to give.
     if (!camera || region.getViewportSizePixels()[1] <= 0)
-        return SbViewVolume();
+        return defaultViewVolume();
     const float aspect = region.getViewportAspectRatio();
     switch (camera->viewportMapping.getValue())
     {
@@ -433,7 +455,7 @@ SbViewVolume ZovMainWidget::getViewVolume()
         return camera->getViewVolume(0.0f);
     default:
         std::cerr << "ZovMainWidget::getViewVolume() WARNING: Unknown viewportMapping." << std::endl;
-        return SbViewVolume();
+        return defaultViewVolume();
     }
 }
 

@@ -234,6 +234,8 @@ private:
     void openCommandLine(int argc, char** argv);
 
     void writeSettings();
+    // "Cancel" is usable only while somebody listens to cancel().
+    void disableCancelWithoutReceiver();
     void warn(const QString& title, const QString& text);
     QAction* addCommand(const QString& text, const QKeySequence& shortcut, const char* slot);
 

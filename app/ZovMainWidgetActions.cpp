@@ -53,6 +53,9 @@ void ZovMainWidget::createActions()
     cancelAction = addCommand(tr("Cancel"), QKeySequence(tr("Esc")), nullptr);
     cancelAction->setEnabled(false);
     connect(cancelAction, SIGNAL(triggered()), this, SIGNAL(cancel()));
+    // A receiver that is destroyed without disconnecting is not reported to
+    // disconnectNotify; the first trigger after that finds nobody listening.
+    connect(cancelAction, &QAction::triggered, this, &ZovMainWidget::disableCancelWithoutReceiver);
 
     editModeAction = addCommand(tr("Edit Mode"), QKeySequence(tr("Ctrl+E")), nullptr);
     editModeAction->setCheckable(true);
