@@ -129,7 +129,9 @@ void Facetools::openTexture()
   ZovApplicationInterface* app = host();
   if (!app)
     return;
-  const QStringList files = QFileDialog::getOpenFileNames(nullptr, tr("Open image file"), app->getLoadDir()->path(),
+  const QDir* loadDir = app->getLoadDir();
+  const QStringList files = QFileDialog::getOpenFileNames(nullptr, tr("Open image file"),
+                                                          loadDir ? loadDir->path() : QString(),
                                                           tr("Images (*.jpeg *.jpg *.png)"));
   if (files.isEmpty())
     return;

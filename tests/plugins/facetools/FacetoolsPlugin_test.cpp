@@ -170,7 +170,7 @@ TEST_F(FacetoolsPlugin, MeshPageShowsAndStoresTheNormalSettings)
   EXPECT_EQ(tabs->count(), 1);
 }
 
-TEST_F(FacetoolsPlugin, OutlivesItsPageAndItsMainWindow)
+TEST_F(FacetoolsPlugin, OutlivesItsPage)
 {
   host.preferences.reset(new QDialog);
   new QTabWidget(host.preferences.get());
@@ -178,6 +178,19 @@ TEST_F(FacetoolsPlugin, OutlivesItsPageAndItsMainWindow)
   emit host.prefDialogOpened();
   host.preferences.reset(); // the dialog takes the page with it
   EXPECT_TRUE(plugin->finalize());
+}
+
+TEST_F(FacetoolsPlugin, OutlivesItsMainWindow)
+{
+  std::unique_ptr<FakeHost> window(new FakeHost);
+  window->preferences.reset(new QDialog);
+  QTabWidget* tabs = new QTabWidget(window->preferences.get());
+  ASSERT_TRUE(plugin->initialize(window->asMainWidget()));
+  emit window->prefDialogOpened();
+  std::unique_ptr<QDialog> dialog(window->preferences.release());
+  window.reset();
+  EXPECT_TRUE(plugin->finalize()); // must not ask the destroyed window for its dialog
+  EXPECT_EQ(tabs->count(), 1);
 }
 
 TEST_F(FacetoolsPlugin, ReadsVertexNormalsWhenTheSettingSaysSo)
