@@ -183,17 +183,23 @@ TEST_F(SceneletDrag, ManipulatorMovesTheVerticesAndTheirHighlight)
 
 TEST_F(SceneletDrag, CancelPutsTheVerticesBackAndTheDragGoesOn)
 {
+  object->setSelection(PICK_STYLE_VERTEX, new SoShapeKit);
+  auto* follower = static_cast<SoTransform*>(
+      static_cast<SoSeparator*>(object->_selectionRoot->getChild(0))->getChild(0));
   std::list<int> indices{0, 5};
   object->dragVertices(indices, 1.0f);
   moveManipulator(SbVec3f(1, 1, 1));
   transformer()->scaleFactor.setValue(2, 2, 2);
   EXPECT_EQ(point(5), SbVec3f(6, 1, 1));
+  EXPECT_EQ(follower->translation.getValue(), SbVec3f(1, 1, 1));
 
   object->dragVertexCancel();
   EXPECT_EQ(point(0), SbVec3f(0, 0, 0));
   EXPECT_EQ(point(5), SbVec3f(5, 0, 0));
   EXPECT_EQ(transformer()->translation.getValue(), SbVec3f(0, 0, 0));
   EXPECT_EQ(transformer()->scaleFactor.getValue(), SbVec3f(1, 1, 1));
+  EXPECT_EQ(follower->translation.getValue(), SbVec3f(0, 0, 0));
+  EXPECT_EQ(follower->scaleFactor.getValue(), SbVec3f(1, 1, 1));
   EXPECT_TRUE(object->ownLog.empty());
   ASSERT_NE(object->_multiDragData, nullptr);
 
