@@ -99,6 +99,18 @@ TEST(SplitMeshEdges, KeepsPropertiesOfTheCopy)
 
 // --- coarsify_mesh --------------------------------------------------------------------
 
+// One face with n corners on the unit circle.
+std::unique_ptr<GeMeshTemplate> regularPolygon(int n)
+{
+  std::vector<Ge3D> p;
+  std::vector<int> ring;
+  for (int i = 0; i < n; ++i) {
+    p.push_back(Ge3D(std::cos(2 * M_PI * i / n), std::sin(2 * M_PI * i / n), 0));
+    ring.push_back(i);
+  }
+  return makeMesh(p, {ring});
+}
+
 TEST(CoarsifyMesh, KeepsAFlatGridWhole)
 {
   std::unique_ptr<GeMeshTemplate> grid = makeGrid(3, 2);
