@@ -1,5 +1,6 @@
 #include "ZovExaminerViewer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QMouseEvent>
@@ -42,6 +43,30 @@ bool isFinite(const SbVec3f& v)
 {
   return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
+
+// Direction from centre to the trackball point under a normalised position on
+// the plane at distance. The trackball is a sphere about centre filling the
+// smaller side of the view: inside its outline the point is lifted onto its
+// front, outside it lies on the rim. Plane points alone would only roll the
+// view when the centre lies on that plane, as it does after framing.
+SbVec3f trackballDirection(const SbViewVolume& volume, float distance, const SbVec2f& position,
+                           const SbVec3f& centre)
+{
+  SbVec3f intoScene = volume.getProjectionDirection();
+  intoScene.normalize();
+  const SbVec3f across = volume.getPlanePoint(distance, SbVec2f(1.0f, 0.5f)) -
+                         volume.getPlanePoint(distance, SbVec2f(0.0f, 0.5f));
+  const SbVec3f upwards = volume.getPlanePoint(distance, SbVec2f(0.5f, 1.0f)) -
+                          volume.getPlanePoint(distance, SbVec2f(0.5f, 0.0f));
+  const float radius = 0.5f * std::min(across.length(), upwards.length());
+
+  SbVec3f offset = volume.getPlanePoint(distance, position) - centre;
+  offset -= intoScene * offset.dot(intoScene);
+  const float lateral = offset.length();
+  if (lateral >= radius)
+    return offset;
+  return offset - intoScene * std::sqrt(radius * radius - lateral * lateral);
+}
 }
 
 ZovExaminerViewer::ZovExaminerViewer(QGLContext* context, QWidget* parent,
@@ -77,6 +102,24 @@ void ZovExaminerViewer::setZoomBinding(int buttons, int modifiers)
 {
   zoomButtons = buttons;
   zoomModifiers = modifiers;
+}
+
+void ZovExaminerViewer::getOrbitBinding(int& buttons, int& modifiers) const
+{
+  buttons = orbitButtons;
+  modifiers = orbitModifiers;
+}
+
+void ZovExaminerViewer::getPanBinding(int& buttons, int& modifiers) const
+{
+  buttons = panButtons;
+  modifiers = panModifiers;
+}
+
+void ZovExaminerViewer::getZoomBinding(int& buttons, int& modifiers) const
+{
+  buttons = zoomButtons;
+  modifiers = zoomModifiers;
 }
 
 void ZovExaminerViewer::setRangePick(bool on)
@@ -228,7 +271,7 @@ void ZovExaminerViewer::resetHeight(SoCamera* camera)
 }
 
 // The view turns by twice the angle between the rays from the orbit centre to
-// the press point and to the current point, both on the focal plane.
+// the trackball points under the press position and the current position.
 void ZovExaminerViewer::orbitStep(const SbVec2f& position)
 {
   SoCameraKit* kit = findCameraKit();
@@ -237,11 +280,11 @@ void ZovExaminerViewer::orbitStep(const SbVec2f& position)
     return;
   const SbViewVolume volume = camera->getViewVolume(aspectRatio());
   const float distance = camera->focalDistance.getValue();
-  SbVec3f from = volume.getPlanePoint(distance, dragStart) - orbitCenter;
-  SbVec3f to = volume.getPlanePoint(distance, position) - orbitCenter;
+  SbVec3f from = trackballDirection(volume, distance, dragStart, orbitCenter);
+  SbVec3f to = trackballDirection(volume, distance, position, orbitCenter);
 
   SbRotation rotation = SbRotation::identity();
-  // A point on the orbit centre has no direction to turn from or to.
+  // A degenerate view volume gives no direction to turn from or to.
   if (from.length() > 0.0f && to.length() > 0.0f && isFinite(from) && isFinite(to)) {
     from.normalize();
     to.normalize();

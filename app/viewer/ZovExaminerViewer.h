@@ -38,6 +38,10 @@ public:
   void setOrbitBinding(int buttons, int modifiers);
   void setPanBinding(int buttons, int modifiers);
   void setZoomBinding(int buttons, int modifiers);
+  /// The bindings as set.
+  void getOrbitBinding(int& buttons, int& modifiers) const;
+  void getPanBinding(int& buttons, int& modifiers) const;
+  void getZoomBinding(int& buttons, int& modifiers) const;
   //@}
 
   /// \name Range picking

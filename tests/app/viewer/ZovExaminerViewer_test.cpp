@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <QMouseEvent>
@@ -150,31 +151,74 @@ TEST_F(ZovExaminerViewerTest, ViewAllFramesNodeAndCentresOrbitInIt)
   EXPECT_TRUE(isFinite(camera()->position.getValue()));
 }
 
-TEST_F(ZovExaminerViewerTest, OrbitDragTurnsCameraAboutCentreAndClearsKitTransform)
+TEST_F(ZovExaminerViewerTest, OrbitDragShowsMotionInKitTransformUntilRelease)
 {
   viewer->viewAll();
-  // A centre off the focal plane, so that the turn carries the camera along.
-  SbVec3f nearCorner(5.0f, 1.0f, 1.0f);
-  viewer->focusOn(nearCorner);
-  const SbVec3f centre = viewer->getOrbitCenter();
   const SbVec3f before = camera()->position.getValue();
-  const SbRotation turnBefore = camera()->orientation.getValue();
 
   send(QEvent::MouseButtonPress, QPoint(100, 150), Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(viewer->getNavigationMode(), ZovExaminerViewer::ORBITING);
   send(QEvent::MouseMove, QPoint(250, 100), Qt::NoButton, Qt::LeftButton);
-  // While dragging only the kit's transform shows the motion.
   EXPECT_EQ(camera()->position.getValue(), before);
   EXPECT_FALSE(isIdentity(kitTransform()));
+  EXPECT_EQ(kitTransform()->center.getValue(), viewer->getOrbitCenter());
   send(QEvent::MouseButtonRelease, QPoint(250, 100), Qt::LeftButton, Qt::NoButton);
 
-  const SbVec3f after = camera()->position.getValue();
   EXPECT_EQ(viewer->getNavigationMode(), ZovExaminerViewer::IDLE);
   EXPECT_TRUE(isIdentity(kitTransform()));
-  EXPECT_GT((after - before).length(), 0.01f);
-  EXPECT_NEAR((after - centre).length(), (before - centre).length(), 1e-3f);
-  EXPECT_FALSE(camera()->orientation.getValue().equals(turnBefore, 1e-4f));
-  EXPECT_EQ(viewer->getOrbitCenter(), centre);
+  EXPECT_NE(camera()->position.getValue(), before);
+}
+
+// Right after framing the orbit centre lies on the focal plane; a drag must still
+// carry the camera around it (the grabbed point follows the pointer, so the camera
+// goes the other way) and not merely roll the view.
+TEST_F(ZovExaminerViewerTest, OrbitDragTurnsCameraAroundTheCentre)
+{
+  struct Case
+  {
+    const char* what;
+    QPoint to;
+    SbVec3f unchangedAxis;  // in camera space
+    SbVec3f cameraGoes;     // in camera space
+  };
+  const int radius = HEIGHT / 2;  // the trackball fills the smaller side
+  const QPoint middle(WIDTH / 2, HEIGHT / 2);
+  const Case cases[] = {
+    {"right", middle + QPoint(radius / 2, 0), SbVec3f(0, 1, 0), SbVec3f(-1, 0, 0)},
+    {"left", middle - QPoint(radius / 2, 0), SbVec3f(0, 1, 0), SbVec3f(1, 0, 0)},
+    {"up", middle - QPoint(0, radius / 2), SbVec3f(1, 0, 0), SbVec3f(0, -1, 0)},
+  };
+  for (const Case& c : cases) {
+    camera()->position = SbVec3f(0, 0, 10);
+    camera()->orientation = SbRotation::identity();
+    viewer->viewAll();
+    const SbVec3f centre = viewer->getOrbitCenter();
+    const SbRotation turnBefore = camera()->orientation.getValue();
+    const SbVec3f before = camera()->position.getValue();
+    SbVec3f axisBefore, goes;
+    turnBefore.multVec(c.unchangedAxis, axisBefore);
+    turnBefore.multVec(c.cameraGoes, goes);
+
+    drag(middle, c.to, Qt::LeftButton);
+
+    const SbVec3f after = camera()->position.getValue();
+    SbVec3f axisAfter, looking;
+    camera()->orientation.getValue().multVec(c.unchangedAxis, axisAfter);
+    camera()->orientation.getValue().multVec(SbVec3f(0, 0, -1), looking);
+    SbVec3f toCentre = centre - after;
+    toCentre.normalize();
+    SbVec3f fromCentre = before - centre, toAfter = after - centre;
+    EXPECT_NEAR(toAfter.length(), fromCentre.length(), 1e-3f) << c.what;
+    fromCentre.normalize();
+    toAfter.normalize();
+    // Half the trackball radius is a 30 degree arc; the view turns by twice that.
+    EXPECT_NEAR(std::acos(std::min(1.0f, fromCentre.dot(toAfter))), M_PI / 3, 1e-3) << c.what;
+    EXPECT_GT((after - before).dot(goes), 0.0f) << c.what;
+    EXPECT_GT(axisAfter.dot(axisBefore), 0.9999f) << c.what;
+    EXPECT_GT(looking.dot(toCentre), 0.9999f) << c.what;
+    EXPECT_EQ(viewer->getOrbitCenter(), centre) << c.what;
+    EXPECT_TRUE(isIdentity(kitTransform())) << c.what;
+  }
 }
 
 TEST_F(ZovExaminerViewerTest, ShiftDragPansCameraAndOrbitCentreTogether)
