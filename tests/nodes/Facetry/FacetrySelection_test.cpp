@@ -95,14 +95,17 @@ TEST_F(SelectionFixture, EmptyListClearsTheStoredSelection)
 
 TEST_F(SelectionFixture, StoredSelectionsPastAShrunkMeshAreSkipped)
 {
-  StreamCapture out(std::cout);
-  object->setSelection("Vertex", object->createSoSelection("Vertex", {4}));
-  object->setSelection("Face", object->createSoSelection("Face", {1}));
-  object->setSelection("Edge", object->createSoSelection("Edge", {5}));
+  {
+    StreamCapture out(std::cout);
+    object->setSelection("Vertex", object->createSoSelection("Vertex", {4, 1}));
+    object->setSelection("Face", object->createSoSelection("Face", {1}));
+    object->setSelection("Edge", object->createSoSelection("Edge", {5}));
+  }
   delete object->mesh();
   object->SetMesh(makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}));
-  object->updateSoShape(); // indices 4, 1 and 5 do not exist any more
-  SUCCEED();
+  StreamCapture out(std::cout);
+  object->updateSoShape(); // vertex 4, face 1 and edge 5 do not exist any more
+  EXPECT_EQ(out.text(), "1 1  0  0\n\n"); // only vertex 1 is shown again
 }
 
 TEST_F(SelectionFixture, ComplementaryIndices)
