@@ -16,33 +16,40 @@ typedef ReferenceTriangleMesh<GeMeshTemplate> Reference;
 
 namespace {
 
-double bruteFaceDistance(const GeMeshTemplate& mesh, const Ge3D& p)
+template <class Primitive>
+double nearest(const std::vector<Primitive>& primitives, const Ge3D& p)
 {
   double best = std::numeric_limits<double>::infinity();
+  for (const Primitive& primitive : primitives)
+  {
+    Ge3D closest;
+    best = std::min(best, primitive.squaredDistance(p, closest));
+  }
+  return best;
+}
+
+double bruteFaceDistance(const GeMeshTemplate& mesh, const Ge3D& p)
+{
+  std::vector<TrianglePrimitive> triangles;
   for (auto f : mesh.faces())
   {
     TrianglePrimitive t;
     int k = 0;
     for (auto h = mesh.halfedge_handle(f); k < 3; h = mesh.next_halfedge_handle(h))
       t.corner[k++] = mesh.point(mesh.to_vertex_handle(h));
-    Ge3D c;
-    best = std::min(best, t.squaredDistance(p, c));
+    triangles.push_back(t);
   }
-  return best;
+  return nearest(triangles, p);
 }
 
 double bruteBoundaryDistance(const GeMeshTemplate& mesh, const Ge3D& p)
 {
-  double best = std::numeric_limits<double>::infinity();
+  std::vector<SegmentPrimitive> segments;
   for (auto e : mesh.edges())
     if (mesh.is_boundary(e))
-    {
-      const auto s = SegmentPrimitive::fromEndPoints(mesh.point(mesh.to_vertex_handle(mesh.halfedge_handle(e, 1))),
-                                                     mesh.point(mesh.to_vertex_handle(mesh.halfedge_handle(e, 0))));
-      Ge3D c;
-      best = std::min(best, s.squaredDistance(p, c));
-    }
-  return best;
+      segments.push_back(SegmentPrimitive::fromEndPoints(mesh.point(mesh.to_vertex_handle(mesh.halfedge_handle(e, 1))),
+                                                         mesh.point(mesh.to_vertex_handle(mesh.halfedge_handle(e, 0)))));
+  return nearest(segments, p);
 }
 
 double bruteVertexDistance(const GeMeshTemplate& mesh, const Ge3D& p)
