@@ -2,6 +2,7 @@
 #define ZOV_FACETRY_TEST_SUPPORT_H
 
 #include "Facetry.h"
+#include "StreamCapture.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/nodekits/SoNodeKit.h>
@@ -26,22 +27,6 @@ public:
     SoNodeKit::init();
     Scenelet::initClass();
   }
-};
-
-// Collects what is written to a standard stream while it lives.
-class StreamCapture
-{
-public:
-  explicit StreamCapture(std::ostream& stream) : stream_(stream), saved_(stream.rdbuf(text_.rdbuf())) {}
-  ~StreamCapture() { stream_.rdbuf(saved_); }
-  StreamCapture(const StreamCapture&) = delete;
-  StreamCapture& operator=(const StreamCapture&) = delete;
-  std::string text() const { return text_.str(); }
-
-private:
-  std::ostream& stream_;
-  std::ostringstream text_;
-  std::streambuf* saved_;
 };
 
 // Render objects are reference-counted nodes: hold one reference for the test.
