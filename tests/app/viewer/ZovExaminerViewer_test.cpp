@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -188,36 +189,40 @@ TEST_F(ZovExaminerViewerTest, OrbitDragTurnsCameraAroundTheCentre)
     {"left", middle - QPoint(radius / 2, 0), SbVec3f(0, 1, 0), SbVec3f(1, 0, 0)},
     {"up", middle - QPoint(0, radius / 2), SbVec3f(1, 0, 0), SbVec3f(0, -1, 0)},
   };
-  for (const Case& c : cases) {
-    camera()->position = SbVec3f(0, 0, 10);
-    camera()->orientation = SbRotation::identity();
-    viewer->viewAll();
-    const SbVec3f centre = viewer->getOrbitCenter();
-    const SbRotation turnBefore = camera()->orientation.getValue();
-    const SbVec3f before = camera()->position.getValue();
-    SbVec3f axisBefore, goes;
-    turnBefore.multVec(c.unchangedAxis, axisBefore);
-    turnBefore.multVec(c.cameraGoes, goes);
+  for (const bool orthographic : {false, true}) {
+    if (orthographic)
+      useOrthographicCamera();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (orthographic ? " orthographic" : " perspective"));
+      camera()->position = SbVec3f(0, 0, 10);
+      camera()->orientation = SbRotation::identity();
+      viewer->viewAll();
+      const SbVec3f centre = viewer->getOrbitCenter();
+      const SbVec3f before = camera()->position.getValue();
+      SbVec3f axisBefore, goes;
+      camera()->orientation.getValue().multVec(c.unchangedAxis, axisBefore);
+      camera()->orientation.getValue().multVec(c.cameraGoes, goes);
 
-    drag(middle, c.to, Qt::LeftButton);
+      drag(middle, c.to, Qt::LeftButton);
 
-    const SbVec3f after = camera()->position.getValue();
-    SbVec3f axisAfter, looking;
-    camera()->orientation.getValue().multVec(c.unchangedAxis, axisAfter);
-    camera()->orientation.getValue().multVec(SbVec3f(0, 0, -1), looking);
-    SbVec3f toCentre = centre - after;
-    toCentre.normalize();
-    SbVec3f fromCentre = before - centre, toAfter = after - centre;
-    EXPECT_NEAR(toAfter.length(), fromCentre.length(), 1e-3f) << c.what;
-    fromCentre.normalize();
-    toAfter.normalize();
-    // Half the trackball radius is a 30 degree arc; the view turns by twice that.
-    EXPECT_NEAR(std::acos(std::min(1.0f, fromCentre.dot(toAfter))), M_PI / 3, 1e-3) << c.what;
-    EXPECT_GT((after - before).dot(goes), 0.0f) << c.what;
-    EXPECT_GT(axisAfter.dot(axisBefore), 0.9999f) << c.what;
-    EXPECT_GT(looking.dot(toCentre), 0.9999f) << c.what;
-    EXPECT_EQ(viewer->getOrbitCenter(), centre) << c.what;
-    EXPECT_TRUE(isIdentity(kitTransform())) << c.what;
+      const SbVec3f after = camera()->position.getValue();
+      SbVec3f axisAfter, looking;
+      camera()->orientation.getValue().multVec(c.unchangedAxis, axisAfter);
+      camera()->orientation.getValue().multVec(SbVec3f(0, 0, -1), looking);
+      SbVec3f toCentre = centre - after;
+      toCentre.normalize();
+      SbVec3f fromCentre = before - centre, toAfter = after - centre;
+      EXPECT_NEAR(toAfter.length(), fromCentre.length(), 1e-3f);
+      fromCentre.normalize();
+      toAfter.normalize();
+      // Half the trackball radius is a 30 degree arc; the view turns by twice that.
+      EXPECT_NEAR(std::acos(std::min(1.0f, fromCentre.dot(toAfter))), M_PI / 3, 1e-3);
+      EXPECT_GT((after - before).dot(goes), 0.0f);
+      EXPECT_GT(axisAfter.dot(axisBefore), 0.9999f);
+      EXPECT_GT(looking.dot(toCentre), 0.9999f);
+      EXPECT_EQ(viewer->getOrbitCenter(), centre);
+      EXPECT_TRUE(isIdentity(kitTransform()));
+    }
   }
 }
 
