@@ -22,6 +22,8 @@
 #include "ZovPickRecord.h"
 
 class QAction;
+class QCheckBox;
+class QColor;
 class QActionGroup;
 class QComboBox;
 class QDockWidget;
@@ -54,6 +56,8 @@ class ZovMainWidget : public QMainWindow, public ZovApplicationInterface
 {
     Q_OBJECT
     Q_INTERFACES(ZovApplicationInterface)
+    // Tests of the managed objects reach the cores behind the colour dialogs.
+    friend class ZovObjectsTestAccess;
     // Tests of opening run the command-line step again on a window with handlers.
     friend class ZovCommandLineTestAccess;
 
@@ -261,6 +265,17 @@ private:
     // Rows and objects in tree order, all or those the iterator flags choose.
     void collectRows(int iteratorFlags, QList<QTreeWidgetItem*>* items, QList<Scenelet*>* objects);
     QTreeWidgetItem* findItem(Scenelet* object);
+    // Visibility box, one box per draw style and the colour button of a new row; the
+    // style boxes show the object's visible styles or only its first one.
+    void addRowWidgets(QTreeWidgetItem* item, Scenelet* object, bool topLevel, bool showVisibleStyles);
+    void resizeTreeColumns();
+    QTreeWidgetItem* appendChildObject(QTreeWidgetItem* parentItem, Scenelet* parent, Scenelet* object,
+                                       const QString& name, bool hud);
+    QCheckBox* rowBox(QTreeWidgetItem* item, int column);
+    // The colour of a row's colour button (invalid: cancelled) and of the property dialog.
+    void applyRowColor(QTreeWidgetItem* item, const QColor& color);
+    void applyPropertyColor(int style, const QColor& color);
+    void applySizeToSelected(void (Scenelet::*setSize)(Scenelet::drawStyleT, float), float value);
     void deleteSubtree(QTreeWidgetItem* item);
     void deleteLeaf(QTreeWidgetItem* item);
 

@@ -1,43 +1,14 @@
 #include "MainWidgetFixture.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
-#include "CoinRuntime.h"
-#include "Scenelet.h"
 #include "ZovTestProbe.h"
-
-void MainWidgetFixture::SetUpTestSuite()
-{
-    static int argc = 1;
-    static char name[] = "zov_main_widget_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-    // Settings go to a test location, never to the user's store.
-    QStandardPaths::setTestModeEnabled(true);
-    CoinRuntime::init();
-    Scenelet::initClass();
-}
 
 void MainWidgetFixture::SetUp()
 {
-    ZovMainWidget::setWarningHandler(
-        [this](QWidget*, const QString& title, const QString& text) { warnings.emplace_back(title, text); });
-    static char program[] = "zov";
-    char* argv[] = {program, nullptr};
-    window.reset(new ZovMainWidget(1, argv));
-    // The test binary has no plug-in folder beside it; that warning is not under test.
-    warnings.clear();
+    ShellWindowFixture::SetUp();
     zovTestProbeEvents().clear();
-}
-
-void MainWidgetFixture::TearDown()
-{
-    window.reset();
-    ZovMainWidget::resetWarningHandler();
 }
 
 QString MainWidgetFixture::makePluginFolder(const std::vector<std::pair<QString, QString>>& plugins)

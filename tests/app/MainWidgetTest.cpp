@@ -18,25 +18,13 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include "MainWidgetFixture.h"
+#include "StreamCapture.h"
 #include "ZovLogWidget.h"
 #include "ZovPluginInterface.h"
 
 
 namespace
 {
-// Collects what goes to std::cerr while it lives.
-class CerrCapture
-{
-public:
-    CerrCapture() : previous(std::cerr.rdbuf(text.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(previous); }
-    std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* previous;
-};
-
 QAction* actionNamed(QWidget* window, const QString& text)
 {
     for (QAction* action : window->actions())
@@ -179,15 +167,15 @@ TEST_F(MainWidgetTest, AccessorsWithoutCounterpartStayNull)
 TEST_F(MainWidgetTest, RequestMenuBarMenuFindsOnlyMenusThatExist)
 {
     {
-        CerrCapture cerr;
+        StreamCapture cerr(std::cerr);
         EXPECT_EQ(window->requestMenuBarMenu("Tools"), nullptr);
-        EXPECT_EQ(cerr.str(), "requestMenuBarMenu(): ERROR - no menu bar.\n");
+        EXPECT_EQ(cerr.text(), "requestMenuBarMenu(): ERROR - no menu bar.\n");
     }
     QMenu* tools = new QMenu(window.get());
     tools->setObjectName("Tools");
-    CerrCapture cerr;
+    StreamCapture cerr(std::cerr);
     EXPECT_EQ(window->requestMenuBarMenu("Tools"), tools);
-    EXPECT_EQ(cerr.str(), "");
+    EXPECT_EQ(cerr.text(), "");
 }
 
 TEST_F(MainWidgetTest, EverySettingsObjectAddressesTheSameStore)
