@@ -1,4 +1,5 @@
 #include "RandomMesh.h"
+#include "StreamCapture.h"
 #include "ref/ReferenceTriangleMesh.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <limits>
 #include <memory>
 #include <random>
-#include <sstream>
 
 using Orvanta::ref::ReferenceGeometry;
 using Orvanta::ref::ReferenceTriangleMesh;
@@ -232,11 +232,9 @@ struct BaseOnly : ReferenceGeometry<Ge3D>
 
 TEST(ReferenceGeometry, BaseUpdateReportsItIsNotImplemented)
 {
-  std::ostringstream captured;
-  std::streambuf* old = std::cerr.rdbuf(captured.rdbuf());
+  StreamCapture err(std::cerr);
   BaseOnly().update();
-  std::cerr.rdbuf(old);
-  EXPECT_EQ(captured.str(), "You called ReferenceGeometry::update() which is not implemented for this given instance.\n");
+  EXPECT_EQ(err.text(), "You called ReferenceGeometry::update() which is not implemented for this given instance.\n");
 }
 
 } // namespace
