@@ -115,6 +115,8 @@ void ZovMainWidget::dropPluginRegistrations()
     // Plug-ins add pages to the preferences dialog; it is built again on the next opening.
     delete preferencesDialog;
     preferencesDialog = nullptr;
+    for (QLineEdit*& edit : bindingEdits)
+        edit = nullptr;
 
     QStringList libraries;
     for (QPluginLoader* loader : pluginLoaders)
