@@ -1,6 +1,7 @@
 #include "MeshOpenHandler.h"
 
 #include "CurvatureRegistration.h"
+#include "OmFileCheck.h"
 
 #include "Facetry.h"
 #include "mtk/PropertyNames.h"
@@ -123,8 +124,11 @@ Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string&
   const QString name = QString::fromLatin1(fileName);
   const std::string path = fileName;
   try {
-    bool ok = readInto(mesh, path, options);
-    if (ok && name.endsWith(QObject::tr(".om"), Qt::CaseInsensitive))
+    const bool isOm = name.endsWith(QObject::tr(".om"), Qt::CaseInsensitive);
+    // OpenMesh stops the program on curvature counts that do not fit their chunk.
+    bool ok = !isOm || omCurvatureChunksFit(path);
+    ok = ok && readInto(mesh, path, options);
+    if (ok && isOm)
       ok = restoreStoredProperties(mesh, path, options);
     if (!ok) {
       error = "OpenMesh failed. See omerr() for details.";

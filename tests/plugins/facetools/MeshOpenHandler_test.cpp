@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 // The curvature layout stored under a type name this build does not register, as
 // another program may write it.
@@ -230,6 +231,51 @@ TEST_F(MeshOpenHandler, NormalsAreRecomputedUnlessReadingThemIsAsked)
   ASSERT_TRUE(kept) << error;
   EXPECT_EQ(kept->mesh()->normal(VH(0)), Ge3D(1, 0, 0));
 }
+
+// Curvature chunks behind chunks of every standard kind the writer may put first.
+class CurvatureChunkCheck : public MeshOpenHandler, public ::testing::WithParamInterface<unsigned>
+{
+};
+
+TEST_P(CurvatureChunkCheck, CountBeyondItsChunkFailsCleanly)
+{
+  NodePtr<Facetry> original = meshWithCustomProperties();
+  GeMeshTemplate& source = *original->mesh();
+  source.update_normals();
+  source.set_color(VH(1), GeMesh3DTrait::Color(10, 20, 30));
+  original->IOoptions() = OpenMesh::IO::Options(GetParam());
+  OpenMesh::VPropHandleT<Curvature> curvature;
+  ASSERT_TRUE(source.get_property_handle(curvature, Name::Curvature));
+  source.property(curvature, VH(0)).vector0 = Ge3D(123.25, 0, 0);
+  const std::string path = saved(*original, "checked.om");
+
+  std::string error;
+  ASSERT_TRUE(open(path, false, error)) << error;
+
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const double marker = 123.25;
+  const size_t element = bytes.find(std::string(reinterpret_cast<const char*>(&marker), sizeof marker));
+  ASSERT_NE(element, std::string::npos);
+  for (std::uint32_t count : {4u, 0xfffffff0u, 1u}) { // one more than stored, absurd, too few
+    std::memcpy(&bytes[element + 72], &count, sizeof count);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    error.clear();
+    StreamCapture quiet(std::cerr);
+    NodePtr<Facetry> back = open(path, false, error);
+    EXPECT_FALSE(back) << "count " << count;
+    EXPECT_EQ(error, readFailure);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteOptions, CurvatureChunkCheck,
+                         ::testing::Values(OpenMesh::IO::Options::Binary,
+                                           OpenMesh::IO::Options::Binary | OpenMesh::IO::Options::VertexNormal |
+                                             OpenMesh::IO::Options::VertexColor | OpenMesh::IO::Options::FaceNormal |
+                                             OpenMesh::IO::Options::FaceColor | OpenMesh::IO::Options::Status));
 
 struct BadFile
 {
