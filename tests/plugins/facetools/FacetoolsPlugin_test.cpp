@@ -10,7 +10,7 @@
 #include <QCheckBox>
 #include <QMetaMethod>
 #include <QPluginLoader>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 #include <fstream>
@@ -36,7 +36,10 @@ protected:
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance())
       new QApplication(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
+    // A settings store of our own: other test programs run beside this one.
+    static QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
   }
 
   void SetUp() override
