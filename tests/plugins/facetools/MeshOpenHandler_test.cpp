@@ -316,6 +316,21 @@ TEST(MeshOpenHandlerData, OpensTheBundledSamples)
   ASSERT_TRUE(planar) << error;
   EXPECT_EQ(planar->mesh()->n_faces(), 100u);
 
+  // Every face of the planar-quad sample is a quad whose corners lie in one plane.
+  const GeMeshTemplate& grid = *planar->mesh();
+  for (size_t f = 0; f < grid.n_faces(); ++f) {
+    std::vector<Ge3D> q;
+    for (GeMeshTemplate::ConstFaceVertexIter v = grid.cfv_iter(FH(int(f))); v.is_valid(); ++v)
+      q.push_back(grid.point(*v));
+    ASSERT_EQ(q.size(), 4u);
+    // OpenMesh reads OBJ coordinates as floats: allow their rounding.
+    EXPECT_NEAR(dot(cross(q[1] - q[0], q[2] - q[0]), q[3] - q[0]), 0.0, 1e-9) << "face " << f;
+  }
+
+  NodePtr<Facetry> curved = open(testData("grid_curved.obj"), false, error);
+  ASSERT_TRUE(curved) << error;
+  EXPECT_EQ(curved->mesh()->n_faces(), 96u);
+
   NodePtr<Facetry> custom = open(testData("custom_properties.om"), false, error);
   ASSERT_TRUE(custom) << error;
   OpenMesh::VPropHandleT<Curvature> curvature;

@@ -1,5 +1,6 @@
 #include "mtk/misc/MeshMerge.h"
 
+#include "StreamCapture.h"
 #include "TestMeshes.h"
 
 #include <gtest/gtest.h>
@@ -16,30 +17,19 @@ namespace {
 using Orvanta::mtk::misc::MeshMerge;
 using testmeshes::FaceList;
 
-// The merge messages without their "<file>:<line>" prefix, one entry per line.
-class CerrCapture
+// The merge messages in `text` without their "<file>:<line>" prefix, one per line.
+std::vector<std::string> mergeMessages(const std::string& text)
 {
-public:
-  CerrCapture() : old(std::cerr.rdbuf(buffer.rdbuf())) {}
-  ~CerrCapture() { std::cerr.rdbuf(old); }
-
-  std::vector<std::string> mergeMessages() const
-  {
-    std::vector<std::string> lines;
-    std::istringstream in(buffer.str());
-    std::string line;
-    const std::regex located("^.*MeshMerge\\.cpp:[0-9]+(: .*)$");
-    std::smatch m;
-    while (std::getline(in, line))
-      if (std::regex_match(line, m, located))
-        lines.push_back(m[1]);
-    return lines;
-  }
-
-private:
-  std::ostringstream buffer;
-  std::streambuf* old;
-};
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  const std::regex located("^.*MeshMerge\\.cpp:[0-9]+(: .*)$");
+  std::smatch m;
+  while (std::getline(in, line))
+    if (std::regex_match(line, m, located))
+      lines.push_back(m[1]);
+  return lines;
+}
 
 struct MergeResult
 {
@@ -51,12 +41,12 @@ struct MergeResult
 MergeResult runMerge(GeMeshTemplate& source, double tolerance)
 {
   MergeResult r{false, std::unique_ptr<GeMeshTemplate>(new GeMeshTemplate()), {}};
-  CerrCapture capture;
+  StreamCapture capture(std::cerr);
   {
     MeshMerge<GeMeshTemplate> merger(&source);
     r.ok = merger.merge(r.target.get(), tolerance);
   }
-  r.messages = capture.mergeMessages();
+  r.messages = mergeMessages(capture.text());
   return r;
 }
 
