@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -73,7 +74,8 @@ Scenelet* ZovMainWidget::callOpenHandler(const QString& filter, const QString& f
     const auto handler = openCallbacks.find(filter);
     const auto userData = openUserData.find(filter);
     error.clear();
-    return handler->second(fileName.toLatin1().constData(),
+    // The 8-bit name as the file system spells it, so that names beyond ASCII still open.
+    return handler->second(QFile::encodeName(fileName).constData(),
                            userData != openUserData.end() ? userData->second : nullptr, error);
 }
 
@@ -177,7 +179,7 @@ bool ZovMainWidget::checkSaveFormats(Scenelet* object, std::vector<std::string>&
 bool ZovMainWidget::saveObject(Scenelet* object, const QString& fileName, Scenelet::saveFormatT format)
 {
     std::string error;
-    if (object->saveAs(fileName.toLatin1().constData(), format, error))
+    if (object->saveAs(QFile::encodeName(fileName).constData(), format, error))
         return true;
     warn(tr("Error saving file"), QString::fromStdString(error));
     return false;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <Inventor/SbViewVolume.h>
@@ -389,4 +390,32 @@ TEST_F(PickSelectTest, OnlyTheLastSceneEventHookReceivesEvents)
     window->clearSceneEventCallback();
     action.apply(window->getSceneRoot());
     EXPECT_EQ(sceneEvents.calls.size(), 1u);
+}
+
+TEST_F(PickSelectTest, ARightPressOnTheTreeIsTakenEvenThoughThereIsNoMenu)
+{
+    addSquare("first");
+    addSquare("second");
+    selectOnly({});
+    // The tree lives in a dock that is never placed; shown on its own it lays out its rows.
+    QTreeWidget* tree = window->getTreeWidget();
+    tree->show();
+    tree->window()->resize(300, 200);
+    tree->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tree->window()));
+    // On the names, clear of the row widgets.
+    const QPoint second = tree->visualRect(tree->model()->index(1, 0)).center();
+    const QPoint first = tree->visualRect(tree->model()->index(0, 0)).center();
+    ASSERT_EQ(window->getTreeContextMenu(), nullptr);
+
+    sendMouse(tree->viewport(), QEvent::MouseButtonPress, second, Qt::RightButton, Qt::RightButton);
+    sendMouse(tree->viewport(), QEvent::MouseButtonRelease, second, Qt::RightButton, Qt::NoButton);
+    settle();
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+
+    // A left press still reaches the tree.
+    sendMouse(tree->viewport(), QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(tree->viewport(), QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>({tree->topLevelItem(0)}));
 }
