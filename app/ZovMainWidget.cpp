@@ -89,7 +89,8 @@ ZovMainWidget::ZovMainWidget(int argc, char** argv, QWidget* parent)
       contextBinding(0), orbitModifiers(0), zoomModifiers(0), panModifiers(0), contextModifiers(0),
       bindingEdits{nullptr, nullptr, nullptr, nullptr}, consoleFontPointSize(0), consoleFontWeight(0),
       consoleFontItalic(false), consoleShowCout(false), consoleShowClog(false), consoleShowCerr(false),
-      consoleLiveUpdate(false), mouseX(0), mouseY(0), sceneEventCallback(nullptr), rangePickAction(nullptr)
+      consoleLiveUpdate(false), mouseX(0), mouseY(0), sceneEventCallback(nullptr), cancelReceivers(0),
+      rangePickAction(nullptr)
 {
     createGui();
     connectGui();
@@ -284,24 +285,32 @@ void ZovMainWidget::catchResize(int w, int h)
 void ZovMainWidget::connectNotify(const QMetaMethod& signal)
 {
     if (signal == QMetaMethod::fromSignal(&ZovMainWidget::cancel) && cancelAction)
+    {
+        ++cancelReceivers;
         cancelAction->setEnabled(true);
+    }
     QMainWindow::connectNotify(signal);
 }
 
 void ZovMainWidget::disconnectNotify(const QMetaMethod& signal)
 {
-    // Qt may call this with its connection lock held, where asking for the remaining
-    // receivers would dead-lock; the question is asked right after the current event.
-    // An invalid method means "every signal" (a disconnect without a signal given).
-    if (!signal.isValid() || signal == QMetaMethod::fromSignal(&ZovMainWidget::cancel))
-        QMetaObject::invokeMethod(this, &ZovMainWidget::disableCancelWithoutReceiver, Qt::QueuedConnection);
+    // Qt may call this with its connection lock held, where asking for the receivers
+    // would dead-lock. The count kept here never falls below the true number, so it
+    // may disable "Cancel" at once; receivers that died connected and disconnections
+    // of every signal (an invalid method) are settled right after the current event.
+    const bool cancelSignal = signal == QMetaMethod::fromSignal(&ZovMainWidget::cancel);
+    if (cancelSignal && --cancelReceivers <= 0 && cancelAction)
+        cancelAction->setEnabled(false);
+    if (cancelSignal || !signal.isValid())
+        QMetaObject::invokeMethod(this, &ZovMainWidget::updateCancelCommand, Qt::QueuedConnection);
     QMainWindow::disconnectNotify(signal);
 }
 
-void ZovMainWidget::disableCancelWithoutReceiver()
+void ZovMainWidget::updateCancelCommand()
 {
-    if (cancelAction && !isSignalConnected(QMetaMethod::fromSignal(&ZovMainWidget::cancel)))
-        cancelAction->setEnabled(false);
+    cancelReceivers = receivers(SIGNAL(cancel()));
+    if (cancelAction)
+        cancelAction->setEnabled(cancelReceivers > 0);
 }
 
 void ZovMainWidget::mouseDoubleClickEvent(QMouseEvent* event)

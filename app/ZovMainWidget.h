@@ -239,7 +239,7 @@ private:
 
     void writeSettings();
     // "Cancel" is usable only while somebody listens to cancel().
-    void disableCancelWithoutReceiver();
+    void updateCancelCommand();
     void warn(const QString& title, const QString& text);
     QAction* addCommand(const QString& text, const QKeySequence& shortcut, const char* slot);
 
@@ -384,6 +384,7 @@ private:
 
     SceneEventCallback sceneEventCallback;
     std::vector<void*> sceneEventUserData;
+    int cancelReceivers; // at least the number of receivers of cancel()
 
     QAction* rangePickAction;
 };

@@ -55,7 +55,7 @@ void ZovMainWidget::createActions()
     connect(cancelAction, SIGNAL(triggered()), this, SIGNAL(cancel()));
     // A receiver that is destroyed without disconnecting is not reported to
     // disconnectNotify; the first trigger after that finds nobody listening.
-    connect(cancelAction, &QAction::triggered, this, &ZovMainWidget::disableCancelWithoutReceiver);
+    connect(cancelAction, &QAction::triggered, this, &ZovMainWidget::updateCancelCommand);
 
     editModeAction = addCommand(tr("Edit Mode"), QKeySequence(tr("Ctrl+E")), nullptr);
     editModeAction->setCheckable(true);

@@ -50,7 +50,6 @@ TEST_F(MainWidgetTest, AnswersBothItsClassAndTheInterfaceByName)
     EXPECT_EQ(ZovHost::application(nullptr), nullptr);
 }
 
-// "Cancel" follows disconnections right after the current event.
 TEST_F(MainWidgetTest, CancelIsEnabledExactlyWhileCancelHasAReceiver)
 {
     QAction* cancel = actionNamed(window.get(), "Cancel");
@@ -62,19 +61,8 @@ TEST_F(MainWidgetTest, CancelIsEnabledExactlyWhileCancelHasAReceiver)
     EXPECT_TRUE(cancel->isEnabled());
     QObject::connect(window.get(), SIGNAL(cancel()), &second, SLOT(stop()));
     QObject::disconnect(window.get(), SIGNAL(cancel()), &first, SLOT(stop()));
-    QApplication::processEvents();
     EXPECT_TRUE(cancel->isEnabled());
     QObject::disconnect(window.get(), SIGNAL(cancel()), &second, SLOT(stop()));
-    QApplication::processEvents();
-    EXPECT_FALSE(cancel->isEnabled());
-
-    // A receiver destroyed while connected is noticed at the next trigger.
-    {
-        QTimer shortLived;
-        QObject::connect(window.get(), SIGNAL(cancel()), &shortLived, SLOT(stop()));
-        EXPECT_TRUE(cancel->isEnabled());
-    }
-    cancel->trigger();
     EXPECT_FALSE(cancel->isEnabled());
 
     // Triggering with a receiver emits cancel() and keeps the command usable.
@@ -85,11 +73,37 @@ TEST_F(MainWidgetTest, CancelIsEnabledExactlyWhileCancelHasAReceiver)
     EXPECT_EQ(cancels, 1);
     EXPECT_TRUE(cancel->isEnabled());
     QObject::disconnect(counting);
-    QApplication::processEvents();
     EXPECT_FALSE(cancel->isEnabled());
 
     // Other signals do not touch it.
     QObject::connect(window.get(), SIGNAL(MouseMove()), &first, SLOT(stop()));
+    EXPECT_FALSE(cancel->isEnabled());
+    QApplication::processEvents();
+    EXPECT_FALSE(cancel->isEnabled());
+}
+
+// Disconnections Qt does not describe one by one are settled after the current event.
+TEST_F(MainWidgetTest, CancelNoticesReceiversThatLeftWithoutSayingWhich)
+{
+    QAction* cancel = actionNamed(window.get(), "Cancel");
+    QTimer first, second;
+    QObject::connect(window.get(), SIGNAL(cancel()), &first, SLOT(stop()));
+    QObject::connect(window.get(), SIGNAL(MouseMove()), &first, SLOT(stop()));
+    QObject::connect(window.get(), SIGNAL(cancel()), &second, SLOT(stop()));
+    QObject::disconnect(window.get(), nullptr, &first, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(cancel->isEnabled());
+    QObject::disconnect(window.get(), nullptr, &second, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(cancel->isEnabled());
+
+    // A receiver destroyed while connected is noticed at the next trigger.
+    {
+        QTimer shortLived;
+        QObject::connect(window.get(), SIGNAL(cancel()), &shortLived, SLOT(stop()));
+        EXPECT_TRUE(cancel->isEnabled());
+    }
+    cancel->trigger();
     EXPECT_FALSE(cancel->isEnabled());
 }
 
