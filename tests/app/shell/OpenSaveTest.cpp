@@ -98,16 +98,16 @@ TEST_F(OpenSaveTest, RegistrationNeedsOneUserDataEntryPerFilterAndAHandler)
     EXPECT_FALSE(window->registerOpenCallback(openSquare, {"A (*.a)", "B (*.b)"}, {&first}));
     EXPECT_FALSE(window->registerOpenCallback(nullptr, {"C (*.c)"}, {&first}));
     {
-        CerrCapture cerr;
+        StreamCapture cerr(std::cerr);
         EXPECT_EQ(window->openFile("f.a", "A (*.a)"), nullptr);
         EXPECT_EQ(window->openFile("f.c", "C (*.c)"), nullptr);
-        EXPECT_EQ(cerr.str(), "Found no handler to load f.a\nFound no handler to load f.c\n");
+        EXPECT_EQ(cerr.text(), "Found no handler to load f.a\nFound no handler to load f.c\n");
     }
     // Nothing was kept: registering the same filters again draws no duplicate message.
-    CerrCapture cerr;
+    StreamCapture cerr(std::cerr);
     EXPECT_TRUE(window->registerOpenCallback(openSquare, {"A (*.a)", "B (*.b)"}, {&first, &second}));
     EXPECT_TRUE(window->registerOpenCallback(openSquare, {"C (*.c)"}, {&third}));
-    EXPECT_EQ(cerr.str(), "");
+    EXPECT_EQ(cerr.text(), "");
     EXPECT_TRUE(warnings.empty());
 }
 
@@ -115,9 +115,9 @@ TEST_F(OpenSaveTest, ADuplicateFilterIsSkippedWithItsMessageAndTheFirstRegistrat
 {
     ASSERT_TRUE(window->registerOpenCallback(openSquare, {"A (*.a)"}, {&first}));
     {
-        CerrCapture cerr;
+        StreamCapture cerr(std::cerr);
         EXPECT_TRUE(window->registerOpenCallback(openOther, {"A (*.a)", "B (*.b)"}, {&second, &third}));
-        EXPECT_EQ(cerr.str(), DUPLICATE_FILTER);
+        EXPECT_EQ(cerr.text(), DUPLICATE_FILTER);
     }
     discard(window->openFile("x.a", "A (*.a)"));
     discard(window->openFile("x.b", "B (*.b)"));
@@ -136,10 +136,10 @@ TEST_F(OpenSaveTest, CommandLineOpensEachArgumentWithTheFirstSortingFilterThatMa
     // Without parentheses the whole text is the pattern.
     ASSERT_TRUE(window->registerOpenCallback(openSquare, {"*.xyz"}, {&third}));
 
-    CerrCapture cerr;
+    StreamCapture cerr(std::cerr);
     ZovCommandLineTestAccess::open(*window, {"C:/data/Model.OBJ", "/tmp/sub/part.Off", "notes.txt", "dir/p.XYZ"});
 
-    EXPECT_EQ(cerr.str(), "Found no handler to load notes.txt\n");
+    EXPECT_EQ(cerr.text(), "Found no handler to load notes.txt\n");
     EXPECT_TRUE(warnings.empty());
     ASSERT_EQ(handlerCalls().size(), 3u);
     EXPECT_EQ(handlerCalls()[0].handler, "square");
@@ -198,19 +198,19 @@ TEST_F(OpenSaveTest, OpenFileReturnsTheObjectWithoutAddingIt)
 TEST_F(OpenSaveTest, OpenFileWithAnUnknownFilterRegistersNothing)
 {
     {
-        CerrCapture cerr;
+        StreamCapture cerr(std::cerr);
         EXPECT_EQ(window->openFile("m.obj", "Nothing (*.obj)"), nullptr);
-        EXPECT_EQ(cerr.str(), "Found no handler to load m.obj\n");
+        EXPECT_EQ(cerr.text(), "Found no handler to load m.obj\n");
     }
     // The command line finds no entry for it either.
     {
-        CerrCapture cerr;
+        StreamCapture cerr(std::cerr);
         ZovCommandLineTestAccess::open(*window, {"m.obj"});
-        EXPECT_EQ(cerr.str(), "Found no handler to load m.obj\n");
+        EXPECT_EQ(cerr.text(), "Found no handler to load m.obj\n");
     }
-    CerrCapture cerr;
+    StreamCapture cerr(std::cerr);
     EXPECT_TRUE(window->registerOpenCallback(openSquare, {"Nothing (*.obj)"}, {&first}));
-    EXPECT_EQ(cerr.str(), "");
+    EXPECT_EQ(cerr.text(), "");
     EXPECT_TRUE(warnings.empty());
 }
 
@@ -284,7 +284,7 @@ TEST_F(OpenSaveTest, SaveSelectedWritesEveryObjectIntoTheFolderUnderADistinctNam
     dots->contents = "dots";
     selectOnly({escaping, mesh, twin, dots});
 
-    CerrCapture cerr;
+    StreamCapture cerr(std::cerr);
     window->saveSelectedTo(folder);
 
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
@@ -297,7 +297,7 @@ TEST_F(OpenSaveTest, SaveSelectedWritesEveryObjectIntoTheFolderUnderADistinctNam
     ASSERT_EQ(mesh->saveCalls.size(), 1u);
     EXPECT_EQ(mesh->saveCalls[0].second, Scenelet::DEFAULT_FORMAT);
     EXPECT_TRUE(unselected->saveCalls.empty());
-    EXPECT_EQ(cerr.str(),
+    EXPECT_EQ(cerr.text(),
               "ZovMainWidget::saveSelected: WARNING -- the object named \"../escape\" is saved under the name "
               "\"escape\".\n"
               "ZovMainWidget::saveSelected: WARNING -- the object named \"mesh\" is saved under the name "
@@ -322,11 +322,11 @@ TEST_F(OpenSaveTest, SaveFailuresAndMissingFormatsAreShownToTheUser)
     square->saveFilters = {"OBJ (*.obj)", "OFF (*.off)"};
     square->saveFormats = {Scenelet::OBJ_FORMAT};
     {
-        CerrCapture cerr;
+        StreamCapture cerr(std::cerr);
         filters.clear();
         formats.clear();
         EXPECT_TRUE(window->checkSaveFormats(square, filters, formats));
-        EXPECT_EQ(cerr.str(), "ZovMainWidget::saveAs: getSaveFormats |filters| != |types|.\n");
+        EXPECT_EQ(cerr.text(), "ZovMainWidget::saveAs: getSaveFormats |filters| != |types|.\n");
     }
     EXPECT_EQ(filters, square->saveFilters);
 
@@ -346,11 +346,11 @@ TEST_F(OpenSaveTest, ScreenshotHoldsPngDataWhateverTheSuffixAndReportsOnlyWhatWa
     EXPECT_EQ(fileContents(shot).left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(window->statusBar()->currentMessage(), "Image saved");
 
-    CerrCapture cerr;
+    StreamCapture cerr(std::cerr);
     const QString unwritable = folder.path() + "/missing/shot.png";
     window->writeScreenShot(unwritable);
     EXPECT_FALSE(QFile::exists(unwritable));
     EXPECT_EQ(window->statusBar()->currentMessage(), "Image not saved");
-    EXPECT_EQ(cerr.str(), "ZovMainWidget::writeScreenShot: ERROR -- could not write the image file " +
+    EXPECT_EQ(cerr.text(), "ZovMainWidget::writeScreenShot: ERROR -- could not write the image file " +
                               unwritable.toStdString() + ".\n");
 }

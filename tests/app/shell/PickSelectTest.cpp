@@ -419,3 +419,49 @@ TEST_F(PickSelectTest, ARightPressOnTheTreeIsTakenEvenThoughThereIsNoMenu)
     settle();
     EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>({tree->topLevelItem(0)}));
 }
+
+TEST_F(PickSelectTest, EachPickKindSelectsInItsOwnList)
+{
+    UnitSquare* square = firstSquare();
+    QSignalSpy changed(window.get(), SIGNAL(itemSelectionChanged(Scenelet*)));
+    const SbVec3f origin(0, 0, 0);
+    const SbVec2f centre(0.5f, 0.5f);
+    const struct
+    {
+        int pickType, faceIndex, lineIndex, vertexIndex;
+        std::list<int> vertices, edges, faces;
+    } cases[] = {
+        {Scenelet::LINE_PICK, -1, 3, -1, {}, {3}, {}},
+        {Scenelet::FACE_PICK, 0, -1, -1, {}, {3}, {0}},
+        {Scenelet::POINT_PICK, -1, -1, 1, {1}, {3}, {0}},
+        // A pick that names no element adds nothing but still reports the object; the
+        // list of the current style ("Vertex") was emptied first, as for every Shift-pick.
+        {ZovPickRecord::NO_PICK_TYPE, -1, -1, -1, {}, {3}, {0}},
+        {Scenelet::POINT_PICK, -1, -1, -1, {}, {3}, {0}},
+    };
+    int reports = 0;
+    for (const auto& c : cases)
+    {
+        const ZovPickRecord record(square, c.pickType, PICK_STYLE_RAY, Qt::ShiftModifier, c.faceIndex,
+                                   c.lineIndex, c.vertexIndex, origin, origin, origin, origin, centre);
+        ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "select", Q_ARG(ZovPickRecord, record)));
+        std::list<int> vertices, edges, faces;
+        window->getObjectSelection(square, &vertices, &edges, &faces);
+        EXPECT_EQ(vertices, c.vertices);
+        EXPECT_EQ(edges, c.edges);
+        EXPECT_EQ(faces, c.faces);
+        EXPECT_EQ(changed.count(), ++reports);
+    }
+
+    // Neither Shift nor Control, or no object: nothing at all.
+    window->setObjectSelection(square, Scenelet::POINT_PICK, PICK_STYLE_VERTEX, {2});
+    ++reports;
+    const ZovPickRecord plain(square, Scenelet::POINT_PICK, "", Qt::AltModifier, -1, -1, 2, origin, origin,
+                              origin, origin, centre);
+    const ZovPickRecord empty(nullptr, Scenelet::POINT_PICK, "", Qt::ShiftModifier, -1, -1, 2, origin, origin,
+                              origin, origin, centre);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "select", Q_ARG(ZovPickRecord, plain)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "select", Q_ARG(ZovPickRecord, empty)));
+    EXPECT_EQ(changed.count(), reports);
+    EXPECT_EQ(vertexSelection(*window, square), std::list<int>({2}));
+}

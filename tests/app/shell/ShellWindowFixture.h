@@ -2,7 +2,6 @@
 #define SHELL_WINDOW_FIXTURE_H
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,21 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "StreamCapture.h"
 #include "UnitSquare.h"
 #include "ZovMainWidget.h"
-
-// Collects what goes to std::cerr while it lives.
-class CerrCapture
-{
-public:
-    CerrCapture() : previous(std::cerr.rdbuf(text.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(previous); }
-    std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* previous;
-};
 
 // Runs the main window's command-line step on a window that already has handlers.
 class ZovCommandLineTestAccess
