@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
 #include <QPluginLoader>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -158,4 +161,46 @@ TEST_F(PluginHostTest, SecondCloseEventDeletesNoPluginTwice)
     EXPECT_THAT(eventsNamed(" destroy"), ElementsAre("A destroy", "b destroy"));
     EXPECT_TRUE(window->loadedPlugins().empty());
     EXPECT_THAT(eventsNamed(" finalize"), IsEmpty());
+}
+
+// The host with the real mesh-tools plug-in, when it is built: it opens the sample mesh
+// through the handler it registers, and survives a reload and the window's close.
+TEST_F(PluginHostTest, TheMeshToolsPluginOpensMeshesAcrossAReload)
+{
+    const QString binDir = qEnvironmentVariable("ZOV_BIN_DIR");
+    const QString built = binDir + "/plugins/libFacetools.so";
+    if (!QFile::exists(built))
+        GTEST_SKIP() << "the mesh-tools plug-in is not built";
+    // Its render-object libraries, found as neighbours when it sits in bin/plugins.
+    for (const char* library : {"libScenelet.so", "libFacetry.so", "libPolystrand.so"})
+    {
+        QLibrary neighbour(binDir + "/" + library);
+        neighbour.setLoadHints(QLibrary::ExportExternalSymbolsHint);
+        ASSERT_TRUE(neighbour.load()) << neighbour.errorString().toStdString();
+    }
+    const QString folder = tempDir.path() + "/plugins";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(built, folder + "/libFacetools.so"));
+    const QString mesh = qEnvironmentVariable("ZOV_TEST_DATA") + "/grid_planar.obj";
+    const QString filter = "OpenMesh (*.obj *.stl *.stlb *.om *.off)";
+
+    window->loadPluginsFrom(folder);
+    ASSERT_EQ(window->loadedPlugins().size(), 1u);
+    EXPECT_THAT(warnings, IsEmpty());
+    Scenelet* opened = window->openFile(mesh, filter);
+    ASSERT_NE(opened, nullptr);
+    window->appendObject(opened, "grid_planar.obj");
+
+    window->reloadPluginsFrom(folder);
+    EXPECT_EQ(window->getTreeWidget()->topLevelItemCount(), 0);
+    ASSERT_EQ(window->loadedPlugins().size(), 1u);
+    Scenelet* reopened = window->openFile(mesh, filter);
+    ASSERT_NE(reopened, nullptr);
+    window->appendObject(reopened, "grid_planar.obj");
+    EXPECT_THAT(warnings, IsEmpty());
+
+    QCloseEvent close;
+    QApplication::sendEvent(window.get(), &close);
+    EXPECT_TRUE(window->loadedPlugins().empty());
+    window.reset();
 }
