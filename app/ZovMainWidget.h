@@ -248,6 +248,8 @@ private:
     bool pickOnPress(QEvent* event);
     void processPick(const SoPickedPoint* pickedPoint, const SbVec2s& position, int modifiers);
     void setLastPickRecord(ZovPickRecord* record);
+    // Emits picked with a copy of the last pick record.
+    void announceLastPick();
     // The object's selection record, made on first need; null, after a message ending in
     // skipped, when its entry holds none.
     ZovSelectionRecord* selectionRecord(Scenelet* object, const char* skipped);

@@ -183,7 +183,7 @@ void ZovMainWidget::processPick(const SoPickedPoint* pickedPoint, const SbVec2s&
     {
         setLastPickRecord(new ZovPickRecord(nullptr, ZovPickRecord::NO_PICK_TYPE, "", modifiers, -1, -1, -1,
                                             rayNear, rayFar, normalized));
-        emit picked(*lastPickRecord);
+        announceLastPick();
         return;
     }
 
@@ -199,21 +199,16 @@ void ZovMainWidget::processPick(const SoPickedPoint* pickedPoint, const SbVec2s&
                                  normalized);
     };
 
-    if (style == PICK_STYLE_OBJECT && item)
+    // Shell modes pick the whole object.
+    const bool objectMode = style == PICK_STYLE_OBJECT && item;
+    const bool rayMode = style == PICK_STYLE_RAY && item;
+    if (objectMode || rayMode || style == PICK_STYLE_DRAG)
     {
         setLastPickRecord(hitRecord(ZovPickRecord::NO_PICK_TYPE, -1, -1, -1));
-        treeWidget->setCurrentItem(item);
-        return;
-    }
-    if (style == PICK_STYLE_DRAG)
-    {
-        setLastPickRecord(hitRecord(ZovPickRecord::NO_PICK_TYPE, -1, -1, -1));
-        return;
-    }
-    if (style == PICK_STYLE_RAY && item)
-    {
-        setLastPickRecord(hitRecord(ZovPickRecord::NO_PICK_TYPE, -1, -1, -1));
-        emit picked(*lastPickRecord);
+        if (objectMode)
+            treeWidget->setCurrentItem(item);
+        if (rayMode)
+            announceLastPick();
         return;
     }
 
@@ -232,7 +227,14 @@ void ZovMainWidget::processPick(const SoPickedPoint* pickedPoint, const SbVec2s&
         return;
     setLastPickRecord(hitRecord(kind, kind == Scenelet::FACE_PICK ? index : -1,
                                 kind == Scenelet::LINE_PICK ? index : -1, kind == Scenelet::POINT_PICK ? index : -1));
-    emit picked(*lastPickRecord);
+    announceLastPick();
+}
+
+void ZovMainWidget::announceLastPick()
+{
+    // A copy: a receiver may pick again, which replaces the kept record.
+    const ZovPickRecord record = *lastPickRecord;
+    emit picked(record);
 }
 
 void ZovMainWidget::setLastPickRecord(ZovPickRecord* record)

@@ -465,3 +465,25 @@ TEST_F(PickSelectTest, EachPickKindSelectsInItsOwnList)
     EXPECT_EQ(changed.count(), reports);
     EXPECT_EQ(vertexSelection(*window, square), std::list<int>({2}));
 }
+
+TEST_F(PickSelectTest, AReceiverThatPicksAgainLeavesTheOthersTheirRecord)
+{
+    firstSquare();
+    const QPoint corner = screenPoint(SbVec3f(0, 1, 0));
+    bool pickedAgain = false;
+    QObject::connect(window.get(), &ZovMainWidget::picked, [&](const ZovPickRecord&) {
+        if (pickedAgain)
+            return;
+        pickedAgain = true;
+        window->pickAt(corner.x(), corner.y(), Qt::NoModifier);
+    });
+    std::vector<int> seen;
+    QObject::connect(window.get(), &ZovMainWidget::picked,
+                     [&](const ZovPickRecord& record) { seen.push_back(record.vertexIndex); });
+
+    pickAt(SbVec3f(1, 1, 0));
+
+    // The nested pick reaches the second receiver first, then the outer one finishes.
+    EXPECT_EQ(seen, std::vector<int>({3, 2}));
+    EXPECT_EQ(window->getLastPickRecord()->vertexIndex, 3);
+}
