@@ -1,0 +1,198 @@
+// The program's main road with the real main window and the built plug-in: a mesh named
+// on the command line is opened by the plug-in's handler, listed under its file name and
+// drawn; a file that cannot be read is reported and leaves the window as it was.
+
+#include "ZovExaminerViewer.h"
+#include "ZovMainWidget.h"
+
+#include "CoinRuntime.h"
+#include "Facetry.h"
+#include "Scenelet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+typedef std::pair<QString, QString> Warning; // title, text
+
+const char* const readFailure = "OpenMesh failed. See omerr() for details.";
+
+QString testData(const char* name)
+{
+  const char* folder = std::getenv("ZOV_TEST_DATA");
+  return QString::fromLocal8Bit(folder ? folder : ".") + "/" + name;
+}
+
+class FacetoolsShell : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    static int argc = 1;
+    static char name[] = "facetools_shell_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+      new QApplication(argc, argv);
+    // A settings store of our own: other test programs run beside this one.
+    static QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    CoinRuntime::init();
+    Scenelet::initClass();
+  }
+
+  void SetUp() override
+  {
+    QSettings("Orvanta", "ZOV").clear();
+    ZovMainWidget::setWarningHandler(
+        [this](QWidget*, const QString& title, const QString& text) { warnings.emplace_back(title, text); });
+    ASSERT_TRUE(folder.isValid());
+  }
+
+  void TearDown() override
+  {
+    window.reset();
+    ZovMainWidget::resetWarningHandler();
+    QSettings("Orvanta", "ZOV").clear();
+  }
+
+  // A path below folder (sub-folders made on the way).
+  QString path(const QString& relative)
+  {
+    const QString full = folder.path() + "/" + relative;
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    return full;
+  }
+
+  // Starts the window as the program does, with these command-line arguments.
+  void start(const QStringList& arguments)
+  {
+    std::vector<QByteArray> texts{"zov"};
+    for (const QString& argument : arguments)
+      texts.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+      argv.push_back(text.data());
+    argv.push_back(nullptr);
+    window.reset(new ZovMainWidget(static_cast<int>(texts.size()), argv.data()));
+    QCoreApplication::processEvents();
+  }
+
+  QStringList treeRows() const
+  {
+    QStringList rows;
+    QTreeWidget* tree = window->getTreeWidget();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      rows << tree->topLevelItem(i)->text(0);
+    return rows;
+  }
+
+  QTemporaryDir folder;
+  std::unique_ptr<ZovMainWidget> window;
+  std::vector<Warning> warnings;
+};
+
+// Share of the pixels in the middle ninth of image that differ from the background.
+double coveredMiddle(const QImage& image, const QColor& backgroundColor)
+{
+  const QRgb background = backgroundColor.rgb();
+  const int w = image.width(), h = image.height();
+  int covered = 0, all = 0;
+  for (int y = h / 3; y < 2 * h / 3; ++y)
+    for (int x = w / 3; x < 2 * w / 3; ++x, ++all)
+      covered += image.pixel(x, y) != background;
+  return all ? double(covered) / all : 0.0;
+}
+
+TEST_F(FacetoolsShell, MeshNamedOnTheCommandLineIsListedAndDrawn)
+{
+  const QString mesh = path("Some Folder/Sub/Grid.OBJ");
+  ASSERT_TRUE(QFile::copy(testData("grid_planar.obj"), mesh));
+  start({mesh});
+
+  ASSERT_EQ(window->loadedPlugins().size(), 1u) << "the built Facetools plug-in beside the test";
+  EXPECT_TRUE(warnings.empty()) << warnings.front().second.toStdString();
+  EXPECT_EQ(treeRows(), QStringList{"Grid.OBJ"});
+  QList<Scenelet*> objects;
+  window->getObjects(nullptr, &objects);
+  ASSERT_EQ(objects.size(), 1);
+  Facetry* facetry = dynamic_cast<Facetry*>(objects.front());
+  ASSERT_TRUE(facetry);
+  EXPECT_EQ(facetry->mesh()->n_faces(), 100u);
+
+  // Under a bare X server nothing maximises the window: give the viewer room.
+  window->resize(640, 480);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QString shot = path("shot.png");
+  window->writeScreenShot(shot);
+  QImage image(shot);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(coveredMiddle(image, window->getViewer()->backgroundColor()), 0.5) << "the framed mesh fills the middle of the screenshot";
+}
+
+// Windows whose command line holds only files the handler cannot read look like a window
+// started without arguments.
+class FacetoolsShellFailure : public FacetoolsShell, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(FacetoolsShellFailure, ReportsTheHandlerTextAndChangesNothing)
+{
+  start({});
+  const int baseChildren = window->getObjectRoot()->getNumChildren();
+  const SbVec3f basePosition = window->getCamera()->position.getValue();
+  window.reset();
+
+  const QString bad = path(GetParam());
+  if (bad.endsWith("Broken.OM")) {
+    std::ofstream(QFile::encodeName(bad).constData(), std::ios::binary) << "not a mesh file at all";
+  } else if (bad.endsWith("Short.om")) {
+    QFile whole(testData("custom_properties.om"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile part(bad);
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(whole.read(whole.size() / 2));
+  }
+  start({bad});
+
+  EXPECT_EQ(warnings, (std::vector<Warning>{{"File Open Error", readFailure}}));
+  EXPECT_TRUE(treeRows().isEmpty());
+  EXPECT_EQ(window->getObjectRoot()->getNumChildren(), baseChildren);
+  EXPECT_EQ(window->getCamera()->position.getValue(), basePosition);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FacetoolsShellFailure,
+                         ::testing::Values("Some Folder/Missing.obj", "Some Folder/Broken.OM",
+                                           "Some Folder/Sub/Short.om"));
+
+TEST_F(FacetoolsShell, FailedFileLeavesTheOthersOfTheCommandLineOpen)
+{
+  const QString mesh = path("Some Folder/Curved.Obj");
+  ASSERT_TRUE(QFile::copy(testData("grid_curved.obj"), mesh));
+  start({path("Gone.OFF"), mesh});
+
+  EXPECT_EQ(warnings, (std::vector<Warning>{{"File Open Error", readFailure}}));
+  EXPECT_EQ(treeRows(), QStringList{"Curved.Obj"});
+}
+
+} // namespace
