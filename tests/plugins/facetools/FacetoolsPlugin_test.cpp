@@ -29,18 +29,7 @@ QString pluginPath()
 class FacetoolsPlugin : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    static int argc = 1;
-    static char name[] = "facetools_plugin_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-      new QApplication(argc, argv);
-    // A settings store of our own: other test programs run beside this one.
-    static QTemporaryDir settingsFolder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
-  }
+  static void SetUpTestSuite() { startTestApplication(); }
 
   void SetUp() override
   {

@@ -2,6 +2,8 @@
 // on the command line is opened by the plug-in's handler, listed under its file name and
 // drawn; a file that cannot be read is reported and leaves the window as it was.
 
+#include "FacetoolsTestSupport.h"
+
 #include "ZovExaminerViewer.h"
 #include "ZovMainWidget.h"
 
@@ -9,13 +11,10 @@
 #include "Facetry.h"
 #include "Scenelet.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -24,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -36,10 +34,9 @@ typedef std::pair<QString, QString> Warning; // title, text
 
 const char* const readFailure = "OpenMesh failed. See omerr() for details.";
 
-QString testData(const char* name)
+QString dataFile(const char* name)
 {
-  const char* folder = std::getenv("ZOV_TEST_DATA");
-  return QString::fromLocal8Bit(folder ? folder : ".") + "/" + name;
+  return QString::fromStdString(testData(name));
 }
 
 class FacetoolsShell : public ::testing::Test
@@ -47,15 +44,7 @@ class FacetoolsShell : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    static int argc = 1;
-    static char name[] = "facetools_shell_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-      new QApplication(argc, argv);
-    // A settings store of our own: other test programs run beside this one.
-    static QTemporaryDir settingsFolder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    startTestApplication();
     CoinRuntime::init();
     Scenelet::initClass();
   }
@@ -126,7 +115,7 @@ double coveredMiddle(const QImage& image, const QColor& backgroundColor)
 TEST_F(FacetoolsShell, MeshNamedOnTheCommandLineIsListedAndDrawn)
 {
   const QString mesh = path("Some Folder/Sub/Grid.OBJ");
-  ASSERT_TRUE(QFile::copy(testData("grid_planar.obj"), mesh));
+  ASSERT_TRUE(QFile::copy(dataFile("grid_planar.obj"), mesh));
   start({mesh});
 
   ASSERT_EQ(window->loadedPlugins().size(), 1u) << "the built Facetools plug-in beside the test";
@@ -167,7 +156,7 @@ TEST_P(FacetoolsShellFailure, ReportsTheHandlerTextAndChangesNothing)
   if (bad.endsWith("Broken.OM")) {
     std::ofstream(QFile::encodeName(bad).constData(), std::ios::binary) << "not a mesh file at all";
   } else if (bad.endsWith("Short.om")) {
-    QFile whole(testData("custom_properties.om"));
+    QFile whole(dataFile("custom_properties.om"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     QFile part(bad);
     ASSERT_TRUE(part.open(QIODevice::WriteOnly));
@@ -188,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FacetoolsShellFailure,
 TEST_F(FacetoolsShell, FailedFileLeavesTheOthersOfTheCommandLineOpen)
 {
   const QString mesh = path("Some Folder/Curved.Obj");
-  ASSERT_TRUE(QFile::copy(testData("grid_curved.obj"), mesh));
+  ASSERT_TRUE(QFile::copy(dataFile("grid_curved.obj"), mesh));
   start({path("Gone.OFF"), mesh});
 
   EXPECT_EQ(warnings, (std::vector<Warning>{{"File Open Error", readFailure}}));

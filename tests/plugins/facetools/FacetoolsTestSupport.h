@@ -5,6 +5,10 @@
 // plus what the plug-in tests need beyond them.
 #include "FacetryTestSupport.h"
 
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -33,6 +37,20 @@ inline std::string testData(const std::string& name)
 {
   const char* folder = std::getenv("ZOV_TEST_DATA");
   return std::string(folder ? folder : ".") + "/" + name;
+}
+
+// The test program's QApplication, with a settings store of its own: other test
+// programs run beside this one.
+inline void startTestApplication()
+{
+  static int argc = 1;
+  static char name[] = "facetools_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance())
+    new QApplication(argc, argv);
+  static QTemporaryDir settingsFolder;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
 }
 
 #endif
