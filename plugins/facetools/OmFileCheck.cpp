@@ -1,9 +1,14 @@
 #include "OmFileCheck.h"
 
+#include "mtk/GeMeshTemplate.h"
+#include "mtk/PropertyNames.h"
+
 #include <OpenMesh/Core/IO/OMFormat.hh>
+#include <OpenMesh/Core/Utils/PropertyCreator.hh>
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -15,6 +20,34 @@ const std::uint64_t curvatureFixedBytes = 72; // three vectors of three doubles
 const std::uint64_t countBytes = 4;
 const std::uint64_t valueBytes = 8;
 const std::uint32_t minimumValues = 2;
+
+// Whether OpenMesh's reader creates a property of this type name by itself.
+bool openMeshCreates(const std::string& typeName)
+{
+  static std::map<std::string, bool> known;
+  const auto found = known.find(typeName);
+  if (found != known.end())
+    return found->second;
+  GeMeshTemplate scratch;
+  // A type it cannot create makes OpenMesh explain so; the real read says it again.
+  const bool wasEnabled = omerr().is_enabled();
+  omerr().disable();
+  OpenMesh::create_property_from_string<OpenMesh::VertexHandle>(scratch, typeName, "probe");
+  if (wasEnabled)
+    omerr().enable();
+  return known[typeName] = scratch._get_vprop("probe") != nullptr;
+}
+
+// Whether the reader restores this chunk through the curvature type: chunks of that type,
+// and the vertex and face "Curvature" under a type name OpenMesh cannot create, which the
+// second read fills into the property the stored-property mask makes.
+bool restoredAsCurvature(const OMF::Chunk::Header& chunk, const std::string& name, const std::string& typeName)
+{
+  if (typeName == curvatureTypeName)
+    return true;
+  const bool vertexOrFace = chunk.entity_ == OMF::Chunk::Entity_Vertex || chunk.entity_ == OMF::Chunk::Entity_Face;
+  return vertexOrFace && name == Orvanta::mtk::PropertyName::Curvature && !openMeshCreates(typeName);
+}
 
 class ChunkWalker
 {
@@ -54,7 +87,7 @@ public:
       std::uint32_t blockSize = 0;
       if (!readName(typeName) || !readU32(blockSize))
         return true;
-      if (typeName == curvatureTypeName) {
+      if (restoredAsCurvature(chunk, name, typeName)) {
         if (remaining() < blockSize || !curvatureBlockFits(elementCount(chunk), blockSize))
           return false;
       } else if (!skip(blockSize)) {

@@ -232,32 +232,51 @@ TEST_F(MeshOpenHandler, NormalsAreRecomputedUnlessReadingThemIsAsked)
   EXPECT_EQ(kept->mesh()->normal(VH(0)), Ge3D(1, 0, 0));
 }
 
-// Curvature chunks behind chunks of every standard kind the writer may put first.
-class CurvatureChunkCheck : public MeshOpenHandler, public ::testing::WithParamInterface<unsigned>
+// Curvature chunks behind chunks of every standard kind the writer may put first, stored
+// under this build's type name and under one OpenMesh cannot create (the second read
+// restores those through this build's type).
+struct ChunkCase
+{
+  unsigned writeOptions;
+  bool foreignTypeName;
+};
+
+class CurvatureChunkCheck : public MeshOpenHandler, public ::testing::WithParamInterface<ChunkCase>
 {
 };
 
 TEST_P(CurvatureChunkCheck, CountBeyondItsChunkFailsCleanly)
 {
+  const double marker = 123.25;
   NodePtr<Facetry> original = meshWithCustomProperties();
   GeMeshTemplate& source = *original->mesh();
   source.update_normals();
   source.set_color(VH(1), GeMesh3DTrait::Color(10, 20, 30));
-  original->IOoptions() = OpenMesh::IO::Options(GetParam());
+  original->IOoptions() = OpenMesh::IO::Options(GetParam().writeOptions);
   OpenMesh::VPropHandleT<Curvature> curvature;
   ASSERT_TRUE(source.get_property_handle(curvature, Name::Curvature));
-  source.property(curvature, VH(0)).vector0 = Ge3D(123.25, 0, 0);
+  source.property(curvature, VH(0)).vector0 = Ge3D(marker, 0, 0);
+  if (GetParam().foreignTypeName) {
+    OpenMesh::VPropHandleT<LegacyCurvature> legacy;
+    source.add_property(legacy, Name::Curvature);
+    source.property(legacy).set_persistent(true);
+    for (int v = 0; v < 4; ++v)
+      static_cast<Curvature&>(source.property(legacy, VH(v))) = source.property(curvature, VH(v));
+    source.remove_property(curvature);
+  }
   const std::string path = saved(*original, "checked.om");
 
   std::string error;
-  ASSERT_TRUE(open(path, false, error)) << error;
+  {
+    StreamCapture quiet(std::cerr); // the reader names a type it cannot create
+    ASSERT_TRUE(open(path, false, error)) << error;
+  }
 
   std::string bytes;
   {
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  const double marker = 123.25;
   const size_t element = bytes.find(std::string(reinterpret_cast<const char*>(&marker), sizeof marker));
   ASSERT_NE(element, std::string::npos);
   for (std::uint32_t count : {4u, 0xfffffff0u, 1u}) { // one more than stored, absurd, too few
@@ -271,11 +290,15 @@ TEST_P(CurvatureChunkCheck, CountBeyondItsChunkFailsCleanly)
   }
 }
 
+const unsigned allStandardChunks = OpenMesh::IO::Options::Binary | OpenMesh::IO::Options::VertexNormal |
+                                   OpenMesh::IO::Options::VertexColor | OpenMesh::IO::Options::FaceNormal |
+                                   OpenMesh::IO::Options::FaceColor | OpenMesh::IO::Options::Status;
+
 INSTANTIATE_TEST_SUITE_P(WriteOptions, CurvatureChunkCheck,
-                         ::testing::Values(OpenMesh::IO::Options::Binary,
-                                           OpenMesh::IO::Options::Binary | OpenMesh::IO::Options::VertexNormal |
-                                             OpenMesh::IO::Options::VertexColor | OpenMesh::IO::Options::FaceNormal |
-                                             OpenMesh::IO::Options::FaceColor | OpenMesh::IO::Options::Status));
+                         ::testing::Values(ChunkCase{OpenMesh::IO::Options::Binary, false},
+                                           ChunkCase{allStandardChunks, false},
+                                           ChunkCase{OpenMesh::IO::Options::Binary, true},
+                                           ChunkCase{allStandardChunks, true}));
 
 struct BadFile
 {
