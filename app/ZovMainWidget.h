@@ -49,6 +49,9 @@ class ZovPluginInterface;
 class ZovSelectionRecord;
 class SbVec2s;
 class SoPickedPoint;
+class QColor;
+class QFont;
+class SoType;
 
 // The program's one window: the viewer in the centre, the "Plugins" dock on the left,
 // and the host that plug-ins reach through ZovApplicationInterface.
@@ -58,6 +61,8 @@ class ZovMainWidget : public QMainWindow, public ZovApplicationInterface
     Q_INTERFACES(ZovApplicationInterface)
     // Tests of the managed objects reach the cores behind the colour dialogs.
     friend class ZovObjectsTestAccess;
+    // Tests reach the cores behind the slots that ask the user.
+    friend class ZovMainWidgetTestAccess;
     // Tests of opening run the command-line step again on a window with handlers.
     friend class ZovCommandLineTestAccess;
 
@@ -242,6 +247,31 @@ private:
     void updateCancelCommand();
     void warn(const QString& title, const QString& text);
     QAction* addCommand(const QString& text, const QKeySequence& shortcut, const char* slot);
+
+    // View commands (ZovMainWidgetActions.cpp).
+    void setCamView(SoType type);
+    // Box of the selected or of all top-level objects, wherever they hang; unchanged when none.
+    void updateFocusBox();
+    // Switches range picking and returns the message that tells the new state.
+    QString toggleRangePick();
+    void applyBackgroundColor(const QColor& color);
+    // Multisampling on or off in the current context; without sample buffers only the message.
+    void switchMultisampling(bool sampleBuffers);
+    static QString aboutText(int year);
+
+    // Edit mode and vertex dragging (ZovMainWidgetEditing.cpp).
+    void installManipulator(int kind, bool keep);
+    // Manipulator kind of the checked transform action; -1 when none is checked.
+    int checkedManipulatorKind() const;
+    // Gives the objects under the edit separator its transform and puts them back.
+    void foldEditTransform();
+    // Drags the selected vertices of object (the pick style "Drag" was chosen).
+    void startVertexDragging(Scenelet* object);
+
+    // Settings and preferences (ZovMainWidgetSettings.cpp).
+    void bindingToText(QLineEdit* edit, int buttons, int modifiers);
+    void textToBinding(QLineEdit* edit, int* buttons, int* modifiers);
+    void applyConsoleFont(const QFont& font);
 
     // Opening and picking helpers (ZovMainWidgetFiles.cpp, ZovMainWidgetPicking.cpp).
     Scenelet* callOpenHandler(const QString& filter, const QString& fileName, std::string& error);

@@ -2,12 +2,29 @@
 
 #include "ZovMainWidget.h"
 
+#include <algorithm>
+#include <iostream>
+
 #include <QAction>
 #include <QActionGroup>
+#include <QColorDialog>
+#include <QDate>
 #include <QGLContext>
 #include <QGLFormat>
+#include <QMessageBox>
 #include <QSignalMapper>
+#include <QStatusBar>
 #include <QTreeWidget>
+
+#include <Inventor/SbSphere.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/lists/SoPathList.h>
+#include <Inventor/nodekits/SoCameraKit.h>
+#include <Inventor/nodes/SoEnvironment.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoSeparator.h>
 
 #include "ZovExaminerViewer.h"
 #include "ZovNames.h"
@@ -101,22 +118,82 @@ void ZovMainWidget::createActions()
     }
 }
 
-// View commands; filled in with the commands' own work.
+// --- View commands ---
 
 void ZovMainWidget::rangePickTriggered()
 {
+    QMessageBox::information(this, tr("Range Pick"), toggleRangePick());
+}
+
+QString ZovMainWidget::toggleRangePick()
+{
+    viewer->setRangePick(!viewer->isRangePick());
+    return viewer->isRangePick() ? tr("Range pick ON!!") : tr("Range pick OFF!!");
+}
+
+void ZovMainWidget::setCamView(SoType type)
+{
+    SoCamera* current = getCamera();
+    if (current && current->getTypeId() == type)
+        return;
+    SoCamera* camera = nullptr;
+    if (type == SoOrthographicCamera::getClassTypeId())
+        camera = new SoOrthographicCamera;
+    else if (type == SoPerspectiveCamera::getClassTypeId())
+        camera = new SoPerspectiveCamera;
+    else
+    {
+        std::cerr << "ZovMainWidget::setCamView: Unsupported situation." << std::endl;
+        return;
+    }
+    // The pose carries over; height, aspect ratio and viewport mapping start afresh.
+    if (current)
+    {
+        camera->position = current->position.getValue();
+        camera->orientation = current->orientation.getValue();
+        camera->nearDistance = current->nearDistance.getValue();
+        camera->farDistance = current->farDistance.getValue();
+        camera->focalDistance = current->focalDistance.getValue();
+    }
+    cameraKit->setPart("camera", camera);
+    orthographicViewAction->setChecked(type == SoOrthographicCamera::getClassTypeId());
 }
 
 void ZovMainWidget::changeCamView()
 {
+    SoCamera* current = getCamera();
+    if (current && current->getTypeId() == SoOrthographicCamera::getClassTypeId())
+        setCamView(SoPerspectiveCamera::getClassTypeId());
+    else if (current && current->getTypeId() == SoPerspectiveCamera::getClassTypeId())
+        setCamView(SoOrthographicCamera::getClassTypeId());
+    else
+        std::cerr << "ZovMainWidget::changeCamView: Unsupported camera type detected." << std::endl;
 }
 
 void ZovMainWidget::changeBackgroundColor()
 {
+    applyBackgroundColor(QColorDialog::getColor(Qt::white, nullptr));
+}
+
+void ZovMainWidget::applyBackgroundColor(const QColor& color)
+{
+    // A cancelled colour dialog gives an invalid colour.
+    if (color.isValid())
+        viewer->setBackgroundColor(color);
 }
 
 void ZovMainWidget::changeEnvModel()
 {
+    if (environment->fogType.getValue() != SoEnvironment::NONE)
+    {
+        environment->fogType = SoEnvironment::NONE;
+        statusBar()->showMessage(tr("Depth Cueing disabled"));
+    }
+    else
+    {
+        environment->fogType = SoEnvironment::HAZE;
+        statusBar()->showMessage(tr("Depth Cueing enabled"));
+    }
 }
 
 void ZovMainWidget::focus()
@@ -127,14 +204,87 @@ void ZovMainWidget::focus()
 
 void ZovMainWidget::setAntiAliasing()
 {
+    viewer->makeCurrent();
+    switchMultisampling(viewer->format().sampleBuffers());
+}
+
+void ZovMainWidget::switchMultisampling(bool sampleBuffers)
+{
+    if (!sampleBuffers)
+    {
+        statusBar()->showMessage(tr("Your graphic's card does not support antialiasing"));
+        antiAliasingAction->setChecked(false);
+        return;
+    }
+    if (glIsEnabled(GL_MULTISAMPLE))
+    {
+        glDisable(GL_MULTISAMPLE);
+        statusBar()->showMessage(tr("Antialiasing disabled"));
+    }
+    else
+    {
+        glEnable(GL_MULTISAMPLE);
+        statusBar()->showMessage(tr("Antialiasing enabled"));
+    }
+}
+
+QString ZovMainWidget::aboutText(int year)
+{
+    // The program's first release was 2010; a clock behind that is wrong.
+    return tr("<b>zov</b><p>A workbench for 3-D polygon meshes.</p><p>Copyright &copy; %1 Orvanta</p>")
+        .arg(std::max(year, 2010));
 }
 
 void ZovMainWidget::about()
 {
+    QMessageBox::about(this, tr("About zov"), aboutText(QDate::currentDate().year()));
+}
+
+void ZovMainWidget::updateFocusBox()
+{
+    QList<QTreeWidgetItem*> items;
+    QList<Scenelet*> objects;
+    if (focusOnSelection)
+        getSelectedObjects(&items, &objects);
+    else
+        getObjects(&items, &objects);
+
+    SoPathList paths;
+    for (int i = 0; i < items.size(); ++i)
+    {
+        if (items[i]->parent())
+            continue; // only top-level rows
+        const bool inEditRoot = editRoot->findChild(objects[i]) >= 0;
+        if (!inEditRoot && objectRoot->findChild(objects[i]) < 0)
+            continue;
+        SoPath* path = new SoPath(objectRoot);
+        if (inEditRoot)
+            path->append(editRoot);
+        path->append(objects[i]);
+        paths.append(path);
+    }
+    if (paths.getLength() == 0)
+        return;
+    SoGetBoundingBoxAction measure{SbViewportRegion()};
+    measure.apply(paths);
+    focusBox = measure.getBoundingBox();
 }
 
 void ZovMainWidget::changeCamFocusMode()
 {
+    focusOnSelection = !focusOnSelection;
+    updateFocusBox();
+    // The sphere around an empty box is infinite: framing it would send the camera away.
+    if (!focusBox.isEmpty())
+    {
+        SbSphere sphere;
+        sphere.circumscribe(focusBox);
+        viewer->focusOn(sphere);
+        viewer->makeCurrent();
+        viewer->repaint();
+    }
+    statusBar()->showMessage(focusOnSelection ? tr("Camera focus on selected objects!")
+                                              : tr("Camera focus on all objects!"));
 }
 
 void ZovMainWidget::viewSceneGraph()

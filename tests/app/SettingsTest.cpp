@@ -1,0 +1,242 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+#include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+
+#include "ShellFixture.h"
+#include "ZovExaminerViewer.h"
+#include "ZovLogWidget.h"
+#include "ZovNames.h"
+
+namespace
+{
+struct Bindings
+{
+    int orbitButtons, orbitModifiers, panButtons, panModifiers, zoomButtons, zoomModifiers;
+    bool operator==(const Bindings& other) const
+    {
+        return orbitButtons == other.orbitButtons && orbitModifiers == other.orbitModifiers &&
+               panButtons == other.panButtons && panModifiers == other.panModifiers &&
+               zoomButtons == other.zoomButtons && zoomModifiers == other.zoomModifiers;
+    }
+};
+
+Bindings viewerBindings(ZovExaminerViewer* viewer)
+{
+    Bindings bindings;
+    viewer->getOrbitBinding(bindings.orbitButtons, bindings.orbitModifiers);
+    viewer->getPanBinding(bindings.panButtons, bindings.panModifiers);
+    viewer->getZoomBinding(bindings.zoomButtons, bindings.zoomModifiers);
+    return bindings;
+}
+
+const Bindings fixedBindings{Qt::LeftButton, Qt::NoModifier, Qt::LeftButton, Qt::ShiftModifier,
+                             Qt::MiddleButton, Qt::NoModifier};
+}
+
+class SettingsTest : public ShellFixture
+{
+protected:
+    void restartWith(const QString& key, const QVariant& value)
+    {
+        {
+            QSettings store("Orvanta", "ZOV");
+            store.setValue(key, value);
+        }
+        restart(false);
+    }
+    QDialog* openPreferences()
+    {
+        action("&Preferences")->trigger();
+        return access->preferencesDialog();
+    }
+    QLineEdit* bindingEdit(QDialog* dialog, int row) const
+    {
+        return dialog->findChildren<QLineEdit*>().value(row);
+    }
+    QFont consoleFont() const
+    {
+        return window->getLogWidget()->page(ERR_STREAM_NAME)->font();
+    }
+};
+
+TEST_F(SettingsTest, AnEmptyStoreGivesTheDefaults)
+{
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->getViewer()->backgroundColor(), QColor(255, 255, 255));
+    EXPECT_EQ(window->getCamera()->getTypeId(), SoPerspectiveCamera::getClassTypeId());
+    EXPECT_FALSE(action("&Orthographic View")->isChecked());
+    EXPECT_EQ(window->getSaveDir()->path(), ".");
+    EXPECT_EQ(window->getLoadDir()->path(), ".");
+    EXPECT_EQ(viewerBindings(window->getViewer()), fixedBindings);
+
+    ZovLogWidget* console = window->getLogWidget();
+    ASSERT_EQ(console->count(), 3);
+    EXPECT_NE(console->page(OUT_STREAM_NAME), nullptr);
+    EXPECT_NE(console->page(LOG_STREAM_NAME), nullptr);
+    EXPECT_NE(console->page(ERR_STREAM_NAME), nullptr);
+    EXPECT_EQ(consoleFont().family(), "Courier");
+    EXPECT_EQ(consoleFont().pointSize(), 8);
+    EXPECT_EQ(consoleFont().weight(), 50);
+    EXPECT_FALSE(consoleFont().italic());
+    EXPECT_FALSE(access->consoleLiveUpdate());
+}
+
+TEST_F(SettingsTest, TheStoredCameraTypeIsRestored)
+{
+    restartWith("camera_view", "OrthographicCamera");
+    EXPECT_EQ(window->getCamera()->getTypeId(), SoOrthographicCamera::getClassTypeId());
+    EXPECT_TRUE(action("&Orthographic View")->isChecked());
+
+    for (const char* other : {"PerspectiveCamera", "orthographicCamera", "Orthographic", ""})
+    {
+        SCOPED_TRACE(other);
+        restartWith("camera_view", other);
+        EXPECT_EQ(window->getCamera()->getTypeId(), SoPerspectiveCamera::getClassTypeId());
+        EXPECT_FALSE(action("&Orthographic View")->isChecked());
+    }
+}
+
+TEST_F(SettingsTest, ThePreferencesDialogIsBuiltOnceAndAnnouncedOnce)
+{
+    int tabWidgetsAtSignal = -1;
+    QObject::connect(window.get(), &ZovMainWidget::prefDialogOpened, [this, &tabWidgetsAtSignal] {
+        tabWidgetsAtSignal = window->getPreferencesDialog()->findChildren<QTabWidget*>().size();
+    });
+    QSignalSpy opened(window.get(), SIGNAL(prefDialogOpened()));
+    EXPECT_EQ(window->getPreferencesDialog(), nullptr);
+
+    QDialog* dialog = openPreferences();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(tabWidgetsAtSignal, 1);
+    EXPECT_EQ(dialog->windowTitle(), "zov - Preferences");
+    EXPECT_EQ(dialog->parent(), window.get());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(dialog->isVisible());
+    QTabWidget* tabs = dialog->findChild<QTabWidget*>();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Mouse");
+    EXPECT_EQ(tabs->tabText(1), "Console");
+    EXPECT_EQ(bindingEdit(dialog, 0)->text(), "LBUTTON ");
+    EXPECT_EQ(bindingEdit(dialog, 1)->text(), "SHIFT LBUTTON ");
+    EXPECT_EQ(bindingEdit(dialog, 2)->text(), "MBUTTON ");
+    EXPECT_EQ(bindingEdit(dialog, 3)->text(), "");
+
+    // Cancel hides it; the next opening shows the bindings again, not appended.
+    bindingEdit(dialog, 0)->setText("CTRL");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(openPreferences(), dialog);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(bindingEdit(dialog, 0)->text(), "LBUTTON ");
+    EXPECT_EQ(viewerBindings(window->getViewer()), fixedBindings);
+}
+
+TEST_F(SettingsTest, OkAppliesTheBindingTextsToTheViewer)
+{
+    QDialog* dialog = openPreferences();
+    bindingEdit(dialog, 0)->setText("CTRL RBUTTON");
+    bindingEdit(dialog, 1)->setText("MBUTTON ALT ALT");
+    bindingEdit(dialog, 2)->setText("");
+    bindingEdit(dialog, 3)->setText("shift RBUTTON SHIFT");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+
+    EXPECT_FALSE(dialog->isVisible());
+    const Bindings expected{Qt::RightButton, Qt::ControlModifier, Qt::MiddleButton, Qt::AltModifier, 0, 0};
+    EXPECT_EQ(viewerBindings(window->getViewer()), expected);
+    EXPECT_EQ(access->contextBinding(), std::make_pair(int(Qt::RightButton), int(Qt::ShiftModifier)));
+
+    // The changed bindings are recorded at close, yet the next start uses the fixed ones.
+    restart(true);
+    QSettings store("Orvanta", "ZOV");
+    EXPECT_EQ(store.value("orbit_btns").toInt(), int(Qt::RightButton));
+    EXPECT_EQ(store.value("orbit_mods").toInt(), int(Qt::ControlModifier));
+    EXPECT_EQ(store.value("pan_btns").toInt(), int(Qt::MiddleButton));
+    EXPECT_EQ(store.value("pan_mods").toInt(), int(Qt::AltModifier));
+    EXPECT_EQ(store.value("zoom_btns").toInt(), 0);
+    EXPECT_EQ(store.value("context_btns").toInt(), int(Qt::RightButton));
+    EXPECT_EQ(store.value("context_mods").toInt(), int(Qt::ShiftModifier));
+    EXPECT_EQ(viewerBindings(window->getViewer()), fixedBindings);
+}
+
+TEST_F(SettingsTest, ConsoleSwitchesTakeEffectAtOnce)
+{
+    QDialog* dialog = openPreferences();
+    ZovLogWidget* console = window->getLogWidget();
+    for (const char* name : {"coutCheck", "clogCheck", "cerrCheck"})
+        EXPECT_TRUE(dialog->findChild<QCheckBox*>(name)->isChecked()) << name;
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("liveCheck")->isChecked());
+
+    dialog->findChild<QCheckBox*>("cerrCheck")->setChecked(false);
+    EXPECT_EQ(console->page(ERR_STREAM_NAME), nullptr);
+    EXPECT_EQ(console->count(), 2);
+    dialog->findChild<QCheckBox*>("liveCheck")->setChecked(true);
+    EXPECT_TRUE(access->consoleLiveUpdate());
+    dialog->findChild<QCheckBox*>("coutCheck")->setChecked(false);
+    EXPECT_EQ(console->page(OUT_STREAM_NAME), nullptr);
+    dialog->findChild<QCheckBox*>("coutCheck")->setChecked(true);
+    EXPECT_NE(console->page(OUT_STREAM_NAME), nullptr);
+}
+
+TEST_F(SettingsTest, WhatCloseWritesTheNextStartReads)
+{
+    window->setWindowState(Qt::WindowNoState);
+    window->move(40, 30);
+    window->resize(640, 480);
+    access->applyBackgroundColor(QColor(12, 34, 56));
+    action("&Orthographic View")->trigger();
+    QFont font("DejaVu Sans", 11, QFont::Bold, true);
+    access->applyConsoleFont(font);
+    QDialog* dialog = openPreferences();
+    dialog->findChild<QCheckBox*>("clogCheck")->setChecked(false);
+    dialog->findChild<QCheckBox*>("liveCheck")->setChecked(true);
+    window->getSaveDir()->setPath("/tmp");
+    window->getLoadDir()->setPath("/usr");
+
+    restart(true);
+
+    {
+        QSettings store("Orvanta", "ZOV");
+        EXPECT_EQ(store.value("windowpos").toPoint(), QPoint(40, 30));
+        EXPECT_EQ(store.value("windowsize").toSize(), QSize(640, 480));
+        EXPECT_EQ(store.value("camera_view").toString(), "OrthographicCamera");
+        EXPECT_EQ(store.value("console_font_family").toString(), font.family());
+        EXPECT_EQ(store.value("console_font_point_size").toInt(), 11);
+        EXPECT_EQ(store.value("console_font_weight").toInt(), int(QFont::Bold));
+        EXPECT_TRUE(store.value("console_font_italic").toBool());
+        EXPECT_FALSE(store.value("layout").toByteArray().isEmpty());
+    }
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
+    EXPECT_EQ(window->size(), QSize(640, 480));
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->getViewer()->backgroundColor(), QColor(12, 34, 56));
+    EXPECT_EQ(window->getCamera()->getTypeId(), SoOrthographicCamera::getClassTypeId());
+    EXPECT_TRUE(action("&Orthographic View")->isChecked());
+    EXPECT_EQ(window->getSaveDir()->path(), "/tmp");
+    EXPECT_EQ(window->getLoadDir()->path(), "/usr");
+
+    ZovLogWidget* console = window->getLogWidget();
+    EXPECT_NE(console->page(OUT_STREAM_NAME), nullptr);
+    EXPECT_EQ(console->page(LOG_STREAM_NAME), nullptr);
+    EXPECT_NE(console->page(ERR_STREAM_NAME), nullptr);
+    EXPECT_TRUE(access->consoleLiveUpdate());
+    EXPECT_EQ(consoleFont().family(), font.family());
+    EXPECT_EQ(consoleFont().pointSize(), 11);
+    EXPECT_EQ(consoleFont().weight(), int(QFont::Bold));
+    EXPECT_TRUE(consoleFont().italic());
+
+    // The dialog starts from what was read.
+    dialog = openPreferences();
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("clogCheck")->isChecked());
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("liveCheck")->isChecked());
+}

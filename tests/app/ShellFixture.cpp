@@ -1,0 +1,136 @@
+#include "ShellFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+#include <Inventor/manips/SoTransformerManip.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoPointSet.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransform.h>
+
+#include "CoinRuntime.h"
+
+DragDots::DragDots()
+{
+}
+
+void DragDots::syncDragVertexCoord3(unsigned index, const SbVec3f& position)
+{
+    written.emplace_back(index, position);
+}
+
+SoTransformerManip* DragDots::dragManipulator() const
+{
+    return _multiDragData ? _multiDragData->manip : nullptr;
+}
+
+SoSeparator* DragDots::createShapeSubgraph()
+{
+    SoSeparator* shape = new SoSeparator;
+    SoCoordinate3* coords = new SoCoordinate3;
+    for (int i = 0; i < 10; ++i)
+        coords->point.set1Value(i, SbVec3f(float(i), 0.0f, 0.0f));
+    shape->addChild(coords);
+    shape->addChild(new SoPointSet);
+    setDragVertexCoord3(coords);
+    return shape;
+}
+
+void ShellFixture::SetUpTestSuite()
+{
+    // The store lives in a folder of the test run, never in the user's.
+    static QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    static int argc = 1;
+    static char name[] = "zov_shell_commands_test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome.path());
+    CoinRuntime::init();
+    Scenelet::initClass();
+}
+
+void ShellFixture::SetUp()
+{
+    QSettings("Orvanta", "ZOV").clear();
+    ZovMainWidget::setWarningHandler(
+        [this](QWidget*, const QString& title, const QString& text) { warnings.emplace_back(title, text); });
+    restart(false);
+}
+
+void ShellFixture::TearDown()
+{
+    access.reset();
+    window.reset();
+    ZovMainWidget::resetWarningHandler();
+    QSettings("Orvanta", "ZOV").clear();
+}
+
+void ShellFixture::restart(bool close)
+{
+    if (window && close)
+        window->close();
+    access.reset();
+    window.reset();
+    static char program[] = "zov";
+    char* argv[] = {program, nullptr};
+    window.reset(new ZovMainWidget(1, argv));
+    access.reset(new ZovMainWidgetTestAccess(window.get()));
+    processEvents();
+    // The test binary has no plug-in folder beside it; that warning is not under test.
+    warnings.clear();
+}
+
+void ShellFixture::activate()
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
+QAction* ShellFixture::action(const QString& text) const
+{
+    for (QAction* candidate : window->actions())
+        if (candidate->text() == text)
+            return candidate;
+    ADD_FAILURE() << "no action " << text.toStdString();
+    return nullptr;
+}
+
+DragDots* ShellFixture::appendDots(const QString& name, const SbVec3f& translation)
+{
+    DragDots* dots = new DragDots;
+    dots->getLocalTransform()->translation = translation;
+    window->appendObject(dots, name);
+    return dots;
+}
+
+void ShellFixture::selectRows(const std::vector<int>& rows)
+{
+    // One selection change, as a click makes it.
+    QTreeWidget* tree = window->getTreeWidget();
+    QItemSelection selection;
+    for (int row : rows)
+    {
+        const QModelIndex index = tree->model()->index(row, 0);
+        selection.select(index, index);
+    }
+    tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    processEvents();
+}
+
+void ShellFixture::processEvents()
+{
+    // Twice: a queued slot may queue another.
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
