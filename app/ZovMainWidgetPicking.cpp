@@ -468,6 +468,8 @@ void ZovMainWidget::togglePickStyle(const QString& text)
 
     if (style == PICK_STYLE_EDIT)
         editModeAction->toggle();
+    else if (style == PICK_STYLE_DRAG && selected.size() == 1)
+        startVertexDragging(selected.first());
 
     // In element styles only the pick shapes take picks.
     const SoPickStyle::Style objectPickStyle = picksWholeObjects(style) ? SoPickStyle::SHAPE : SoPickStyle::UNPICKABLE;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -486,4 +487,35 @@ TEST_F(PickSelectTest, AReceiverThatPicksAgainLeavesTheOthersTheirRecord)
     // The nested pick reaches the second receiver first, then the outer one finishes.
     EXPECT_EQ(seen, std::vector<int>({3, 2}));
     EXPECT_EQ(window->getLastPickRecord()->vertexIndex, 3);
+}
+
+TEST_F(PickSelectTest, DragStyleStartsDraggingTheSelectedVerticesAndPicksWithoutPicked)
+{
+    UnitSquare* square = addSquare("square");
+    square->pickStyles.emplace_back(PICK_STYLE_DRAG, Scenelet::POINT_PICK);
+    settle();
+    lookAtSquare();
+    QAction* dragMode = nullptr;
+    for (QAction* action : window->actions())
+        if (action->text() == "Drag Mode")
+            dragMode = action;
+    ASSERT_NE(dragMode, nullptr);
+    window->setObjectSelection(square, Scenelet::POINT_PICK, PICK_STYLE_VERTEX, {1, 2});
+
+    ASSERT_TRUE(window->setCurrentPickStyle(PICK_STYLE_DRAG));
+    settle();
+    EXPECT_TRUE(dragMode->isChecked());
+    EXPECT_EQ(square->getPickStyle()->style.getValue(), SoPickStyle::SHAPE);
+
+    QSignalSpy picked(window.get(), SIGNAL(picked(const ZovPickRecord&)));
+    pickAt(SbVec3f(0.5f, 0.5f, 0));
+    EXPECT_EQ(picked.count(), 0);
+    ASSERT_NE(window->getLastPickRecord(), nullptr);
+    EXPECT_EQ(window->getLastPickRecord()->object, square);
+    EXPECT_EQ(window->getLastPickRecord()->pickType, ZovPickRecord::NO_PICK_TYPE);
+
+    // Another style ends drag mode.
+    ASSERT_TRUE(window->setCurrentPickStyle(PICK_STYLE_VERTEX));
+    settle();
+    EXPECT_FALSE(dragMode->isChecked());
 }

@@ -39,8 +39,10 @@ UnitSquare::UnitSquare()
 SoSeparator* UnitSquare::createShapeSubgraph()
 {
     SoSeparator* shape = new SoSeparator;
-    shape->addChild(corners());
+    SoCoordinate3* coords = corners();
+    shape->addChild(coords);
     shape->addChild(face());
+    setDragVertexCoord3(coords);
     return shape;
 }
 

@@ -9,8 +9,8 @@
 #include "Scenelet.h"
 
 // UnitSquare is a render object for the shell's tests: the square (0,0,0) (1,0,0) (1,1,0)
-// (0,1,0) as one face, with vertex and face pick shapes. It records what the shell asks
-// of it and saves by writing its name into the file it is given.
+// (0,1,0) as one face, with vertex and face pick shapes and draggable corners. It records
+// what the shell asks of it and saves by writing its contents into the file it is given.
 class UnitSquare : public Scenelet
 {
 public:
