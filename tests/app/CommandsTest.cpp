@@ -166,6 +166,29 @@ TEST_F(CommandsTest, EachShortcutTriggersItsCommandWhileTheWindowIsActive)
     }
 }
 
+TEST_F(CommandsTest, PickStyleKeysChooseOnlyStylesTheSelectedObjectOffers)
+{
+    DragDots* dots = appendDots("dots");
+    dots->pickStyles = {"Vertex", "Edge", "Ray Pick"};
+    activate();
+    selectRows({0});
+    ASSERT_EQ(window->getCurrentPickStyle(), "Vertex");
+
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_E, "Edge"},
+        {Qt::Key_F, "Edge"}, // no "Face" entry: nothing changes
+        {Qt::Key_R, "Ray Pick"},
+        {Qt::Key_V, "Vertex"},
+        {Qt::Key_O, "Vertex"}, // nor an "Object" one
+    };
+    for (const auto& key : keys)
+    {
+        QTest::keyClick(window.get(), key.first);
+        processEvents();
+        EXPECT_EQ(window->getCurrentPickStyle(), key.second) << QKeySequence(key.first).toString().toStdString();
+    }
+}
+
 TEST_F(CommandsTest, OrthographicViewSwitchesTheCameraKeepingItsPose)
 {
     SoCamera* perspective = window->getCamera();

@@ -20,6 +20,15 @@ DragDots::DragDots()
 {
 }
 
+void DragDots::getPickStyles(std::vector<std::string>& names, std::vector<pickStyleT>& kinds)
+{
+    for (const std::string& name : pickStyles)
+    {
+        names.push_back(name);
+        kinds.push_back(POINT_PICK);
+    }
+}
+
 void DragDots::syncDragVertexCoord3(unsigned index, const SbVec3f& position)
 {
     written.emplace_back(index, position);

@@ -47,15 +47,16 @@ private:
 };
 
 // A render object of ten points on the x axis (x = 0 .. 9) whose vertices can be dragged;
-// it records what dragging writes back. It offers no pick style, so that selecting it
-// leaves the pick-style combo (and with it edit and drag mode) alone.
+// it records what dragging writes back. It offers the pick styles in pickStyles, none at
+// first, so that selecting it leaves the pick-style combo (and with it edit and drag
+// mode) alone.
 class DragDots : public Scenelet
 {
 public:
     DragDots();
 
     bool hasStyle(drawStyleT style) override { return style == POINTS; }
-    void getPickStyles(std::vector<std::string>&, std::vector<pickStyleT>&) override {}
+    void getPickStyles(std::vector<std::string>& names, std::vector<pickStyleT>& kinds) override;
     SoSeparator* createSoPickShape(const std::string&) override { return nullptr; }
     SoShapeKit* createSoSelection(const std::string&, const std::list<int>&) override { return nullptr; }
     void updateSoAppearance(AppearanceT) override {}
@@ -67,6 +68,7 @@ public:
     // Drops the coordinates the drags work on.
     void forgetDragCoordinates() { setDragVertexCoord3(nullptr); }
 
+    std::vector<std::string> pickStyles;
     std::vector<std::pair<unsigned, SbVec3f>> written;
 
 protected:
