@@ -210,7 +210,8 @@ void ZovMainWidget::prefConsoleViewToggle(QWidget* box)
     }
     else if (name == "liveCheck")
     {
-        logWidget->setLiveUpdate(on);
         consoleLiveUpdate = on;
     }
+    // A tab shown again starts without live update.
+    logWidget->setLiveUpdate(consoleLiveUpdate);
 }
