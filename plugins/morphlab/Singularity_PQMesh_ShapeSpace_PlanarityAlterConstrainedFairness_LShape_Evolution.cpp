@@ -1,0 +1,10 @@
+#include "Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution.h"
+
+Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution::
+    ~Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution() = default;
+
+void Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution::evolve()
+{
+  if (neighborhood)
+    run(*neighborhood);
+}
