@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,28 @@ TEST(GeLine3D, DirectionIsTheUnitVectorFromFirstToSecond)
   expectNear(line.direction(), Ge3D(0, 0.6, 0.8), "direction");
   expectNear(GeLine3D(Ge3D(1, 5, 7), Ge3D(1, 2, 3)).direction(), Ge3D(0, -0.6, -0.8),
              "reversed");
+}
+
+TEST(GeLine3D, SamplesEvenlyFromFirstToSecond)
+{
+  const GeLine3D line(Ge3D(1, 0, -2), Ge3D(3, 4, 2));
+  const struct
+  {
+    unsigned n;
+    std::vector<Ge3D> expected;
+  } cases[] = {
+      {0, {}},
+      {1, {Ge3D(1, 0, -2)}},
+      {2, {Ge3D(1, 0, -2), Ge3D(3, 4, 2)}},
+      {5, {Ge3D(1, 0, -2), Ge3D(1.5, 1, -1), Ge3D(2, 2, 0), Ge3D(2.5, 3, 1), Ge3D(3, 4, 2)}},
+  };
+  for (const auto& c : cases) {
+    const GePC<Ge3D> samples = line.sample(c.n);
+    ASSERT_EQ(samples.size(), c.expected.size()) << "n " << c.n;
+    for (size_t i = 0; i < samples.size(); ++i)
+      expectNear(samples[i], c.expected[i],
+                 "n " + std::to_string(c.n) + " point " + std::to_string(i));
+  }
 }
 
 TEST(GePlane3D, NormalIsNormalisedButOffsetKept)
