@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalMapper>
 
@@ -28,8 +29,8 @@ void ZovMainWidget::readSettings()
     const ZovShellSettings settings = ZovShellSettings::read(*store);
 
     move(settings.windowPos);
-    if (settings.windowSize.isValid())
-        resize(settings.windowSize);
+    const QScreen* screenShown = screen();
+    resize(settings.windowSizeOn(screenShown ? screenShown->availableGeometry() : QRect()));
     restoreState(settings.layout, 0);
     setWindowState(windowState() | Qt::WindowMaximized);
 

@@ -51,3 +51,10 @@ void ZovShellSettings::write(QSettings& store) const
     store.setValue("console_show_cerr", consoleShowCerr);
     store.setValue("console_live_update", consoleLiveUpdate);
 }
+
+QSize ZovShellSettings::windowSizeOn(const QRect& availableGeometry) const
+{
+    if (windowSize.isValid())
+        return windowSize;
+    return QSize(availableGeometry.width() * 9 / 10, availableGeometry.height() * 9 / 10);
+}

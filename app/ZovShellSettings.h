@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -44,6 +45,10 @@ struct ZovShellSettings
     static ZovShellSettings read(const QSettings& store);
     // Every key, in the order the shell has always written them.
     void write(QSettings& store) const;
+
+    // The stored size, or most of the screen's available area when none was stored: a first
+    // start must be usable where nothing honours the maximised state (no window manager).
+    QSize windowSizeOn(const QRect& availableGeometry) const;
 };
 
 #endif

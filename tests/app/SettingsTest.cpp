@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -89,6 +90,18 @@ TEST_F(SettingsTest, AnEmptyStoreGivesTheDefaults)
     EXPECT_EQ(consoleFont().weight(), 50);
     EXPECT_FALSE(consoleFont().italic());
     EXPECT_FALSE(access->consoleLiveUpdate());
+}
+
+TEST_F(SettingsTest, AFirstStartIsShownLargeWhereNothingMaximisesIt)
+{
+    // Xvfb has no window manager to honour the maximised state: the size set before it counts.
+    const QRect available = window->screen()->availableGeometry();
+    const QSize expected(available.width() * 9 / 10, available.height() * 9 / 10);
+    EXPECT_EQ(window->size(), expected);
+    activate();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_GE(window->width(), expected.width());
+    EXPECT_GE(window->height(), expected.height());
 }
 
 TEST_F(SettingsTest, TheStoredCameraTypeIsRestored)

@@ -88,6 +88,29 @@ TEST(ZovBindingText, EveryBindingSurvivesTheRoundTrip)
         }
 }
 
+TEST(ZovShellSettingsWindowSize, AStoredSizeWinsElseMostOfTheScreen)
+{
+    struct SizeCase
+    {
+        QSize stored;
+        QRect available;
+        QSize expected;
+    };
+    const SizeCase cases[] = {
+        {QSize(), QRect(0, 0, 1280, 1024), QSize(1152, 921)},
+        {QSize(), QRect(100, 30, 1920, 1050), QSize(1728, 945)},
+        {QSize(640, 480), QRect(0, 0, 1280, 1024), QSize(640, 480)},
+        // A stored size larger than the screen is the user's own choice.
+        {QSize(3000, 2000), QRect(0, 0, 1280, 1024), QSize(3000, 2000)},
+    };
+    for (const SizeCase& entry : cases)
+    {
+        ZovShellSettings settings;
+        settings.windowSize = entry.stored;
+        EXPECT_EQ(settings.windowSizeOn(entry.available), entry.expected);
+    }
+}
+
 class ZovShellSettingsTest : public ::testing::Test
 {
 protected:
