@@ -6,12 +6,28 @@
 #include <sisl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 const char* const constructorTag = "GeBsplineCurve<C>::GeBsplineCurve";
+
+// Whether x meets A x = b up to rounding (LAPACK gives some x even for a singular A).
+bool solves(const GeMatrix& a, const GeVector& x, const GeVector& b)
+{
+  if (x.size != a.cols)
+    return false;
+  const GeVector residual = a * x - b;
+  double scale = 1.0;
+  for (int i = 0; i < b.size; ++i)
+    scale = std::max(scale, std::fabs(b.data[i]));
+  for (int i = 0; i < residual.size; ++i)
+    if (!(std::fabs(residual.data[i]) <= 1e-8 * scale))
+      return false;
+  return residual.size == b.size;
+}
 
 double* copyOf(const double* values, int count)
 {
@@ -106,8 +122,14 @@ void GeBsplineCurve<C>::clear()
 template <class C>
 void GeBsplineCurve<C>::_copy(const GeBsplineCurve& source)
 {
-  if (source.numCtrlPoints <= 0 || !source.ctrlPoints || !source.knotVector)
+  if (&source == this || source.numCtrlPoints <= 0 || !source.ctrlPoints || !source.knotVector)
     return;
+  // Replacing a curve must not leak the old arrays.
+  if (sislCurve)
+    freeCurve(sislCurve);
+  sislCurve = nullptr;
+  delete[] ctrlPoints;
+  delete[] knotVector;
   degree = source.degree;
   dim = source.dim;
   curveType = source.curveType;
@@ -241,8 +263,11 @@ bool GeBsplineCurve<C>::interpolateUniformClosed(const std::vector<C>& points)
     for (int i = 0; i <= k && i < n; ++i)
       rhs.data[i] = points[i % k][c];
     const GeVector solution = system.solve(rhs);
-    if (solution.size != n)
+    if (!solves(system, solution, rhs)) {
+      // With even degree and count the rows pair up and the system is singular.
+      GeError(constructorTag, "Interpolation system is singular.");
       return false;
+    }
     for (int j = 0; j < n; ++j)
       ctrlPoints[j * dim + c] = solution.data[j];
   }

@@ -43,8 +43,8 @@ public:
   GeMatrix basis(double x, int nder) const;
   std::vector<GeMatrix> basis(const std::vector<double>& params, int nder) const;
 
-  /// Takes over \p source's curve when it has control points and knots; expects
-  /// an empty curve (it frees nothing).
+  /// Takes over \p source's curve (replacing this one) when it has control points
+  /// and knots; otherwise nothing changes.
   void _copy(const GeBsplineCurve& source);
 
   int dim;

@@ -233,10 +233,12 @@ TEST(GeBsplineCurve, BadRequestsLeaveTheCurveEmpty)
       {"closed, fewer control points than degree", {{0, 0}, {1, 0}}, 3, 1, 0,
        tag + "error] Too few control points.\n"},
       {"closed, no control points", {}, 0, 1, 0, tag + "error] Too few control points.\n"},
+      {"uniform closed quadratic through an even count", wave, 2, 1, 1,
+       tag + "error] Interpolation system is singular.\n"},
   };
   for (const FailureCase& c : cases) {
     FdCapture err(2);
-    const GeBsplineCurve2D curve(c.points, c.degree, c.curveType, c.pointType, false);
+    const GeBsplineCurve2D curve(c.points, c.degree, c.curveType, c.pointType, true);
     EXPECT_EQ(err.text(), c.stderrText) << c.label;
     expectEmpty(curve, c.label);
     EXPECT_EQ(curve.degree, int(c.degree)) << c.label;
@@ -274,6 +276,12 @@ TEST(GeBsplineCurve, CopiesAreDeepAndIndependent)
   assigned = assigned; // self-assignment keeps the curve
   EXPECT_EQ(assigned.controlPoints(), original.controlPoints());
   expectNear(evalBySisl(assigned, 0.3), evalBySisl(original, 0.3), 0, "self-assigned");
+
+  GeBsplineCurve2D replaced(square, 2, 1, 0, false);
+  replaced._copy(original); // over a curve that has arrays of its own
+  EXPECT_EQ(replaced.controlPoints(), originalPoints);
+  replaced._copy(GeBsplineCurve2D()); // an empty source changes nothing
+  EXPECT_EQ(replaced.controlPoints(), originalPoints);
 
   original = GeBsplineCurve2D();
   expectEmpty(original, "assigned an empty curve");
