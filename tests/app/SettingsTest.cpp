@@ -1,7 +1,10 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -153,6 +156,46 @@ TEST_F(SettingsTest, ThePreferencesDialogIsBuiltOnceAndAnnouncedOnce)
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(bindingEdit(dialog, 0)->text(), "LBUTTON ");
     EXPECT_EQ(viewerBindings(window->getViewer()), fixedBindings);
+}
+
+TEST_F(SettingsTest, ThePagesHoldTheirWidgetsInTheirGridCells)
+{
+    QTabWidget* tabs = openPreferences()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    // What sits in a cell of a page's grid: a label's, box's or button's text, "edit" for a line edit.
+    auto cell = [tabs](int page, int row, int column) -> QString {
+        QGridLayout* grid = qobject_cast<QGridLayout*>(tabs->widget(page)->layout());
+        QLayoutItem* item = grid ? grid->itemAtPosition(row, column) : nullptr;
+        QWidget* widget = item ? item->widget() : nullptr;
+        if (QLabel* label = qobject_cast<QLabel*>(widget))
+            return label->text();
+        if (QAbstractButton* button = qobject_cast<QAbstractButton*>(widget))
+            return button->text() + (button->objectName().isEmpty() ? "" : " #" + button->objectName());
+        return qobject_cast<QLineEdit*>(widget) ? "edit" : "";
+    };
+    struct Cell
+    {
+        int page, row, column;
+        const char* content;
+    };
+    const Cell cells[] = {
+        {0, 0, 0, "Rotate"},
+        {0, 0, 1, "edit"},
+        {0, 1, 0, "Translate"},
+        {0, 1, 1, "edit"},
+        {0, 2, 0, "Zoom"},
+        {0, 2, 1, "edit"},
+        {0, 3, 0, "Context menu"},
+        {0, 3, 1, "edit"},
+        {1, 0, 0, "cout #coutCheck"},
+        {1, 1, 0, "clog #clogCheck"},
+        {1, 2, 0, "cerr #cerrCheck"},
+        {1, 0, 1, "Force synchronous update #liveCheck"},
+        {1, 4, 1, "Console font"},
+    };
+    for (const Cell& expected : cells)
+        EXPECT_EQ(cell(expected.page, expected.row, expected.column), expected.content)
+            << expected.page << ": " << expected.row << ", " << expected.column;
 }
 
 TEST_F(SettingsTest, OkAppliesTheBindingTextsToTheViewer)
