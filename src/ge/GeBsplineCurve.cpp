@@ -58,7 +58,7 @@ GeBsplineCurve<C>::GeBsplineCurve(const std::vector<C>& points, unsigned degree_
   if (pointType == 0) {
     built = useControlPoints(points);
   } else if (pointType == 1) {
-    if (static_cast<size_t>(degree) >= points.size())
+    if (degree_ >= points.size())
       GeError(constructorTag, "Too few points for interpolation.");
     else if (curveType != 0 && curveType != 1)
       GeError(constructorTag, "unknown curve type");
@@ -214,7 +214,9 @@ bool GeBsplineCurve<C>::useControlPoints(const std::vector<C>& points)
   // An open curve needs more control points than its degree; a closed one repeats
   // its first `degree` points, so it needs at least that many (and one at all).
   const bool open = curveType == 0;
-  if (open ? k < degree + 1 : k < std::max(degree, 1)) {
+  const size_t count = points.size();
+  const size_t p = static_cast<unsigned>(degree); // as asked, even beyond int
+  if (open ? count < p + 1 : count < std::max<size_t>(p, 1)) {
     GeError(constructorTag, "Too few control points.");
     return false;
   }

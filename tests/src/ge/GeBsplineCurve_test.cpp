@@ -233,6 +233,9 @@ TEST(GeBsplineCurve, BadRequestsLeaveTheCurveEmpty)
       {"closed, fewer control points than degree", {{0, 0}, {1, 0}}, 3, 1, 0,
        tag + "error] Too few control points.\n"},
       {"closed, no control points", {}, 0, 1, 0, tag + "error] Too few control points.\n"},
+      {"degree beyond int", square, 4294967295u, 0, 0, tag + "error] Too few control points.\n"},
+      {"degree beyond int, interpolation", square, 4294967295u, 0, 1,
+       tag + "error] Too few points for interpolation.\n"},
       {"uniform closed quadratic through an even count", wave, 2, 1, 1,
        tag + "error] Interpolation system is singular.\n"},
   };
@@ -241,7 +244,7 @@ TEST(GeBsplineCurve, BadRequestsLeaveTheCurveEmpty)
     const GeBsplineCurve2D curve(c.points, c.degree, c.curveType, c.pointType, true);
     EXPECT_EQ(err.text(), c.stderrText) << c.label;
     expectEmpty(curve, c.label);
-    EXPECT_EQ(curve.degree, int(c.degree)) << c.label;
+    EXPECT_EQ(curve.degree, static_cast<int>(c.degree)) << c.label;
     EXPECT_EQ(curve.curveType, c.curveType) << c.label;
   }
 }
