@@ -58,15 +58,19 @@ void warnOutside(const char* origin, long index)
             << " is outside the drag coordinates." << std::endl;
 }
 
-// Where the manipulator's dragger puts a vertex that started at `start`.
-SbVec3f transformedPosition(const SoTransformerDragger* dragger, const SbVec3f& start)
+// Where the manipulator puts a vertex that started at `start`: its whole transform,
+// scale about its centre and scale orientation included, as the "Vertex" highlight
+// (connected to the same fields) shows it. The dragger's own fields drop the scale
+// orientation, so a box stretched and then turned would put the vertices elsewhere.
+SbVec3f transformedPosition(const SoTransformerManip* manip, const SbVec3f& start)
 {
-  const SbVec3f& t = dragger->translation.getValue();
-  const SbVec3f& s = dragger->scaleFactor.getValue();
-  SbVec3f scaled(start[0] * s[0], start[1] * s[1], start[2] * s[2]);
-  SbVec3f rotated;
-  dragger->rotation.getValue().multVec(scaled, rotated);
-  return rotated + t;
+  SbMatrix transform;
+  transform.setTransform(manip->translation.getValue(), manip->rotation.getValue(),
+                         manip->scaleFactor.getValue(), manip->scaleOrientation.getValue(),
+                         manip->center.getValue());
+  SbVec3f moved;
+  transform.multVecMatrix(start, moved);
+  return moved;
 }
 
 SoTransformerDragger* manipDragger(SoTransformerManip* manip)
@@ -339,12 +343,11 @@ void Scenelet::verticesDraggerCb(void* data, SoDragger* dragger)
   auto* record = static_cast<VerticesDragData*>(data);
   if (!dragger->isOfType(SoTransformerDragger::getClassTypeId()))
     return;
-  auto* transformer = static_cast<SoTransformerDragger*>(dragger);
   int k = 0;
   for (int index : record->indices) {
     if (isCoordIndex(record->dragCoords, index) && k < record->startPositions->point.getNum())
       record->dragCoords->point.set1Value(
-          index, transformedPosition(transformer, record->startPositions->point[k]));
+          index, transformedPosition(record->manip, record->startPositions->point[k]));
     ++k;
   }
 }
@@ -401,17 +404,16 @@ bool Scenelet::dragVertexDone()
   }
 
   VerticesDragData* record = _multiDragData;
-  SoTransformerDragger* dragger = manipDragger(record->manip);
   int k = 0;
   for (int index : record->indices) {
-    if (!dragger || k >= record->startPositions->point.getNum())
+    if (k >= record->startPositions->point.getNum())
       break;
     if (!isCoordIndex(record->dragCoords, index)) {
       warnOutside("Scenelet::dragVertexDone", index);
       ++k;
       continue;
     }
-    const SbVec3f position = transformedPosition(dragger, record->startPositions->point[k]);
+    const SbVec3f position = transformedPosition(record->manip, record->startPositions->point[k]);
     record->dragCoords->point.set1Value(index, position);
     if (highlightCoords && k < highlightCoords->point.getNum())
       highlightCoords->point.set1Value(k, position);

@@ -11,6 +11,8 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // A built object with points (i, 0, 0), i = 0..5.
@@ -146,6 +148,78 @@ TEST_F(SceneletDrag, OneVertexManipulatorCentresOnItAndKeepsItInPlace)
   ASSERT_EQ(object->ownLog.size(), 1u);
   EXPECT_EQ(object->ownLog[0].first, 3u);
   EXPECT_TRUE(object->ownLog[0].second.equals(SbVec3f(3, 0, 0), 1e-5f));
+}
+
+namespace {
+
+SbMatrix translation(const SbVec3f& by)
+{
+  SbMatrix matrix;
+  matrix.setTranslate(by);
+  return matrix;
+}
+
+// A turn about z taking x to (0.6, 0.8, 0), then a threefold stretch along y: the
+// stretch no longer lies along the turned axes, which needs the scale orientation.
+SbMatrix turnedThenStretched()
+{
+  SbMatrix turn, stretch;
+  turn.setRotate(SbRotation(SbVec3f(0, 0, 1), std::atan2(0.8f, 0.6f)));
+  stretch.setScale(SbVec3f(1, 3, 1));
+  return turn * stretch;
+}
+
+// The user's motion of the manipulator, applied after where it started (one vertex
+// starts scaled about itself by the screen scale), and where the vertices must end.
+struct ManipulatorMotion {
+  const char* what;
+  std::list<int> indices;
+  float scale;
+  SbMatrix motion;
+  std::vector<SbVec3f> expected;
+};
+
+}  // namespace
+
+TEST_F(SceneletDrag, VerticesEndWhereTheManipulatorPutsThem)
+{
+  const ManipulatorMotion cases[] = {
+      {"untouched, one vertex", {4}, 1.12f, SbMatrix::identity(), {SbVec3f(4, 0, 0)}},
+      {"moved, one vertex", {4}, 1.12f, translation(SbVec3f(0, 1, 0)), {SbVec3f(4, 1, 0)}},
+      {"turned and stretched, one vertex", {4}, 1.12f, turnedThenStretched(),
+       {SbVec3f(2.4f, 9.6f, 0)}},
+      {"untouched, three vertices", {1, 4, 5}, 1.0f, SbMatrix::identity(),
+       {SbVec3f(1, 0, 0), SbVec3f(4, 0, 0), SbVec3f(5, 0, 0)}},
+      {"moved, three vertices", {1, 4, 5}, 1.0f, translation(SbVec3f(0, 1, 0)),
+       {SbVec3f(1, 1, 0), SbVec3f(4, 1, 0), SbVec3f(5, 1, 0)}},
+      {"turned and stretched, three vertices", {1, 4, 5}, 1.0f, turnedThenStretched(),
+       {SbVec3f(0.6f, 2.4f, 0), SbVec3f(2.4f, 9.6f, 0), SbVec3f(3, 12, 0)}},
+  };
+  for (const ManipulatorMotion& c : cases) {
+    SCOPED_TRACE(c.what);
+    NodeRef<TestScenelet> dragged(new TestScenelet);
+    dragged->createSoShape();
+    std::list<int> indices = c.indices;
+    dragged->dragVertices(indices, c.scale);
+    ASSERT_NE(dragged->_multiDragRoot, nullptr);
+    auto* manipulator = static_cast<SoTransformerManip*>(dragged->_multiDragRoot->getChild(0));
+    SoDragger* dragger = manipulator->getDragger();
+    dragger->setMotionMatrix(dragger->getMotionMatrix() * c.motion);
+    Scenelet::verticesDraggerCb(dragged->_multiDragData, dragger);
+
+    auto expected = c.expected.begin();
+    for (int index : c.indices) {
+      const SbVec3f moved = dragged->coords->point[index];
+      EXPECT_TRUE(moved.equals(*expected++, 1e-5f))
+          << index << ": " << moved[0] << " " << moved[1] << " " << moved[2];
+    }
+    EXPECT_TRUE(dragged->dragVertexDone());
+    ASSERT_EQ(dragged->ownLog.size(), c.expected.size());
+    expected = c.expected.begin();
+    for (const auto& written : dragged->ownLog)
+      EXPECT_TRUE(written.second.equals(*expected++, 1e-5f)) << written.first;
+  }
+  EXPECT_EQ(err.text(), "");
 }
 
 TEST_F(SceneletDrag, ManipulatorMovesTheVerticesAndTheirHighlight)
