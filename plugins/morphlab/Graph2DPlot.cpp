@@ -30,7 +30,15 @@ void drawTriangle(QPainter& painter, const std::array<GraphPixel, 3>& corners)
   painter.drawPolygon(points, 3);
 }
 
-int colourComponent(double c) { return std::clamp(static_cast<int>(c * 255), 0, 255); }
+/// A colour component in 0..1 as 0..255; values outside (NaN included) are clamped.
+int colourComponent(double c)
+{
+  if (!(c > 0.0))
+    return 0;
+  if (c >= 1.0)
+    return 255;
+  return static_cast<int>(c * 255);
+}
 
 void drawFrame(QPainter& painter, const GraphPlotLayout& layout)
 {

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -230,6 +231,17 @@ TEST_F(PlotMouseTest, PaintsTheSeriesWhereTheLayoutPutsItAndPansIt)
   send(QEvent::MouseButtonRelease, {130, 100}, Qt::LeftButton, Qt::NoButton);
   EXPECT_GT(pixelAt(plot, {330, 200}).red(), 200);
   EXPECT_EQ(pixelAt(plot, {230, 334}), QColor(Qt::black));
+}
+
+TEST_F(GraphWidgetTest, ColoursOutsideTheUnitRangeAreClamped)
+{
+  Graph2DPlot plot;
+  plot.resize(600, 400);
+  plot.addSeries({{0.0, 0.0}, {1.0, 2.0}}, "odd", std::nan(""), 2.0, -1.0);
+  const QColor middle = pixelAt(plot, {300, 200});
+  EXPECT_LT(middle.red(), 100);
+  EXPECT_GT(middle.green(), 200);
+  EXPECT_LT(middle.blue(), 100);
 }
 
 class RecordingHost : public GraphWindowHost
