@@ -17,12 +17,14 @@ class PQMeshNeighborhood;
 /// quadratic model of third-order fairness plus orthogonality around the
 /// previous sample. The system is the dense KKT matrix
 /// \code
-///   [ 2H  Pᵀ  Rᵀ ] [ step ]   [ -c          ]
-///   [ P   0   0  ] [ λ    ] = [ 0.1 (xr-x0) ]
-///   [ R   0   0  ] [ μ    ]   [ 0           ]
+///   [ 2H  Sᵀ  Rᵀ ] [ step ]   [ -c            ]
+///   [ S   0   0  ] [ λ    ] = [ 0.1 (xr - x0) ]
+///   [ R   0   0  ] [ μ    ]   [ 0             ]
 /// \endcode
-/// with P picking the displaced coordinates and R the planarity rows; a
-/// singular one is retried once with 1e-6 added to the diagonal.
+/// with S picking the coordinates of the displaced variables, R the planarity
+/// rows and the model c·step + stepᵀ H step. A solution whose residual is
+/// above 0.005 (or not a number) is replaced by that of the system with 1e-6
+/// added to the diagonal, which singular systems need.
 class ConstrainedShapeSpaceEvolution
 {
 public:

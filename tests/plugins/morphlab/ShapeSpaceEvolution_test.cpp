@@ -308,6 +308,10 @@ TEST(ShapeSpaceEvolution, NoVariablesGiveEmptySamples)
   EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb), 10);
   ASSERT_EQ(nb->sampleCount(), 10);
   EXPECT_TRUE(nb->sample(9).empty());
+
+  PQMeshNeighborhood empty;
+  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(empty), 10);
+  EXPECT_EQ(empty.sampleCount(), 10);
 }
 
 using LShapeEvolution = Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution;
