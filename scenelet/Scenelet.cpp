@@ -230,6 +230,20 @@ SoSeparator* Scenelet::createShapeSubgraph()
   return nullptr;
 }
 
+void Scenelet::warnShapeAlreadyBuilt()
+{
+  std::cerr << "Presumably you want to force the Inventor objects to be updated. "
+               "This methode is not intended for this purpose."
+            << std::endl
+            << "Invoking updateSoShape() instead." << std::endl;
+}
+
+void Scenelet::warnShapeNotBuilt()
+{
+  std::cerr << "It appears if this object has not been initialized yet" << std::endl
+            << "Shape cannot be updated" << std::endl;
+}
+
 // --- Fixed children --------------------------------------------------------------------
 
 SoTransform* Scenelet::getLocalTransform()

@@ -214,6 +214,12 @@ protected:
   /// Wraps `shape` with the light model, draw style, material and binding of `style`.
   virtual SoSeparator* createStyleSubgraph(drawStyleT style, SoSeparator* shape);
 
+  /// The two lines a subclass's `createShapeSubgraph` prints when its shape exists
+  /// already, before it runs `updateSoShape` instead.
+  static void warnShapeAlreadyBuilt();
+  /// The two lines a subclass's `updateSoShape` prints when it has no shape to update.
+  static void warnShapeNotBuilt();
+
   Scenelet();
   Scenelet(const Scenelet& other);
   Scenelet& operator=(const Scenelet& other);

@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -352,10 +351,7 @@ void Chartlet::attachNodes() {
 
 SoSeparator* Chartlet::createShapeSubgraph() {
   if (_shapeRoot) {
-    std::cerr << "Presumably you want to force the Inventor objects to be updated. "
-                 "This methode is not intended for this purpose."
-              << std::endl
-              << "Invoking updateSoShape() instead." << std::endl;
+    warnShapeAlreadyBuilt();
     updateSoShape();
     return _shapeRoot;
   }
@@ -367,8 +363,7 @@ SoSeparator* Chartlet::createShapeSubgraph() {
 
 void Chartlet::updateSoShape() {
   if (!_shapeRoot) {
-    std::cerr << "It appears if this object has not been initialized yet" << std::endl
-              << "Shape cannot be updated" << std::endl;
+    warnShapeNotBuilt();
     return;
   }
   createNodes();

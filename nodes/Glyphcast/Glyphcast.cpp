@@ -7,8 +7,6 @@
 #include <Inventor/nodes/SoText3.h>
 #include <Inventor/nodes/SoTranslation.h>
 
-#include <iostream>
-
 namespace {
 
 // The object holds a reference on each text node, so that they live while no
@@ -103,10 +101,7 @@ void Glyphcast::attachNodes() {
 
 SoSeparator* Glyphcast::createShapeSubgraph() {
   if (_shapeRoot) {
-    std::cerr << "Presumably you want to force the Inventor objects to be updated. "
-                 "This methode is not intended for this purpose."
-              << std::endl
-              << "Invoking updateSoShape() instead." << std::endl;
+    warnShapeAlreadyBuilt();
     updateSoShape();
     return _shapeRoot;
   }
@@ -117,8 +112,7 @@ SoSeparator* Glyphcast::createShapeSubgraph() {
 
 void Glyphcast::updateSoShape() {
   if (!_shapeRoot) {
-    std::cerr << "It appears if this object has not been initialized yet" << std::endl
-              << "Shape cannot be updated" << std::endl;
+    warnShapeNotBuilt();
     return;
   }
   createNodes();

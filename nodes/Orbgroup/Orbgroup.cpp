@@ -7,7 +7,6 @@
 #include <Inventor/nodes/SoTransparencyType.h>
 
 #include <fstream>
-#include <iostream>
 
 Orbgroup::Orbgroup() : _shapeRoot(nullptr) {}
 
@@ -52,10 +51,7 @@ bool Orbgroup::hasStyle(drawStyleT style) {
 
 SoSeparator* Orbgroup::createShapeSubgraph() {
   if (_shapeRoot) {
-    std::cerr << "Presumably you want to force the Inventor objects to be updated. "
-                 "This methode is not intended for this purpose."
-              << std::endl
-              << "Invoking updateSoShape() instead." << std::endl;
+    warnShapeAlreadyBuilt();
     updateSoShape();
     return _shapeRoot;
   }

@@ -314,10 +314,7 @@ void Polystrand::attachNodes() {
 
 SoSeparator* Polystrand::createShapeSubgraph() {
   if (_shapeRoot) {
-    std::cerr << "Presumably you want to force the Inventor objects to be updated. "
-                 "This methode is not intended for this purpose."
-              << std::endl
-              << "Invoking updateSoShape() instead." << std::endl;
+    warnShapeAlreadyBuilt();
     updateSoShape();
     return _shapeRoot;
   }
@@ -329,8 +326,7 @@ SoSeparator* Polystrand::createShapeSubgraph() {
 
 void Polystrand::updateSoShape() {
   if (!_shapeRoot) {
-    std::cerr << "It appears if this object has not been initialized yet" << std::endl
-              << "Shape cannot be updated" << std::endl;
+    warnShapeNotBuilt();
     return;
   }
   createNodes();

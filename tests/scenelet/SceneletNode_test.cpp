@@ -140,6 +140,8 @@ struct BaseWarningCase {
 class BareScenelet : public Scenelet {
 public:
   BareScenelet() = default;
+  using Scenelet::warnShapeAlreadyBuilt;
+  using Scenelet::warnShapeNotBuilt;
 };
 
 TEST(SceneletNode, BaseOperationsWarnExactly)
@@ -178,6 +180,11 @@ TEST(SceneletNode, BaseOperationsWarnExactly)
       {"hasVertexDrag", [](Scenelet& s) { EXPECT_FALSE(s.hasVertexDrag()); }, ""},
       {"syncDragVertexCoord3", [](Scenelet& s) { s.syncDragVertexCoord3(2, SbVec3f(1, 2, 3)); },
        "WARNING: Scenelet::syncVertexCoord3 has not been implemented in derived class.\n"},
+      {"warnShapeAlreadyBuilt", [](Scenelet&) { BareScenelet::warnShapeAlreadyBuilt(); },
+       "Presumably you want to force the Inventor objects to be updated. "
+       "This methode is not intended for this purpose.\nInvoking updateSoShape() instead.\n"},
+      {"warnShapeNotBuilt", [](Scenelet&) { BareScenelet::warnShapeNotBuilt(); },
+       "It appears if this object has not been initialized yet\nShape cannot be updated\n"},
   };
   NodeRef<BareScenelet> object(new BareScenelet);
   for (const BaseWarningCase& c : cases) {
