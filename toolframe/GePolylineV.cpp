@@ -1,0 +1,212 @@
+#include "GePolylineV.h"
+
+#include "ge/GeFileUtils.h"
+#include "ge/GeLog.h"
+
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoLineSet.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstdio>
+#include <ctime>
+#include <iomanip>
+
+namespace {
+
+// POV-Ray object numbers run on across every polyline of the process, so that the
+// include files of one scene never share a name.
+int nextPovRayNumber()
+{
+  static int counter = 0;
+  return counter++;
+}
+
+void writeSphere(std::ostream& out, const Ge3D& a, const std::string& halfWidth,
+                 const std::string& texture)
+{
+  out << "sphere {\n"
+      << "\t<" << a.x << ", " << a.y << ", " << a.z << ">, " << halfWidth << "\n"
+      << "\ttexture { " << texture << " }\n"
+      << "}\n\n";
+}
+
+void writeCylinder(std::ostream& out, const Ge3D& a, const Ge3D& b, const std::string& halfWidth,
+                   const std::string& texture)
+{
+  out << "cylinder {\n"
+      << "\t<" << a.x << ", " << a.y << ", " << a.z << ">, "
+      << "\t<" << b.x << ", " << b.y << ", " << b.z << ">, \n"
+      << "\t" << halfWidth << "\n"
+      << "\ttexture { " << texture << " }\n"
+      << "}\n\n";
+}
+
+} // namespace
+
+template <class C>
+GePolylineV<C>::GePolylineV(const GePolyline<C>& polyline)
+    : GeVisualization(), GePolyline<C>(), segmentMode(false)
+{
+  this->_copy(polyline);
+  this->closed = polyline.closed;
+  setDiffuseColor(POINTS, 220, 220, 220);
+  setPointSize(POINTS, 3);
+  setTransparency(POINTS, 0);
+  setDiffuseColor(LINES, 90, 100, 150);
+  setPointSize(LINES, 2);
+  setLineWidth(LINES, 2);
+  setLinePattern(LINES, 0xffff);
+  setTransparency(LINES, 0);
+}
+
+template <class C>
+GePolylineV<C>::~GePolylineV() = default;
+
+template <class C>
+bool GePolylineV<C>::hasStyle(drawStyleT style)
+{
+  switch (style) {
+  case FILLED:
+    return false;
+  case LINES:
+  case POINTS:
+    return true;
+  default:
+    GeWarning("GePolylineVV::hasStyle", "Unknown drawstyle.");
+    return false;
+  }
+}
+
+template <class C>
+void GePolylineV<C>::updateSoAppearance(AppearanceT appearance)
+{
+  if (appearance != DEFAULT_APPEARANCE && appearance != MESH_COLOR)
+    GeWarning("GePolylineV<C>::updateSoAppearance", "Unsupported appearance type %i\n",
+              int(appearance));
+}
+
+template <class C>
+void GePolylineV<C>::getSaveFormats(std::vector<std::string>& filters,
+                                    std::vector<saveFormatT>& formats)
+{
+  filters.push_back("Wavefront OBJ (*.obj)");
+  formats.push_back(OBJ_FORMAT);
+}
+
+template <class C>
+bool GePolylineV<C>::saveAs(const char* fileName, saveFormatT format, std::string&) const
+{
+  if (format == OBJ_FORMAT)
+    return writeObj(fileName);
+  GeError("GePolylineV<C>::saveAs", "Unsupported file format %i.", int(format));
+  return false;
+}
+
+template <class C>
+bool GePolylineV<C>::writeObj(const char* fileName) const
+{
+  const unsigned count = unsigned(this->size());
+  if (count == 0)
+    return true;
+  std::fstream* file = GeOpenFile(fileName, std::ios::out | std::ios::trunc);
+  if (!file)
+    return false;
+  std::fstream& out = *file;
+  out << "# obj file created by GePolylineV::saveAs (libtovira) on "
+      << unsigned(std::time(nullptr)) << "\n";
+  out << "g Polyline\n" << "\n";
+  out << "# vertex coordinates\n" << "\n";
+  out << std::scientific << std::setprecision(14);
+  for (const C& p : *this)
+    out << "v" << " " << p.x << " " << p.y << " " << p.z << "\n";
+  out << "\n";
+  out << "# line definition" << "\n";
+  out << "l";
+  for (unsigned i = 1; i <= count; ++i)
+    out << " " << i;
+  if (this->closed)
+    out << " 1";
+  out << "\n";
+  const bool written = bool(out);
+  delete file;
+  return written;
+}
+
+template <class C>
+SoSeparator* GePolylineV<C>::createShapeSubgraph()
+{
+  const int count = int(this->size());
+  if (count == 0) {
+    GeError("GePolylineV<C>::plot", "polyline of zero length\n");
+    return nullptr;
+  }
+  auto* coords = new SoCoordinate3;
+  const int shown = this->closed ? count + 1 : count;
+  coords->point.setNum(shown);
+  SbVec3f* points = coords->point.startEditing();
+  for (int i = 0; i < shown; ++i) {
+    const C& p = (*this)[i % count];
+    points[i].setValue(float(p.x), float(p.y), float(p.z));
+  }
+  coords->point.finishEditing();
+  setDragVertexCoord3(coords);
+
+  auto* lines = new SoLineSet;
+  if (segmentMode && count % 2 == 0) {
+    lines->numVertices.setNum(count / 2);
+    for (int j = 0; j < count / 2; ++j)
+      lines->numVertices.set1Value(j, 2);
+  } else {
+    lines->numVertices.setValue(shown);
+  }
+
+  auto* shape = new SoSeparator;
+  shape->addChild(coords);
+  shape->addChild(lines);
+  return shape;
+}
+
+template <class C>
+int GePolylineV<C>::writePovRayObject(std::ostream& includes, std::ostream& declarations,
+                                      const char* prefix)
+{
+  const unsigned count = unsigned(this->size());
+  if (count == 0)
+    return 0;
+  char number[16];
+  std::snprintf(number, sizeof(number), "%04i", nextPovRayNumber());
+  const std::string fileName = std::string(prefix ? prefix : "") + "_" + number + "_pl.inc";
+  std::fstream* file = GeOpenFile(fileName.c_str(), std::ios::out | std::ios::trunc);
+  if (!file)
+    return 0;
+
+  char* localPath = GeLocalPath(fileName.c_str());
+  includes << "\t#include " << '"' << localPath << '"' << "\n";
+  delete[] localPath;
+
+  const std::string texture = std::string("pl_") + number + "_texture";
+  const std::string halfWidth = std::string("pl_") + number + "_halfwidth";
+  writePovRayTexture(declarations, texture);
+  declarations << "#declare " << halfWidth << " = " << getLineWidth(LINES) / 2 << ";" << "\n";
+
+  std::fstream& out = *file;
+  const std::vector<C>& p = *this;
+  if (segmentMode) {
+    // An odd last point has no partner and is left out.
+    for (unsigned j = 0; j + 1 < count; j += 2) {
+      writeSphere(out, p[j], halfWidth, texture);
+      writeCylinder(out, p[j], p[j + 1], halfWidth, texture);
+      writeSphere(out, p[j + 1], halfWidth, texture);
+    }
+  } else {
+    const unsigned edges = this->closed ? count : count - 1;
+    for (unsigned i = 0; i < edges; ++i) {
+      writeSphere(out, p[i], halfWidth, texture);
+      writeCylinder(out, p[i], p[(i + 1) % count], halfWidth, texture);
+    }
+  }
+  delete file;
+  return int(count);
+}
+
+template class GePolylineV<Ge3D>;
