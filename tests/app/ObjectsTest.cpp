@@ -4,6 +4,9 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -71,14 +74,6 @@ bool isDrawn(Scenelet* object)
     SoGetBoundingBoxAction box(SbViewportRegion(100, 100));
     box.apply(object);
     return !box.getBoundingBox().isEmpty();
-}
-
-bool holds(SoNode* group, SoNode* node)
-{
-    SoSearchAction search;
-    search.setNode(node);
-    search.apply(group);
-    return search.getPath() != nullptr;
 }
 }
 
@@ -435,6 +430,51 @@ TEST_F(ObjectsTest, ThePropertyDialogEditsEverySelectedObject)
     StreamCapture cerr(std::cerr);
     QMetaObject::invokeMethod(window.get(), "propDialogColorClicked", Q_ARG(int, 5));
     EXPECT_EQ(cerr.text(), "ZovMainWidget::propDialogColorClicked: Unknown drawstyle.\n");
+}
+
+TEST_F(ObjectsTest, ThePropertyDialogShowsTheFirstSelectedObject)
+{
+    Dotted* dotted = new Dotted;
+    window->appendObject(dotted, "dotted");
+    dotted->setDiffuseColor(Scenelet::FILLED, 200, 100, 50);
+    dotted->setPointSize(Scenelet::POINTS, 3.0f);
+    addSquare("square");
+    selectOnly({dotted});
+
+    QMetaObject::invokeMethod(window.get(), "showPropertyDialog");
+    QDialog* dialog = ZovObjectsTestAccess::propertyDialog(*window);
+    ASSERT_NE(dialog, nullptr);
+    QGridLayout* grid = dialog->findChild<QGridLayout*>();
+    ASSERT_NE(grid, nullptr);
+    auto at = [grid](int row, int column) { return grid->itemAtPosition(row, column)->widget(); };
+
+    // Label text and whether the row can be used; the object has no lines.
+    const std::pair<const char*, bool> rows[] = {{"Name:", true},         {"Filled Color:", true},
+                                                 {"Lines Color:", false}, {"Points Color:", true},
+                                                 {"Point Size:", true},   {"Line Width:", true}};
+    for (int row = 0; row < 6; ++row)
+    {
+        SCOPED_TRACE(row);
+        QLabel* label = qobject_cast<QLabel*>(at(row, 0));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), rows[row].first);
+        EXPECT_EQ(label->isEnabled(), rows[row].second);
+        EXPECT_EQ(at(row, 1)->isEnabled(), rows[row].second);
+    }
+    EXPECT_EQ(at(1, 1)->styleSheet(), "background-color: rgb(200, 100, 50)");
+
+    QDoubleSpinBox* pointSize = qobject_cast<QDoubleSpinBox*>(at(4, 1));
+    QDoubleSpinBox* lineWidth = qobject_cast<QDoubleSpinBox*>(at(5, 1));
+    ASSERT_NE(pointSize, nullptr);
+    ASSERT_NE(lineWidth, nullptr);
+    for (QDoubleSpinBox* size : {pointSize, lineWidth})
+    {
+        EXPECT_EQ(size->decimals(), 1);
+        EXPECT_DOUBLE_EQ(size->minimum(), 0.1);
+        EXPECT_DOUBLE_EQ(size->maximum(), 100.0);
+        EXPECT_DOUBLE_EQ(size->singleStep(), 0.1);
+    }
+    EXPECT_DOUBLE_EQ(pointSize->value(), 3.0);
 }
 
 TEST_F(ObjectsTest, TheColourButtonsOfThePropertyDialogNeedASelection)

@@ -1,10 +1,15 @@
 // Opening through registered handlers, saving selected objects and screenshots.
 
+#include <functional>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "ShellWindowFixture.h"
@@ -71,6 +76,54 @@ QStringList rowNames(QTreeWidget* tree)
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         names << tree->topLevelItem(i)->text(0);
     return names;
+}
+
+// What a file dialog of the shell showed when it opened.
+struct DialogSeen
+{
+    QString title;
+    QStringList nameFilters;
+    QString preselected;
+    QString folder;
+    QString acceptText;
+    QFileDialog::FileMode fileMode;
+    QFileDialog::AcceptMode acceptMode;
+};
+
+// Runs command; each file dialog it opens is described, then given to answer, and
+// cancelled when answer left it open. The dialogs run modally, so they are looked for
+// from a timer inside their own event loop.
+std::vector<DialogSeen> answerFileDialogs(const std::function<void()>& command,
+                                          const std::function<void(QFileDialog*)>& answer = {})
+{
+    std::vector<DialogSeen> seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        seen.push_back({dialog->windowTitle(), dialog->nameFilters(), dialog->selectedNameFilter(),
+                        dialog->directory().absolutePath(), dialog->labelText(QFileDialog::Accept),
+                        dialog->fileMode(), dialog->acceptMode()});
+        if (answer)
+            answer(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll.start();
+    command();
+    return seen;
+}
+
+// Chooses fileName (and filter, when given) and accepts.
+void choose(QFileDialog* dialog, const QString& fileName, const QString& filter = QString())
+{
+    if (!filter.isEmpty())
+        dialog->selectNameFilter(filter);
+    dialog->selectFile(fileName);
+    // Through QDialog: the file dialog's own accept checks the choice first but is protected.
+    static_cast<QDialog*>(dialog)->accept();
 }
 
 QByteArray fileContents(const QString& fileName)
@@ -353,4 +406,116 @@ TEST_F(OpenSaveTest, ScreenshotHoldsPngDataWhateverTheSuffixAndReportsOnlyWhatWa
     EXPECT_EQ(window->statusBar()->currentMessage(), "Image not saved");
     EXPECT_EQ(cerr.text(), "ZovMainWidget::writeScreenShot: ERROR -- could not write the image file " +
                               unwritable.toStdString() + ".\n");
+}
+
+TEST_F(OpenSaveTest, TheOpenDialogOffersTheFiltersInOrderWithTheLastOneChosen)
+{
+    {
+        StreamCapture cerr(std::cerr);
+        const auto seen = answerFileDialogs([this] { QMetaObject::invokeMethod(window.get(), "open"); });
+        EXPECT_EQ(cerr.text(), "ZovMainWidget: WARNING -- No file open filters registered.\n");
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].title, "zov - Open");
+        EXPECT_EQ(seen[0].acceptText, "Open");
+        EXPECT_EQ(seen[0].fileMode, QFileDialog::ExistingFiles);
+        EXPECT_EQ(seen[0].acceptMode, QFileDialog::AcceptOpen);
+        EXPECT_EQ(seen[0].folder, window->getLoadDir()->absolutePath());
+    }
+
+    QTemporaryDir folder;
+    const QString file = folder.path() + "/one.b";
+    QFile(file).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(window->registerOpenCallback(openSquare, {"B (*.b)", "A (*.a)"}, {&first, &second}));
+    QSettings("Orvanta", "ZOV").setValue("filedialog_name_filter", "B (*.b)");
+    const auto seen = answerFileDialogs([this] { QMetaObject::invokeMethod(window.get(), "open"); },
+                                        [&](QFileDialog* dialog) {
+                                            dialog->setDirectory(folder.path());
+                                            choose(dialog, file);
+                                        });
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].nameFilters, QStringList({"A (*.a)", "B (*.b)"}));
+    EXPECT_EQ(seen[0].preselected, "B (*.b)");
+    ASSERT_EQ(handlerCalls().size(), 1u);
+    EXPECT_EQ(handlerCalls()[0].fileName, file.toStdString());
+    EXPECT_EQ(handlerCalls()[0].userData, &first);
+    EXPECT_EQ(rowNames(window->getTreeWidget()), QStringList({"one.b"}));
+    EXPECT_EQ(window->getLoadDir()->absolutePath(), QDir(folder.path()).absolutePath());
+}
+
+TEST_F(OpenSaveTest, SaveAsAsksOncePerSelectedObjectThatNamesFormats)
+{
+    QTemporaryDir folder;
+    const std::vector<std::string> filters = {"OBJ (*.obj)", "OFF (*.off)"};
+    UnitSquare* first = addSquare("first");
+    first->saveFilters = filters;
+    first->saveFormats = {Scenelet::OBJ_FORMAT, Scenelet::OFF_FORMAT};
+    UnitSquare* mute = addSquare("mute");
+    UnitSquare* last = addSquare("last");
+    last->saveFilters = filters;
+    last->saveFormats = first->saveFormats;
+    selectOnly({first, mute, last});
+
+    const QString target = folder.path() + "/first.off";
+    int answered = 0;
+    const auto seen = answerFileDialogs([this] { QMetaObject::invokeMethod(window.get(), "saveAs"); },
+                                        [&](QFileDialog* dialog) {
+                                            // The first is saved as OFF, the last cancelled.
+                                            if (answered++ == 0)
+                                                choose(dialog, target, "OFF (*.off)");
+                                        });
+
+    ASSERT_EQ(seen.size(), 2u);
+    for (const DialogSeen& dialog : seen)
+    {
+        EXPECT_EQ(dialog.title, "zov - Save As");
+        EXPECT_EQ(dialog.acceptText, "Save");
+        EXPECT_EQ(dialog.fileMode, QFileDialog::AnyFile);
+        EXPECT_EQ(dialog.acceptMode, QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog.nameFilters, QStringList({"OBJ (*.obj)", "OFF (*.off)"}));
+    }
+    // The filter chosen for the first is offered first for the next.
+    EXPECT_EQ(seen[1].preselected, "OFF (*.off)");
+    EXPECT_EQ(seen[1].folder, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(warnings, std::vector<Warning>({{"No Save Formats Specified",
+                                               "This Scenelet did not specify any save formats, so we can not "
+                                               "save it. Implement getSaveFormats to get it saved."}}));
+    ASSERT_EQ(first->saveCalls.size(), 1u);
+    EXPECT_EQ(first->saveCalls[0], std::make_pair(target.toStdString(), Scenelet::OFF_FORMAT));
+    EXPECT_TRUE(mute->saveCalls.empty());
+    EXPECT_TRUE(last->saveCalls.empty());
+    EXPECT_EQ(window->getSaveDir()->absolutePath(), QDir(folder.path()).absolutePath());
+}
+
+TEST_F(OpenSaveTest, SaveSelectedAndScreenshotAskForTheirPlace)
+{
+    QTemporaryDir folder;
+    UnitSquare* square = addSquare("square");
+    selectOnly({square});
+    const QString saveDirBefore = window->getSaveDir()->absolutePath();
+
+    const auto folderAsked = answerFileDialogs(
+        [this] { QMetaObject::invokeMethod(window.get(), "saveSelected"); },
+        [&](QFileDialog* dialog) { choose(dialog, folder.path()); });
+    ASSERT_EQ(folderAsked.size(), 1u);
+    EXPECT_EQ(folderAsked[0].title, "Select directory");
+    EXPECT_EQ(folderAsked[0].folder, saveDirBefore);
+    EXPECT_EQ(fileContents(folder.path() + "/square"), "square");
+    EXPECT_EQ(window->getSaveDir()->absolutePath(), saveDirBefore);
+
+    window->getViewer()->resize(64, 48);
+    const QString shot = folder.path() + "/shot.png";
+    const auto shotAsked =
+        answerFileDialogs([this] { QMetaObject::invokeMethod(window.get(), "saveScreenShot"); },
+                          [&](QFileDialog* dialog) { choose(dialog, shot); });
+    ASSERT_EQ(shotAsked.size(), 1u);
+    EXPECT_EQ(shotAsked[0].title, "Save File");
+    EXPECT_EQ(shotAsked[0].nameFilters, QStringList({"Images (*.png)"}));
+    EXPECT_EQ(shotAsked[0].acceptMode, QFileDialog::AcceptSave);
+    EXPECT_TRUE(QFile::exists(shot));
+    // The next screenshot starts where the last one went.
+    const auto nextAsked =
+        answerFileDialogs([this] { QMetaObject::invokeMethod(window.get(), "saveScreenShot"); });
+    ASSERT_EQ(nextAsked.size(), 1u);
+    EXPECT_EQ(nextAsked[0].folder, QDir(folder.path()).absolutePath());
 }

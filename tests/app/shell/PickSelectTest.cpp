@@ -329,28 +329,110 @@ TEST_F(PickSelectTest, ANodeNamedSceneletCountsAsARenderObjectOnlyWhenItIsOne)
     EXPECT_FALSE(onForeign.hit);
 }
 
-TEST_F(PickSelectTest, ObjectStyleKeepsTheRecordAndMakesTheRowCurrentWithoutPicked)
+TEST_F(PickSelectTest, ShellModesPickTheWholeObjectAndOnlyRayPickAnnouncesIt)
 {
-    UnitSquare* square = addSquare("square");
-    square->pickStyles.insert(square->pickStyles.begin(), {PICK_STYLE_OBJECT, Scenelet::FACE_PICK});
-    UnitSquare* other = addSquare("other");
-    settle();
-    lookAtSquare();
-    ASSERT_EQ(window->getCurrentPickStyle(), PICK_STYLE_OBJECT);
-    EXPECT_EQ(square->getPickStyle()->style.getValue(), SoPickStyle::SHAPE);
-    EXPECT_EQ(other->getPickStyle()->style.getValue(), SoPickStyle::SHAPE);
-    window->getTreeWidget()->setCurrentItem(window->getTreeWidget()->topLevelItem(1), 0,
-                                            QItemSelectionModel::NoUpdate);
+    const struct
+    {
+        std::string style;
+        bool announced;
+        bool becomesCurrent;
+    } cases[] = {
+        {PICK_STYLE_OBJECT, false, true},
+        {PICK_STYLE_DRAG, false, false},
+        {PICK_STYLE_RAY, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.style);
+        QMetaObject::invokeMethod(window.get(), "deleteAllObj");
+        UnitSquare* square = addSquare("square");
+        square->pickStyles.insert(square->pickStyles.begin(), {c.style, Scenelet::FACE_PICK});
+        UnitSquare* other = addSquare("other");
+        settle();
+        lookAtSquare();
+        ASSERT_EQ(window->getCurrentPickStyle(), c.style);
+        // Whole objects take the picks, not only pick shapes.
+        EXPECT_EQ(square->getPickStyle()->style.getValue(), SoPickStyle::SHAPE);
+        EXPECT_EQ(other->getPickStyle()->style.getValue(), SoPickStyle::SHAPE);
+        QTreeWidget* tree = window->getTreeWidget();
+        tree->setCurrentItem(tree->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+        QSignalSpy picked(window.get(), SIGNAL(picked(const ZovPickRecord&)));
+
+        pickAt(SbVec3f(0.5f, 0.5f, 0));
+
+        const ZovPickRecord* last = window->getLastPickRecord();
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->object, square);
+        EXPECT_EQ(last->pickType, ZovPickRecord::NO_PICK_TYPE);
+        EXPECT_EQ(last->pickStyle, c.style);
+        EXPECT_EQ(last->faceIndex, -1);
+        EXPECT_TRUE(last->hit);
+        expectNear(last->point, SbVec3f(0.5f, 0.5f, 0));
+        ASSERT_EQ(picked.count(), c.announced ? 1 : 0);
+        if (c.announced)
+        {
+            EXPECT_EQ(picked.at(0).at(0).value<ZovPickRecord>().object, square);
+        }
+        EXPECT_EQ(tree->currentItem(), tree->topLevelItem(c.becomesCurrent ? 0 : 1));
+    }
+}
+
+TEST_F(PickSelectTest, ADetailOfAnotherKindThanTheStyleNamesIsReportedAndNotPicked)
+{
+    const struct
+    {
+        std::string style;
+        Scenelet::pickStyleT kind;
+        SbVec3f where;
+        const char* kindName;
+    } cases[] = {
+        {PICK_STYLE_VERTEX, Scenelet::LINE_PICK, SbVec3f(1, 1, 0), "line"},
+        {PICK_STYLE_VERTEX, Scenelet::FACE_PICK, SbVec3f(1, 1, 0), "face"},
+        {PICK_STYLE_FACE, Scenelet::POINT_PICK, SbVec3f(0.5f, 0.5f, 0), "point"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kindName);
+        QMetaObject::invokeMethod(window.get(), "deleteAllObj");
+        UnitSquare* square = addSquare("square");
+        square->pickStyles = {{c.style, c.kind}};
+        settle();
+        lookAtSquare();
+        ASSERT_EQ(window->getCurrentPickStyle(), c.style);
+        const ZovPickRecord* before = window->getLastPickRecord();
+        QSignalSpy picked(window.get(), SIGNAL(picked(const ZovPickRecord&)));
+
+        StreamCapture cerr(std::cerr);
+        pickAt(c.where);
+
+        EXPECT_EQ(cerr.text(), std::string("ZovMainWidget: ERROR -- Picked object does not correspond to ") +
+                                   c.kindName + " pick style. Check your pick shape creation method.\n");
+        EXPECT_EQ(picked.count(), 0);
+        EXPECT_EQ(window->getLastPickRecord(), before);
+    }
+}
+
+TEST_F(PickSelectTest, APickedRenderObjectOutsideTheTreeIsReported)
+{
+    firstSquare();
+    // A render object hung into the scene by hand, beside the managed square.
+    UnitSquare* stranger = new UnitSquare;
+    SoSeparator* placed = new SoSeparator;
+    SoTranslation* place = new SoTranslation;
+    place->translation = SbVec3f(-1.2f, -1.2f, 0);
+    placed->addChild(place);
+    placed->addChild(stranger->createSoShape());
+    window->getObjectRoot()->addChild(placed);
     QSignalSpy picked(window.get(), SIGNAL(picked(const ZovPickRecord&)));
 
-    pickAt(SbVec3f(0.5f, 0.5f, 0));
+    StreamCapture cerr(std::cerr);
+    pickAt(SbVec3f(-0.7f, -0.7f, 0));
 
+    // In the style "Vertex" the stranger's face is no point.
+    EXPECT_EQ(cerr.text(), "ZovMainWidget: WARNING -- tree item not found. An object not managed by zov was picked.\n"
+                           "ZovMainWidget: ERROR -- Picked object does not correspond to point pick style. Check "
+                           "your pick shape creation method.\n");
     EXPECT_EQ(picked.count(), 0);
-    ASSERT_NE(window->getLastPickRecord(), nullptr);
-    EXPECT_EQ(window->getLastPickRecord()->object, square);
-    EXPECT_EQ(window->getLastPickRecord()->pickType, ZovPickRecord::NO_PICK_TYPE);
-    EXPECT_TRUE(window->getLastPickRecord()->hit);
-    EXPECT_EQ(window->getTreeWidget()->currentItem(), window->getTreeWidget()->topLevelItem(0));
 }
 
 TEST_F(PickSelectTest, RangePickPicksOnMovesWithTheLeftButtonNotOnPresses)
@@ -489,7 +571,7 @@ TEST_F(PickSelectTest, AReceiverThatPicksAgainLeavesTheOthersTheirRecord)
     EXPECT_EQ(window->getLastPickRecord()->vertexIndex, 3);
 }
 
-TEST_F(PickSelectTest, DragStyleStartsDraggingTheSelectedVerticesAndPicksWithoutPicked)
+TEST_F(PickSelectTest, DragStyleStartsDraggingTheSelectedVertices)
 {
     UnitSquare* square = addSquare("square");
     square->pickStyles.emplace_back(PICK_STYLE_DRAG, Scenelet::POINT_PICK);
@@ -506,13 +588,6 @@ TEST_F(PickSelectTest, DragStyleStartsDraggingTheSelectedVerticesAndPicksWithout
     settle();
     EXPECT_TRUE(dragMode->isChecked());
     EXPECT_EQ(square->getPickStyle()->style.getValue(), SoPickStyle::SHAPE);
-
-    QSignalSpy picked(window.get(), SIGNAL(picked(const ZovPickRecord&)));
-    pickAt(SbVec3f(0.5f, 0.5f, 0));
-    EXPECT_EQ(picked.count(), 0);
-    ASSERT_NE(window->getLastPickRecord(), nullptr);
-    EXPECT_EQ(window->getLastPickRecord()->object, square);
-    EXPECT_EQ(window->getLastPickRecord()->pickType, ZovPickRecord::NO_PICK_TYPE);
 
     // Another style ends drag mode.
     ASSERT_TRUE(window->setCurrentPickStyle(PICK_STYLE_VERTEX));

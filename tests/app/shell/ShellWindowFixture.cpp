@@ -1,7 +1,9 @@
 #include "ShellWindowFixture.h"
 
 #include <QApplication>
-#include <QStandardPaths>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -21,19 +23,24 @@ void ZovCommandLineTestAccess::open(ZovMainWidget& window, const QStringList& ar
 
 void ShellWindowFixture::SetUpTestSuite()
 {
+    // A settings store of this test run, never the user's nor one that tests running at
+    // the same time share.
+    static QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
     static int argc = 1;
     static char name[] = "zov_shell_test";
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance())
         new QApplication(argc, argv);
-    // Settings go to a test location, never to the user's store.
-    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome.path());
     CoinRuntime::init();
     Scenelet::initClass();
 }
 
 void ShellWindowFixture::SetUp()
 {
+    // Every test starts from an empty store.
+    QSettings("Orvanta", "ZOV").clear();
     ZovMainWidget::setWarningHandler(
         [this](QWidget*, const QString& title, const QString& text) { warnings.emplace_back(title, text); });
     static char program[] = "zov";
