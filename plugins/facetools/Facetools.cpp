@@ -2,6 +2,7 @@
 
 #include "FacetoolsCommands.h"
 #include "MeshOpenHandler.h"
+#include "ProjectionCommands.h"
 
 #include "Facetry.h"
 #include "ZovApplicationInterface.h"
@@ -108,11 +109,11 @@ void Facetools::run(void (*command)(ZovApplicationInterface&)) const
     command(*app);
 }
 
-bool Facetools::askNumber(const char* title, const char* label, double start, double& value) const
+bool Facetools::askNumber(const char* title, const char* label, double start, int decimals, double& value) const
 {
   bool ok = false;
   const double limit = std::numeric_limits<double>::max();
-  value = QInputDialog::getDouble(nullptr, title, label, start, -limit, limit, 6, &ok);
+  value = QInputDialog::getDouble(nullptr, title, label, start, -limit, limit, decimals, &ok);
   return ok;
 }
 
@@ -217,7 +218,7 @@ void Facetools::mergeMesh()
 {
   ZovApplicationInterface* app = host();
   double tolerance = 0;
-  if (app && facetools::hasSelection(*app) && askNumber("Merge mesh", "Enter absolute tolerance", 0, tolerance))
+  if (app && facetools::hasSelection(*app) && askNumber("Merge mesh", "Enter absolute tolerance", 0, 6, tolerance))
     facetools::mergeMeshes(*app, tolerance);
 }
 
@@ -236,15 +237,38 @@ void Facetools::createReferenceTriangleMesh()
 
 void Facetools::computeMinEnclSphere() {}
 
-void Facetools::projectLines() {}
+void Facetools::projectLines()
+{
+  ZovApplicationInterface* app = host();
+  Facetry* resolved = app ? facetools::projectionTarget(*app, target) : nullptr;
+  double tolerance = 0;
+  if (resolved && askNumber("Polyline projection", "Enter absolute tolerance", 0, 3, tolerance))
+    facetools::projectLines(*app, *resolved, tolerance);
+}
 
-void Facetools::projectLineVertices() {}
+void Facetools::projectLineVertices()
+{
+  if (ZovApplicationInterface* app = host())
+    facetools::projectLineVertices(*app, target);
+}
 
-void Facetools::projectMesh() {}
+void Facetools::projectMesh()
+{
+  if (ZovApplicationInterface* app = host())
+    facetools::projectMeshes(*app, target, facetools::MeshProjection::AllVertices);
+}
 
-void Facetools::projectMeshBnd() {}
+void Facetools::projectMeshBnd()
+{
+  if (ZovApplicationInterface* app = host())
+    facetools::projectMeshes(*app, target, facetools::MeshProjection::BoundaryToBoundary);
+}
 
-void Facetools::projectMeshVertices() {}
+void Facetools::projectMeshVertices()
+{
+  if (ZovApplicationInterface* app = host())
+    facetools::projectMeshes(*app, target, facetools::MeshProjection::SelectedVertices);
+}
 
 void Facetools::projectPC() {}
 
@@ -255,15 +279,10 @@ void Facetools::setTarget()
   ZovApplicationInterface* app = host();
   if (!app)
     return;
-  QList<QTreeWidgetItem*> items;
-  QList<Scenelet*> objects;
-  app->getSelectedObjects(&items, &objects);
-  for (Scenelet* object : objects)
-    if (Facetry* mesh = dynamic_cast<Facetry*>(object)) {
-      target = mesh;
-      std::cout << "Target mesh for projection set." << std::endl;
-      return;
-    }
+  if (Facetry* mesh = facetools::firstSelectedMesh(*app)) {
+    target = mesh;
+    std::cout << "Target mesh for projection set." << std::endl;
+  }
 }
 
 void Facetools::updateTargetOnDelete(Scenelet* object)
@@ -278,7 +297,7 @@ void Facetools::scaleMesh()
 {
   ZovApplicationInterface* app = host();
   double factor = 1;
-  if (app && facetools::hasSelection(*app) && askNumber("Scale mesh", "Enter scaling factor", 1, factor))
+  if (app && facetools::hasSelection(*app) && askNumber("Scale mesh", "Enter scaling factor", 1, 6, factor))
     facetools::scaleMeshes(*app, factor);
 }
 

@@ -66,7 +66,7 @@ private:
   /// Runs a command on the host, if there still is one.
   void run(void (*command)(ZovApplicationInterface&)) const;
   /// Asks for one number; false when the user cancels.
-  bool askNumber(const char* title, const char* label, double start, double& value) const;
+  bool askNumber(const char* title, const char* label, double start, int decimals, double& value) const;
   void storeSetting(const char* key, bool value) const;
 
   Facetry* target;

@@ -4,6 +4,7 @@
 #include "FacetoolsTestSupport.h"
 
 #include "FakeHost.h"
+#include "Polystrand.h"
 #include "ZovPluginInterface.h"
 
 #include <QApplication>
@@ -199,3 +200,33 @@ TEST_F(FacetoolsPlugin, ReadsVertexNormalsWhenTheSettingSaysSo)
 }
 
 } // namespace
+
+TEST_F(FacetoolsPlugin, ProjectionTargetLastsUntilItsObjectIsDeleted)
+{
+  ASSERT_TRUE(plugin->initialize(host.asMainWidget()));
+  NodePtr<Facetry> stored = held(new Facetry(makeMesh({{-5, -5, 5}, {5, -5, 5}, {0, 5, 5}}, {{0, 1, 2}})));
+  host.select(stored.get(), "stored");
+  QMetaObject::invokeMethod(root, "setTarget");
+  host.deselectAll();
+  {
+    StreamCapture out(std::cout);
+    host.select(new Polystrand(), "lines");
+    QMetaObject::invokeMethod(root, "setTarget");
+    EXPECT_EQ(out.text(), "");
+  }
+  host.deselectAll();
+  Facetry* first = new Facetry(makeMesh({{-5, -5, 0}, {5, -5, 0}, {0, 5, 0}}, {{0, 1, 2}}));
+  Facetry* second = new Facetry(makeMesh({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 1, 2}}));
+  host.select(first, "first");
+  host.select(second, "second");
+  QMetaObject::invokeMethod(root, "projectMesh");
+  EXPECT_EQ(first->mesh()->point(GeMeshTemplate::VertexHandle(0)).z, 5);
+  EXPECT_EQ(second->mesh()->point(GeMeshTemplate::VertexHandle(0)).z, 5);
+
+  emit host.objectDeleted(stored.get());
+  for (auto v : first->mesh()->vertices())
+    first->mesh()->point(v).z = 0;
+  QMetaObject::invokeMethod(root, "projectMesh");
+  EXPECT_EQ(first->mesh()->point(GeMeshTemplate::VertexHandle(0)).z, 0);
+  EXPECT_EQ(second->mesh()->point(GeMeshTemplate::VertexHandle(0)).z, 0);
+}

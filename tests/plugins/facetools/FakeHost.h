@@ -14,6 +14,8 @@
 #include <QSettings>
 #include <QTreeWidgetItem>
 
+#include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,9 +29,7 @@ public:
   {
     for (Scenelet* object : appended)
       object->unref();
-    for (Scenelet* object : selected)
-      object->unref();
-    qDeleteAll(items);
+    deselectAll();
   }
 
   /// Selects `object` under the tree text `name`; the host holds a reference.
@@ -40,12 +40,24 @@ public:
     items.push_back(new QTreeWidgetItem(QStringList(name)));
   }
 
+  /// Selects nothing; the host drops its references.
+  void deselectAll()
+  {
+    for (Scenelet* object : selected)
+      object->unref();
+    selected.clear();
+    qDeleteAll(items);
+    items.clear();
+  }
+
   /// The address the plug-in receives as its main window.
   ZovMainWidget* asMainWidget() { return reinterpret_cast<ZovMainWidget*>(static_cast<QObject*>(this)); }
 
   std::vector<Scenelet*> appended;
   QStringList appendedNames;
   std::vector<Scenelet*> selected;
+  /// Selected vertices (or points) per object, as the host's selection records hold them.
+  std::map<Scenelet*, std::list<int>> vertexSelection;
   QList<QTreeWidgetItem*> items;
   bool acceptRegistration = true;
   OpenCallback registeredCallback = nullptr;
@@ -88,7 +100,12 @@ public:
       for (Scenelet* object : selected)
         o->append(object);
   }
-  void getObjectSelection(Scenelet*, std::list<int>*, std::list<int>*, std::list<int>*) override {}
+  void getObjectSelection(Scenelet* object, std::list<int>* vertices, std::list<int>*, std::list<int>*) override
+  {
+    const auto found = vertexSelection.find(object);
+    if (vertices && found != vertexSelection.end())
+      vertices->insert(vertices->end(), found->second.begin(), found->second.end());
+  }
   void selectNone() override {}
   void setObjectSelection(Scenelet*, int, std::string, const std::vector<int>&) override {}
   QTreeWidgetItem* appendObject(Scenelet* object, const QString& name) override
