@@ -1,13 +1,10 @@
 #include "ShellWindowFixture.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "CoinRuntime.h"
+#include "ShellTestRuntime.h"
 
 void ZovCommandLineTestAccess::open(ZovMainWidget& window, const QStringList& arguments)
 {
@@ -23,18 +20,7 @@ void ZovCommandLineTestAccess::open(ZovMainWidget& window, const QStringList& ar
 
 void ShellWindowFixture::SetUpTestSuite()
 {
-    // A settings store of this test run, never the user's nor one that tests running at
-    // the same time share.
-    static QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-    static int argc = 1;
-    static char name[] = "zov_shell_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome.path());
-    CoinRuntime::init();
-    Scenelet::initClass();
+    startShellTestRuntime("zov_shell_test");
 }
 
 void ShellWindowFixture::SetUp()
