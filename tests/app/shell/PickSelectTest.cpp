@@ -119,6 +119,8 @@ TEST_F(PickSelectTest, TheComboOffersTheStylesOfTheOneSelectedObject)
     UnitSquare* square = firstSquare();
     EXPECT_EQ(window->getCurrentPickStyle(), PICK_STYLE_VERTEX);
     EXPECT_EQ(square->getPickStyle()->style.getValue(), SoPickStyle::UNPICKABLE);
+    // The vertex pick shape is in place.
+    EXPECT_EQ(window->getViewer()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(window->setCurrentPickStyle("vertex"));
     EXPECT_FALSE(window->setCurrentPickStyle(PICK_STYLE_EDGE));
     EXPECT_EQ(window->getCurrentPickStyle(), PICK_STYLE_VERTEX);
@@ -131,6 +133,7 @@ TEST_F(PickSelectTest, TheComboOffersTheStylesOfTheOneSelectedObject)
     EXPECT_EQ(window->getCurrentPickStyle(), PICK_STYLE_FACE);
     selectOnly({square, other});
     EXPECT_EQ(window->getCurrentPickStyle(), "");
+    EXPECT_EQ(window->getViewer()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_FALSE(window->setCurrentPickStyle(PICK_STYLE_FACE));
 }
 
