@@ -1,0 +1,151 @@
+#ifndef TOOLFRAME_H
+#define TOOLFRAME_H
+
+#include "ZovPluginInterface.h"
+
+#include <QDir>
+#include <QKeySequence>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QDoubleSpinBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QTabWidget;
+class QWidget;
+class ZovApplicationInterface;
+class ZovMainWidget;
+
+/// Toolframe is the base of tool plug-ins: it keeps the main window it was given and
+/// builds one tool page in the "Plugins" tab area row by row (column 0 labels, column 1
+/// editors). A `slot` argument is a string slot signature of the plug-in object itself,
+/// as made by SLOT(); null means no connection.
+///
+/// \code
+///   bool MyTool::initialize(ZovMainWidget* mainWidget) {
+///     Toolframe::initialize(mainWidget);
+///     addTab("My Tool");
+///     addLineEntry("Radius", radiusEdit, "1.0", SLOT(radiusChanged(const QString&)), "", 0);
+///     addButtons("OK", SLOT(ok()), "Cancel", SLOT(cancel()), 1);
+///     return true;
+///   }
+/// \endcode
+class Toolframe : public QObject, public ZovPluginInterface
+{
+  Q_OBJECT
+  Q_INTERFACES(ZovPluginInterface)
+
+public:
+  Toolframe();
+  /// Runs `finalizeBase`, which does nothing a second time.
+  ~Toolframe() override;
+
+  bool initialize(ZovMainWidget* mainWidget) override;
+  bool finalize() override;
+
+public slots:
+  /// Both remove the tool page.
+  void ok();
+  void cancel();
+  /// Run by a "..." button of a file-name entry: lets the user choose a file name.
+  void addFilenameEntryDialog();
+
+protected:
+  bool initializeBase(ZovMainWidget* mainWidget);
+  /// Deletes the menu actions and removes the tool page.
+  bool finalizeBase();
+
+  /// Builds the tool page and shows it as the current, last tab titled \p title.
+  void addTab(const char* title);
+  /// Removes tab \p index and deletes the tool page.
+  void removeTab(int index);
+
+  void addText(const QString& text, QLabel*& label, unsigned row);
+  void addText(const QString& text, unsigned row);
+  void addSpacing(unsigned row);
+  void addLineEntry(const QString& label, QLineEdit*& edit, const QString& text, const char* slot,
+                    const QString& tooltip, unsigned row);
+  /// Two line edits after one label, in one cell when \p packed, else in two columns.
+  void addLineEntries(const QString& label, QLineEdit*& edit1, const QString& text1,
+                      const QString& tooltip1, QLineEdit*& edit2, const QString& text2,
+                      const QString& tooltip2, bool packed, unsigned row, unsigned column);
+  void addCheckBox(const QString& label, QCheckBox*& box, bool checked, const char* slot,
+                   const QString& tooltip, unsigned row);
+  void addCheckableLineEntry(const QString& label, QCheckBox*& box, bool checked,
+                             const QString& text, QLineEdit*& edit, const char* slot,
+                             const QString& tooltip, unsigned row);
+  void addRadioButton(const QString& label, QRadioButton*& button, bool checked,
+                      QButtonGroup* group, const char* slot, const QString& tooltip, unsigned row);
+  /// Values are truncated to integers.
+  void addSlider(const QString& label, QSlider*& slider, double value, double minimum,
+                 double maximum, double step, const char* slot, const QString& tooltip,
+                 unsigned row);
+  void addDoubleSpinBox(const QString& label, QDoubleSpinBox*& box, double value, double minimum,
+                        double maximum, double step, double decimals, const char* slot,
+                        const QString& tooltip, unsigned row);
+  void addButton(const QString& label, QPushButton*& button, const char* slot, unsigned row,
+                 unsigned column);
+  void addButton(const QString& label, const char* slot, unsigned row, unsigned column);
+  void addButtons(const QString& firstLabel, const char* firstSlot, const QString& secondLabel,
+                  const char* secondSlot, unsigned row);
+  /// A line edit with a "..." button that browses from \p folder.
+  void addFilenameEntry(const QString& label, QLineEdit*& edit, const QString& text,
+                        const QString& tooltip, const char* slot, const QDir& folder,
+                        unsigned row);
+
+  /// An action owned by \p receiver, kept until `finalizeBase`; added to \p menu if any.
+  QAction* addMenuEntry(QMenu* menu, const QString& text, QObject* receiver, const char* slot,
+                        QKeySequence shortcut);
+  QAction* addMenuEntry(const QString& menuName, const QString& text, QObject* receiver,
+                        const char* slot, QKeySequence shortcut);
+  void addMenuSeparator(const QString& menuName);
+  QMenu* addMenuSubmenu(const QString& menuName, const QString& title);
+
+  /// The folder and line edit of the file-name entry whose "..." button is \p button;
+  /// false (with a message on stderr) when \p button is none of them.
+  bool findFilenameEntry(QObject* button, QDir& folder, QLineEdit*& edit) const;
+  /// Puts the chosen file into \p edit when the dialog was accepted with one file.
+  static void applyFilenameChoice(QLineEdit* edit, bool accepted, const QStringList& files);
+
+  /// The main window's interface, null without one.
+  ZovApplicationInterface* application() const;
+
+  ZovMainWidget* mainWidget;
+  QWidget* pluginWidget;
+  QTabWidget* tabWidget;
+  QWidget* tabPage;
+  QGridLayout* tabLayout;
+  int tabIndex;
+  std::vector<QAction*> menuActions;
+  std::map<QObject*, QDir> addFilenameEntryDirMap;
+  std::map<QObject*, QLineEdit*> addFilenameEntryLineEditMap;
+
+private:
+  /// Removes the tool page wherever its tab now is.
+  void removeOwnTab();
+  /// Whether a page exists for the builders; complains on stderr otherwise.
+  bool hasPage(const char* operation) const;
+  void connectIfSlot(QObject* sender, const char* signal, const char* slot);
+  QLabel* addLabel(const QString& text, unsigned row, unsigned column);
+
+  /// The scroll area that shows and owns the tool page; tracked so that a tab area
+  /// deleted before this object is never touched.
+  QPointer<QScrollArea> pageHolder;
+};
+
+#endif
