@@ -11,11 +11,19 @@ ZovShellSettings ZovShellSettings::read(const QSettings& store)
     settings.saveDir = store.value("save_dir").toString();
     settings.screenshotDir = store.value("save_screenshot_dir").toString();
     settings.loadDir = store.value("load_dir").toString();
-    settings.backgroundColor = store.value("background_color", settings.backgroundColor).value<QColor>();
+    // A hand-edited store may hold values the viewer and the console cannot take: those
+    // count as absent.
+    const QColor backgroundColor = store.value("background_color", settings.backgroundColor).value<QColor>();
+    if (backgroundColor.isValid())
+        settings.backgroundColor = backgroundColor;
     settings.cameraView = store.value("camera_view").toString();
     settings.consoleFontFamily = store.value("console_font_family", settings.consoleFontFamily).toString();
-    settings.consoleFontPointSize = store.value("console_font_point_size", settings.consoleFontPointSize).toInt();
-    settings.consoleFontWeight = store.value("console_font_weight", settings.consoleFontWeight).toInt();
+    const int pointSize = store.value("console_font_point_size", settings.consoleFontPointSize).toInt();
+    if (pointSize > 0)
+        settings.consoleFontPointSize = pointSize;
+    const int weight = store.value("console_font_weight", settings.consoleFontWeight).toInt();
+    if (weight >= 0 && weight <= 99) // the toolkit's weight scale
+        settings.consoleFontWeight = weight;
     settings.consoleFontItalic = store.value("console_font_italic", settings.consoleFontItalic).toBool();
     settings.consoleShowCout = store.value("console_show_cout", settings.consoleShowCout).toBool();
     settings.consoleShowClog = store.value("console_show_clog", settings.consoleShowClog).toBool();

@@ -204,3 +204,37 @@ TEST_F(ZovShellSettingsTest, WritesEveryKeyAndReadsTheMBack)
     EXPECT_EQ(read.orbit.buttons, 0);
     EXPECT_EQ(read.pan.modifiers, 0);
 }
+
+TEST_F(ZovShellSettingsTest, ValuesTheViewerOrConsoleCannotTakeCountAsAbsent)
+{
+    struct BadValue
+    {
+        const char* key;
+        QVariant value;
+    };
+    const BadValue cases[] = {
+        {"background_color", "no colour"},
+        {"console_font_point_size", "large"},
+        {"console_font_point_size", -3},
+        {"console_font_weight", 400},
+        {"console_font_weight", -1},
+    };
+    const ZovShellSettings defaults;
+    for (const BadValue& entry : cases)
+    {
+        SCOPED_TRACE(entry.key + (": " + entry.value.toString().toStdString()));
+        store.clear();
+        store.setValue(entry.key, entry.value);
+        const ZovShellSettings read = ZovShellSettings::read(store);
+        EXPECT_EQ(read.backgroundColor, defaults.backgroundColor);
+        EXPECT_EQ(read.consoleFontPointSize, defaults.consoleFontPointSize);
+        EXPECT_EQ(read.consoleFontWeight, defaults.consoleFontWeight);
+    }
+    // What the user may write by hand is still taken.
+    store.clear();
+    store.setValue("background_color", "#102030");
+    store.setValue("console_font_weight", 0);
+    const ZovShellSettings read = ZovShellSettings::read(store);
+    EXPECT_EQ(read.backgroundColor, QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(read.consoleFontWeight, 0);
+}
