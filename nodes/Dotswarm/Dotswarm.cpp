@@ -104,10 +104,7 @@ void Dotswarm::writeCoordinates() {
 
 SoSeparator* Dotswarm::createShapeSubgraph() {
   if (_shapeRoot) {
-    std::cerr << "Presumably you want to force the Inventor objects to be updated. "
-                 "This methode is not intended for this purpose."
-              << std::endl
-              << "Invoking updateSoShape() instead." << std::endl;
+    warnShapeAlreadyBuilt();
     updateSoShape();
     return _shapeRoot;
   }
@@ -123,8 +120,7 @@ SoSeparator* Dotswarm::createShapeSubgraph() {
 
 void Dotswarm::updateSoShape() {
   if (!_shapeRoot) {
-    std::cerr << "It appears if this object has not been initialized yet" << std::endl
-              << "Shape cannot be updated" << std::endl;
+    warnShapeNotBuilt();
     return;
   }
   writeCoordinates();
