@@ -62,7 +62,8 @@ void ZovShellSettings::write(QSettings& store) const
 
 QSize ZovShellSettings::windowSizeOn(const QRect& availableGeometry) const
 {
-    if (windowSize.isValid())
+    // An empty stored size would give the same unusable window as none.
+    if (!windowSize.isEmpty())
         return windowSize;
     return QSize(availableGeometry.width() * 9 / 10, availableGeometry.height() * 9 / 10);
 }

@@ -46,8 +46,9 @@ struct ZovShellSettings
     // Every key, in the order the shell has always written them.
     void write(QSettings& store) const;
 
-    // The stored size, or most of the screen's available area when none was stored: a first
-    // start must be usable where nothing honours the maximised state (no window manager).
+    // The stored size, or most of the screen's available area when none (or an empty one)
+    // was stored: a first start must be usable where nothing honours the maximised state
+    // (no window manager).
     QSize windowSizeOn(const QRect& availableGeometry) const;
 };
 

@@ -99,6 +99,8 @@ TEST(ZovShellSettingsWindowSize, AStoredSizeWinsElseMostOfTheScreen)
     const SizeCase cases[] = {
         {QSize(), QRect(0, 0, 1280, 1024), QSize(1152, 921)},
         {QSize(), QRect(100, 30, 1920, 1050), QSize(1728, 945)},
+        {QSize(0, 0), QRect(0, 0, 1280, 1024), QSize(1152, 921)},
+        {QSize(640, 0), QRect(0, 0, 1280, 1024), QSize(1152, 921)},
         {QSize(640, 480), QRect(0, 0, 1280, 1024), QSize(640, 480)},
         // A stored size larger than the screen is the user's own choice.
         {QSize(3000, 2000), QRect(0, 0, 1280, 1024), QSize(3000, 2000)},
