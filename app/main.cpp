@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include <clocale>
+
 #include "CoinRuntime.h"
 #include "Scenelet.h"
 #include "ZovMainWidget.h"
@@ -7,6 +9,8 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // QApplication adopts the user's locale; files and POV-Ray texts need a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     CoinRuntime::init();
     Scenelet::initClass();
     {
