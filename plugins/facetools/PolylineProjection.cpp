@@ -49,7 +49,8 @@ class Trace
 public:
   Trace(Mesh& mesh, PolylineSet& lines, double tol)
     : mesh_(mesh), lines_(lines), tol_(tol), working_(static_cast<unsigned>(lines.polylines.size())),
-      onMesh_(nullptr), onEdge_(nullptr), onVertex_(nullptr)
+      firstAdded_(static_cast<unsigned>(lines.vertices.size())), onMesh_(nullptr), onEdge_(nullptr),
+      onVertex_(nullptr)
   {
   }
 
@@ -225,7 +226,7 @@ private:
   }
 
   // The working polyline without crossing points that are directly followed by an end
-  // of the same edge.
+  // of the same edge. The polyline's own points stay, even one that lies on an edge.
   std::vector<unsigned> cleanedWorkingPolyline() const
   {
     std::vector<unsigned> t = lines_.polylineCopy(working_);
@@ -245,6 +246,8 @@ private:
 
   bool crossingBeforeItsEnd(unsigned crossing, unsigned next) const
   {
+    if (crossing < firstAdded_)
+      return false;
     const EdgeHandle e = onEdge_->data[crossing];
     const VertexHandle v = onVertex_->data[next];
     if (!e.is_valid() || !v.is_valid())
@@ -272,6 +275,8 @@ private:
   PolylineSet& lines_;
   const double tol_;
   const unsigned working_;
+  // Vertices from this index on are points the trace added.
+  const unsigned firstAdded_;
   PPropertyT<MeshPoint>* onMesh_;
   PPropertyT<EdgeHandle>* onEdge_;
   PPropertyT<VertexHandle>* onVertex_;

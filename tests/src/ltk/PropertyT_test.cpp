@@ -1,4 +1,8 @@
 #include "ltk/PPropertyT.h"
+#include "ge/Ge3D.h"
+#include "ltk/Polylines.h"
+
+#include <OpenMesh/Core/Mesh/Handles.hh>
 
 #include <gtest/gtest.h>
 
@@ -51,4 +55,28 @@ TEST(PropertyT, CloneKeepsClassKindNameDefaultAndValues) {
   std::unique_ptr<BaseProperty> plainCopy(plain.clone());
   EXPECT_EQ(dynamic_cast<PPropertyT<int>*>(plainCopy.get()), nullptr);
   EXPECT_EQ(plainCopy->kind, BaseProperty::PER_POLYLINE);
+}
+
+// Mesh handles are the values of the per-vertex records that say on which mesh edge or
+// vertex a polyline point lies: new and reset values say "none".
+template <typename Handle>
+class HandleProperty : public ::testing::Test {};
+using HandleTypes = ::testing::Types<OpenMesh::EdgeHandle, OpenMesh::VertexHandle>;
+TYPED_TEST_SUITE(HandleProperty, HandleTypes);
+
+TYPED_TEST(HandleProperty, NewValuesAreInvalidHandles) {
+  Orvanta::ltk::Polylines<Ge3D> lines;
+  lines.addPolyline(std::vector<Ge3D>{Ge3D(0, 0, 0), Ge3D(1, 0, 0)});
+  auto* p = new PPropertyT<TypeParam>("<unknown>");
+  lines.addProperty(p);
+  ASSERT_EQ(p->size(), 2u);
+  EXPECT_FALSE(p->defaultValue.is_valid());
+  p->data[1] = TypeParam(4);
+  lines.append(0, Ge3D(2, 0, 0));
+  ASSERT_EQ(p->size(), 3u);
+  EXPECT_FALSE(p->data[0].is_valid());
+  EXPECT_EQ(p->data[1], TypeParam(4));
+  EXPECT_FALSE(p->data[2].is_valid());
+  p->reset(1);
+  EXPECT_FALSE(p->data[1].is_valid());
 }
