@@ -23,8 +23,9 @@
 #include <cstdio>
 
 Toolframe::Toolframe()
-    : mainWidget(nullptr), pluginWidget(nullptr), tabWidget(nullptr), tabPage(nullptr),
-      tabLayout(nullptr), tabIndex(-1)
+    : planarPoint(0, 0), planarLineItem(nullptr), mainWidget(nullptr), pluginWidget(nullptr),
+      tabWidget(nullptr), tabPage(nullptr), tabLayout(nullptr), tabIndex(-1),
+      surfaceTarget(nullptr), controlPolygonItem(nullptr)
 {
 }
 

@@ -1,7 +1,14 @@
 #ifndef TOOLFRAME_H
 #define TOOLFRAME_H
 
+#include "GePolyline.h"
+#include "ZovPickRecord.h"
 #include "ZovPluginInterface.h"
+
+#include "ge/Ge2D.h"
+#include "ge/Ge3D.h"
+#include "ge/GeBsplineCurve.h"
+#include "ge/GeSplineSurfaceT.h"
 
 #include <QDir>
 #include <QKeySequence>
@@ -27,7 +34,9 @@ class QRadioButton;
 class QScrollArea;
 class QSlider;
 class QTabWidget;
+class QTreeWidgetItem;
 class QWidget;
+class Scenelet;
 class ZovApplicationInterface;
 class ZovMainWidget;
 
@@ -35,6 +44,11 @@ class ZovMainWidget;
 /// builds one tool page in the "Plugins" tab area row by row (column 0 labels, column 1
 /// editors). A `slot` argument is a string slot signature of the plug-in object itself,
 /// as made by SLOT(); null means no connection.
+///
+/// Three drawing modes turn the main window's picks into geometry: a point and a
+/// polyline in the plane z = 0, and a curve on a spline surface. Each runs from its start
+/// operation until its Done slot (completion or the window's "Cancel"), picks in "Ray
+/// Pick" meanwhile, and reports its result by a signal. One mode at a time.
 ///
 /// \code
 ///   bool MyTool::initialize(ZovMainWidget* mainWidget) {
@@ -58,14 +72,39 @@ public:
   bool initialize(ZovMainWidget* mainWidget) override;
   bool finalize() override;
 
+signals:
+  void drewPlanarPoint(const Ge2D& point);
+  void drewPlanarLine(const GePolyline<Ge3D>& line);
+  void drewCurveOnSurface(Scenelet* surface, const GeBsplineCurve<Ge2D>& curve);
+
 public slots:
   /// Both remove the tool page.
   void ok();
   void cancel();
+  void drawPlanarPointCallback(const ZovPickRecord& record);
+  void drawPlanarPointDone();
+  void drawPlanarLineCallback(const ZovPickRecord& record);
+  void drawPlanarLineDone();
+  void drawCurveOnSurfaceCallback(const ZovPickRecord& record);
+  void drawCurveOnSurfaceDone();
   /// Run by a "..." button of a file-name entry: lets the user choose a file name.
   void addFilenameEntryDialog();
 
 protected:
+  /// Starts the mode that emits `drewPlanarPoint` with the next pick in z = 0.
+  void drawPlanarPoint();
+  /// Starts the mode that collects picks in z = 0 into a polyline; a pick at its first
+  /// point closes it and ends the mode.
+  void drawPlanarLine();
+  /// Starts the mode that collects surface parameters of \p surface for an interpolating
+  /// cubic; a pick beside the surface reaches to the border of the parameter square.
+  void drawCurveOnSurface(Scenelet* surface);
+  /// Replaces the preview row \p item by a polyline through the surface points of
+  /// \p parameters.
+  void drawCurveOnSurfaceUpdateControls(QTreeWidgetItem*& item,
+                                        const std::vector<Ge2D>& parameters,
+                                        const GeSplineSurfaceT<Ge3D>& surface);
+
   bool initializeBase(ZovMainWidget* mainWidget);
   /// Deletes the menu actions and removes the tool page.
   bool finalizeBase();
@@ -125,6 +164,10 @@ protected:
   /// The main window's interface, null without one.
   ZovApplicationInterface* application() const;
 
+  std::string savedPickStyle;
+  Ge2D planarPoint;
+  GePolyline<Ge3D> planarLine;
+  QTreeWidgetItem* planarLineItem;
   ZovMainWidget* mainWidget;
   QWidget* pluginWidget;
   QTabWidget* tabWidget;
@@ -132,10 +175,22 @@ protected:
   QGridLayout* tabLayout;
   int tabIndex;
   std::vector<QAction*> menuActions;
+  Scenelet* surfaceTarget;
+  std::vector<Ge2D> surfaceControlPoints;
+  QTreeWidgetItem* controlPolygonItem;
+  std::string savedCurvePickStyle;
   std::map<QObject*, QDir> addFilenameEntryDirMap;
   std::map<QObject*, QLineEdit*> addFilenameEntryLineEditMap;
 
 private:
+  /// Connects the window's picks and "Cancel" to a mode's slots and switches to
+  /// "Ray Pick", keeping the former pick style in \p saved.
+  void startPickMode(const char* callback, const char* done, std::string& saved);
+  /// Undoes `startPickMode`.
+  void endPickMode(const char* callback, const char* done, const std::string& saved);
+  /// Shows \p line as a new tree row \p name, replacing the row \p item.
+  void showPreview(QTreeWidgetItem*& item, const GePolyline3D& line, const char* name);
+  void removePreview(QTreeWidgetItem*& item);
   /// Removes the tool page wherever its tab now is.
   void removeOwnTab();
   /// Whether a page exists for the builders; complains on stderr otherwise.
