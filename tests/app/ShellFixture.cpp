@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -14,7 +12,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
 
-#include "CoinRuntime.h"
+#include "shell/ShellTestRuntime.h"
 
 DragDots::DragDots()
 {
@@ -53,17 +51,7 @@ SoSeparator* DragDots::createShapeSubgraph()
 
 void ShellFixture::SetUpTestSuite()
 {
-    // The store lives in a folder of the test run, never in the user's.
-    static QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-    static int argc = 1;
-    static char name[] = "zov_shell_commands_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome.path());
-    CoinRuntime::init();
-    Scenelet::initClass();
+    startShellTestRuntime("zov_shell_commands_test");
 }
 
 void ShellFixture::SetUp()
