@@ -87,6 +87,9 @@ public slots:
   void drawPlanarLineDone();
   void drawCurveOnSurfaceCallback(const ZovPickRecord& record);
   void drawCurveOnSurfaceDone();
+  /// Ends the curve mode without a curve when \p object is its surface, which the main
+  /// window is deleting.
+  void drawCurveOnSurfaceTargetDeleted(Scenelet* object);
   /// Run by a "..." button of a file-name entry: lets the user choose a file name.
   void addFilenameEntryDialog();
 
@@ -188,6 +191,9 @@ private:
   void startPickMode(const char* callback, const char* done, std::string& saved);
   /// Undoes `startPickMode`.
   void endPickMode(const char* callback, const char* done, const std::string& saved);
+  /// Leaves the curve mode: preview gone, surface and parameters forgotten, picks and
+  /// deletions no longer followed.
+  void endCurveOnSurface();
   /// Shows \p line as a new tree row \p name, replacing the row \p item.
   void showPreview(QTreeWidgetItem*& item, const GePolyline3D& line, const char* name);
   void removePreview(QTreeWidgetItem*& item);

@@ -131,6 +131,10 @@ void Toolframe::drawCurveOnSurface(Scenelet* surface)
   surfaceControlPoints.clear();
   startPickMode(SLOT(drawCurveOnSurfaceCallback(const ZovPickRecord&)),
                 SLOT(drawCurveOnSurfaceDone()), savedCurvePickStyle);
+  // The surface is only borrowed from the tree; a later pick must not reach a deleted one.
+  if (QObject* window = ZovHost::object(mainWidget))
+    connect(window, SIGNAL(objectDeleted(Scenelet*)), this,
+            SLOT(drawCurveOnSurfaceTargetDeleted(Scenelet*)), Qt::UniqueConnection);
 }
 
 void Toolframe::drawCurveOnSurfaceCallback(const ZovPickRecord& record)
@@ -174,7 +178,6 @@ void Toolframe::drawCurveOnSurfaceUpdateControls(QTreeWidgetItem*& item,
 
 void Toolframe::drawCurveOnSurfaceDone()
 {
-  removePreview(controlPolygonItem);
   const unsigned count = unsigned(surfaceControlPoints.size());
   GeBsplineCurve<Ge2D> curve;
   if (count < curveMinimumPoints)
@@ -183,10 +186,27 @@ void Toolframe::drawCurveOnSurfaceDone()
   else
     curve = GeBsplineCurve<Ge2D>(surfaceControlPoints, curveDegree, 0, 1, false);
   Scenelet* surface = surfaceTarget;
+  endCurveOnSurface();
+  if (count >= curveMinimumPoints)
+    emit drewCurveOnSurface(surface, curve);
+}
+
+void Toolframe::drawCurveOnSurfaceTargetDeleted(Scenelet* object)
+{
+  if (!surfaceTarget || object != surfaceTarget)
+    return;
+  std::fprintf(stderr, "Toolframe: the surface was deleted, no curve drawn.\n");
+  endCurveOnSurface();
+}
+
+void Toolframe::endCurveOnSurface()
+{
+  removePreview(controlPolygonItem);
   surfaceTarget = nullptr;
   surfaceControlPoints.clear();
   endPickMode(SLOT(drawCurveOnSurfaceCallback(const ZovPickRecord&)),
               SLOT(drawCurveOnSurfaceDone()), savedCurvePickStyle);
-  if (count >= curveMinimumPoints)
-    emit drewCurveOnSurface(surface, curve);
+  if (QObject* window = ZovHost::object(mainWidget))
+    disconnect(window, SIGNAL(objectDeleted(Scenelet*)), this,
+               SLOT(drawCurveOnSurfaceTargetDeleted(Scenelet*)));
 }

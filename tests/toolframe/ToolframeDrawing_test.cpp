@@ -179,6 +179,46 @@ TEST_F(DrawingTest, CurvePicksOnOtherObjectsOrBesideTheSurface)
   surface->unref();
 }
 
+TEST_F(DrawingTest, CurveModeEndsWhenItsSurfaceIsDeleted)
+{
+  SurfaceObject* surface = new SurfaceObject;
+  surface->ref();
+  PlainObject* other = new PlainObject;
+  other->ref();
+  tool.drawCurveOnSurface(surface);
+  host.emitPicked(hitAt(surface, 0.2, 0.5));
+  host.emitObjectDeleted(other);  // someone else's object: the mode goes on
+  host.emitPicked(hitAt(surface, 0.4, 0.5));
+  ASSERT_EQ(tool.surfaceControlPoints.size(), 2u);
+
+  ::testing::internal::CaptureStderr();
+  host.emitObjectDeleted(surface);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Toolframe: the surface was deleted, no curve drawn.\n");
+  surface->unref();  // freed: a pick that still reached it would be a use after free
+  EXPECT_TRUE(tool.surfaceControlPoints.empty());
+  EXPECT_TRUE(host.tree.empty());
+  EXPECT_EQ(host.pickStyle, "Object");
+
+  ::testing::internal::CaptureStderr();
+  host.emitPicked(missAt(0.5, 0.5));
+  host.emitCancel();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(tool.surfaceControlPoints.empty());
+  EXPECT_TRUE(curveSurfaces.empty());
+
+  // A new mode follows deletions again, without a second connection.
+  SurfaceObject* next = new SurfaceObject;
+  next->ref();
+  tool.drawCurveOnSurface(next);
+  ::testing::internal::CaptureStderr();
+  host.emitObjectDeleted(next);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Toolframe: the surface was deleted, no curve drawn.\n");
+  next->unref();
+  other->unref();
+}
+
 // Qualifies surfaces only; lists what the test puts in.
 class SurfaceSelector : public GeQSelectorBase
 {

@@ -3,7 +3,8 @@
 
 // A stand-in for the main window as tool plug-ins see it: the "Plugins" tab widget, the
 // menu bar that does not exist, the current pick style, the objects appended to and
-// deleted from the tree, and the two pick signals the drawing modes connect to by name.
+// deleted from the tree, and the signals the drawing modes connect to by name (picks, "Cancel",
+// deletions).
 
 #include "Scenelet.h"
 #include "ZovApplicationInterface.h"
@@ -46,10 +47,12 @@ public:
 
   void emitPicked(const ZovPickRecord& record) { emit picked(record); }
   void emitCancel() { emit cancel(); }
+  void emitObjectDeleted(Scenelet* object) { emit objectDeleted(object); }
 
 signals:
   void picked(const ZovPickRecord& record);
   void cancel();
+  void objectDeleted(Scenelet* object);
 
 public:
   QMenuBar* getMenuBar() override { return nullptr; }
