@@ -270,9 +270,17 @@ void Facetools::projectMeshVertices()
     facetools::projectMeshes(*app, target, facetools::MeshProjection::SelectedVertices);
 }
 
-void Facetools::projectPC() {}
+void Facetools::projectPC()
+{
+  if (ZovApplicationInterface* app = host())
+    facetools::projectPointClouds(*app, target, facetools::CloudProjection::AllPoints);
+}
 
-void Facetools::projectPCVertices() {}
+void Facetools::projectPCVertices()
+{
+  if (ZovApplicationInterface* app = host())
+    facetools::projectPointClouds(*app, target, facetools::CloudProjection::SelectedPoints);
+}
 
 void Facetools::setTarget()
 {

@@ -2,6 +2,7 @@
 
 #include "PointProjection.h"
 #include "PolylineProjection.h"
+#include "SceneletKinds.h"
 
 #include "Facetry.h"
 #include "Polystrand.h"
@@ -87,6 +88,22 @@ void projectLineVertices(ZovApplicationInterface& host, Facetry* storedTarget)
     if (Polystrand* lineSet = dynamic_cast<Polystrand*>(object)) {
       projectListedPoints(lineSet->polylines()->vertices, selectedVertices(host, lineSet), *reference);
       lineSet->updateSoShape();
+    }
+}
+
+void projectPointClouds(ZovApplicationInterface& host, Facetry* storedTarget, CloudProjection what)
+{
+  Facetry* target = nullptr;
+  ReferenceMesh* reference = targetReference(host, storedTarget, target);
+  if (!reference)
+    return;
+  for (Scenelet* object : selectedObjects(host))
+    if (std::vector<Ge3D>* points = pointCloudPoints(object)) {
+      if (what == CloudProjection::AllPoints)
+        projectAllPoints(*points, *reference);
+      else
+        projectListedPoints(*points, selectedVertices(host, object), *reference);
+      object->updateSoShape();
     }
 }
 

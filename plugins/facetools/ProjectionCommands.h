@@ -32,6 +32,16 @@ void projectMeshes(ZovApplicationInterface& host, Facetry* storedTarget, MeshPro
 /// Moves the selected vertices of every selected line set onto the target's surface.
 void projectLineVertices(ZovApplicationInterface& host, Facetry* storedTarget);
 
+/// Which points of a selected point cloud move onto the target's surface.
+enum class CloudProjection
+{
+  AllPoints,     ///< every point
+  SelectedPoints ///< the object's selected points
+};
+
+/// Moves points of every selected point cloud.
+void projectPointClouds(ZovApplicationInterface& host, Facetry* storedTarget, CloudProjection what);
+
 /// Lays the polylines of every selected line set onto the target (see
 /// projectPolylines) with the given absolute tolerance.
 void projectLines(ZovApplicationInterface& host, Facetry& target, double tolerance);

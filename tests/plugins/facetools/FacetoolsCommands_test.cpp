@@ -199,15 +199,6 @@ TEST(Texture, AppliedImageIsKeptInTheMeshAndANullImageChangesNothing)
 
 // --- point clouds recognised by name --------------------------------------------------
 
-} // namespace
-
-// Stands in for the point-cloud class: the same C++ name, no Coin type of its own.
-class Dotswarm : public Scenelet
-{
-};
-
-namespace {
-
 // A node whose Coin type is registered under the point-cloud name, as a point-cloud
 // class with a Coin type of its own would be.
 class RegisteredSwarm : public Scenelet
@@ -222,16 +213,19 @@ public:
   SoType getTypeId() const override { return classType(); }
 };
 
-TEST(SceneletKinds, PointCloudsAreRecognisedWithoutTheirLibrary)
+// The C++ class name is checked with the real class, in the point-cloud tests.
+TEST(SceneletKinds, PointCloudsAreRecognisedByTheirCoinTypeName)
 {
-  NodePtr<Dotswarm> byClassName = held(new Dotswarm());
-  EXPECT_TRUE(isDotswarm(byClassName.get()));
-  RegisteredSwarm::classType(); // as loading the point-cloud library would
+  RegisteredSwarm::classType(); // as loading a point-cloud library with a Coin type would
   NodePtr<RegisteredSwarm> byCoinType = held(new RegisteredSwarm());
   EXPECT_TRUE(isDotswarm(byCoinType.get()));
+  // The name alone says nothing of the layout: no points are read from it.
+  EXPECT_EQ(pointCloudPoints(byCoinType.get()), nullptr);
   NodePtr<Facetry> mesh = held(new Facetry());
   EXPECT_FALSE(isDotswarm(mesh.get()));
+  EXPECT_EQ(pointCloudPoints(mesh.get()), nullptr);
   EXPECT_FALSE(isDotswarm(nullptr));
+  EXPECT_EQ(pointCloudPoints(nullptr), nullptr);
 }
 
 } // namespace

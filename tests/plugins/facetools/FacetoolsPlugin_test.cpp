@@ -35,6 +35,9 @@ protected:
   void SetUp() override
   {
     QSettings("Orvanta", "ZOV").clear();
+    // Every symbol resolved at load: this program does not link the point-cloud
+    // library, and the plug-in must not need it.
+    loader.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     loader.setFileName(pluginPath());
     root = loader.instance();
     ASSERT_TRUE(root) << loader.errorString().toStdString();
