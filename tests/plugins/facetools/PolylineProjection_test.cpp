@@ -278,6 +278,23 @@ TEST(PolylineProjection, StartBeyondTheVertexToleranceSnapsToTheNearerEdge)
   EXPECT_NEAR((lines.vertex(lines.polylines[0].front()) - Ge3D(1.21875, 0.21875, 0)).norm(), 0, 1e-12);
 }
 
+TEST(PolylineProjection, TraceThroughAVertexGoesOnInTheFaceItPointsInto)
+{
+  // The segment runs through vertex (1, 1) with slope 1/3.
+  std::unique_ptr<GeMeshTemplate> grid(triangleGrid(3, 3));
+  PolylineSet lines = linesOf({{{0.25, 0.75, 0}, {2.35, 1.45, 0}}});
+  StreamCapture out(std::cout), err(std::cerr);
+  ASSERT_TRUE(facetools::projectPolyline(*grid, lines, 0, 0.01));
+  EXPECT_EQ(out.text(), "Special case occured: Polyline point on mesh vertex!\n");
+  EXPECT_EQ(err.text(), "");
+  const std::vector<Ge3D> expected = {{0.25, 0.75, 0}, {1, 1, 0}, {2, 4.0 / 3, 0}, {2.35, 1.45, 0}};
+  const std::vector<Ge3D> points = pointsOf(lines, 0);
+  ASSERT_EQ(points.size(), expected.size());
+  for (std::size_t i = 0; i < points.size(); ++i)
+    EXPECT_NEAR((points[i] - expected[i]).norm(), 0, 1e-12) << i;
+  EXPECT_EQ(points[1], Ge3D(1, 1, 0));
+}
+
 TEST(PolylineProjection, SegmentAlongMeshEdgesPassesEachVertex)
 {
   std::unique_ptr<GeMeshTemplate> grid(triangleGrid(3, 2));
