@@ -1,34 +1,21 @@
 #include "GePolylineV.h"
 
-#include <Inventor/SoDB.h>
+#include "CoinTestEnvironment.h"
+#include "TempFolder.h"
+
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoLineSet.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
-
-class CoinEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    SoDB::init();
-    SoNodeKit::init();
-    Scenelet::initClass();
-  }
-};
-
-::testing::Environment* const coinEnvironment =
-    ::testing::AddGlobalTestEnvironment(new CoinEnvironment);
 
 using PolylineV = GePolylineV<Ge3D>;
 
@@ -65,22 +52,10 @@ SoNode* findFirst(SoNode* root, const SoType& type) {
   return search.getPath() ? search.getPath()->getTail() : nullptr;
 }
 
-std::string readFile(const std::string& name) {
-  std::ifstream in(name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A fresh folder per test, so that written files never meet.
-class TempDir : public ::testing::Test {
+class GePolylineVFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/toolframe_polyline_XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-  std::string dir;
+  TempFolder folder{"toolframe_polyline"};
 };
 
 TEST(GePolylineV, CopiesPointsAndSetsStyleDefaults) {
@@ -166,15 +141,13 @@ TEST(GePolylineV, OffersObjOnly) {
   EXPECT_EQ(formats, std::vector<Scenelet::saveFormatT>({Scenelet::OBJ_FORMAT}));
 }
 
-using GePolylineVFiles = TempDir;
-
 TEST_F(GePolylineVFiles, ObjOfClosedTriangle) {
   Held line = hold(triangle);
-  const std::string name = dir + "/t.obj";
+  const std::string name = folder.path("t.obj");
   std::string error = "kept";
   ASSERT_TRUE(line->saveAs(name.c_str(), Scenelet::OBJ_FORMAT, error));
   EXPECT_EQ(error, "kept");
-  std::string text = readFile(name);
+  std::string text = contents(name);
   const std::string header = "# obj file created by GePolylineV::saveAs (libtovira) on ";
   ASSERT_EQ(text.compare(0, header.size(), header), 0);
   text = text.substr(text.find('\n') + 1);
@@ -189,7 +162,7 @@ TEST_F(GePolylineVFiles, ObjOfClosedTriangle) {
 TEST_F(GePolylineVFiles, EmptyAndUnsupportedSaves) {
   Held empty = hold(GePolyline3D());
   std::string error;
-  const std::string name = dir + "/e.obj";
+  const std::string name = folder.path("e.obj");
   EXPECT_TRUE(empty->saveAs(name.c_str(), Scenelet::OBJ_FORMAT, error));
   EXPECT_FALSE(std::ifstream(name).good());
 
@@ -201,19 +174,19 @@ TEST_F(GePolylineVFiles, EmptyAndUnsupportedSaves) {
   EXPECT_FALSE(std::ifstream(name).good());
 
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(line->saveAs((dir + "/missing/x.obj").c_str(), Scenelet::OBJ_FORMAT, error));
+  EXPECT_FALSE(line->saveAs(folder.path("missing/x.obj").c_str(), Scenelet::OBJ_FORMAT, error));
   ::testing::internal::GetCapturedStderr();
 }
 
 TEST_F(GePolylineVFiles, PovRayExportOfOpenAndClosedLines) {
   std::ostringstream includes, declarations;
   Held empty = hold(GePolyline3D());
-  EXPECT_EQ(empty->writePovRayObject(includes, declarations, (dir + "/s").c_str()), 0);
+  EXPECT_EQ(empty->writePovRayObject(includes, declarations, folder.path("s").c_str()), 0);
   EXPECT_EQ(includes.str(), "");
 
   Held open = hold(makeLine({{0, 0, 0}, {1, 0, 0}}, false));
   Held closed = hold(makeLine({{0, 0, 0}, {1, 0, 0}}, true));
-  const std::string prefix = dir + "/s";
+  const std::string prefix = folder.path("s");
   EXPECT_EQ(open->writePovRayObject(includes, declarations, prefix.c_str()), 2);
   EXPECT_EQ(closed->writePovRayObject(includes, declarations, prefix.c_str()), 2);
 
@@ -230,8 +203,8 @@ TEST_F(GePolylineVFiles, PovRayExportOfOpenAndClosedLines) {
                               "\ttexture { pl_0000_texture }\n}\n\n";
   const std::string cylinder0 = "cylinder {\n\t<0, 0, 0>, \t<1, 0, 0>, \n\tpl_0000_halfwidth\n"
                                 "\ttexture { pl_0000_texture }\n}\n\n";
-  EXPECT_EQ(readFile(prefix + "_0000_pl.inc"), sphere0 + cylinder0);
-  const std::string closedText = readFile(prefix + "_0001_pl.inc");
+  EXPECT_EQ(contents(prefix + "_0000_pl.inc"), sphere0 + cylinder0);
+  const std::string closedText = contents(prefix + "_0001_pl.inc");
   EXPECT_NE(closedText.find("cylinder {\n\t<1, 0, 0>, \t<0, 0, 0>, \n"), std::string::npos);
   EXPECT_EQ(std::count(closedText.begin(), closedText.end(), '{'), 8);
 }

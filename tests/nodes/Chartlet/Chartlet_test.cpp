@@ -1,9 +1,8 @@
 #include "Chartlet.h"
 
+#include "CoinTestEnvironment.h"
 #include "StreamCapture.h"
 
-#include <Inventor/SoDB.h>
-#include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
@@ -24,16 +23,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 namespace {
-
-class CoinEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    SoDB::init();
-    SoNodeKit::init();
-    Scenelet::initClass();
-  }
-};
-const auto* const coin = ::testing::AddGlobalTestEnvironment(new CoinEnvironment);
 
 using Point = Chartlet::Point;
 

@@ -1,8 +1,8 @@
 #include "DotswarmTestSupport.h"
 
-#include <cstdlib>
+#include "TempFolder.h"
+
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -10,26 +10,14 @@ namespace {
 
 class DotswarmFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dotswarm-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  static std::string contents(const std::string& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string path(const std::string& name) const { return folder_.path(name); }
 
   static void build(Dotswarm* swarm) {
     StreamCapture errors(std::cerr); // the base's appearance warning
     swarm->createSoShape();
   }
 
-  fs::path dir_;
+  TempFolder folder_{"dotswarm"};
 };
 
 TEST_F(DotswarmFiles, SaveFormatsOfferObjOnly) {
@@ -50,7 +38,7 @@ TEST_F(DotswarmFiles, SavingWritesTheObjPointListUnderExactlyTheGivenName) {
     EXPECT_EQ(contents(path("cloud")),
               "v 1.00000000e+00 2.00000000e+00 3.00000000e+00\n"
               "v -2.50000000e-01 0.00000000e+00 1.00000000e+10\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.folder()), fs::directory_iterator()), 1);
   }
 }
 

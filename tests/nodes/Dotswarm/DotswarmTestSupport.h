@@ -3,25 +3,13 @@
 
 #include "Dotswarm.h"
 
+#include "CoinTestEnvironment.h"
 #include "StreamCapture.h"
-
-#include <Inventor/SoDB.h>
-#include <Inventor/nodekits/SoNodeKit.h>
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
-
-// Coin and the node type are set up once per test program.
-class CoinEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    SoDB::init();
-    SoNodeKit::init();
-    Scenelet::initClass();
-  }
-};
 
 // Render objects are reference-counted nodes: hold one reference for the test.
 template <class Node>

@@ -17,9 +17,6 @@
 
 namespace {
 
-::testing::Environment* const coinEnvironment =
-    ::testing::AddGlobalTestEnvironment(new CoinEnvironment);
-
 const char* const rebuildWarning =
     "Presumably you want to force the Inventor objects to be updated. This methode is not "
     "intended for this purpose.\n"

@@ -13,17 +13,17 @@ namespace {
 // Runs in a fresh folder as the working directory, for names without a folder.
 struct InTempDir : ::testing::Test
 {
-  InTempDir() : previous(std::filesystem::current_path()) { std::filesystem::current_path(dir.path()); }
+  InTempDir() : previous(std::filesystem::current_path()) { std::filesystem::current_path(dir.folder()); }
   ~InTempDir() override { std::filesystem::current_path(previous); }
   std::vector<std::string> filesHere() const
   {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(dir.folder()))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
-  TempDir dir;
+  TempFolder dir{"facetry"};
   std::filesystem::path previous;
 };
 
@@ -63,7 +63,7 @@ TEST_P(FacetrySaveNaming, WritesUnderTheExpectedName)
   EXPECT_EQ(filesHere(), c.written);
   if (!c.written.empty())
   {
-    EXPECT_EQ(readFile(dir.file(c.written[0])).rfind(c.textStart, 0), 0u) << readFile(dir.file(c.written[0]));
+    EXPECT_EQ(contents(dir.path(c.written[0])).rfind(c.textStart, 0), 0u) << contents(dir.path(c.written[0]));
   }
 }
 
@@ -112,7 +112,7 @@ TEST_F(FacetrySave, TextFormatsKeepDoublePrecision)
   for (const char* name : {"p.obj", "p.off", "p.stl"})
   {
     ASSERT_TRUE(object->saveAs(name, Scenelet::OBJ_FORMAT, error));
-    const std::string text = readFile(name);
+    const std::string text = contents(name);
     EXPECT_NE(text.find("0.33333333333333331"), std::string::npos) << name << "\n" << text;
     EXPECT_NE(text.find("12345.678901234567"), std::string::npos) << name << "\n" << text;
     EXPECT_NE(text.find("1.0000000000000001e-09"), std::string::npos) << name << "\n" << text;
@@ -140,7 +140,7 @@ TEST_F(FacetryPovRay, OverallBindingEndsWithOneTexture)
   std::vector<std::string> files;
   object->exportGeometry2PovRay("t_", files);
   EXPECT_EQ(files, std::vector<std::string>{"t_filled.inc"}); // only FILLED is visible at first
-  EXPECT_EQ(readFile("t_filled.inc"), std::string(triangleHead) +
+  EXPECT_EQ(contents("t_filled.inc"), std::string(triangleHead) +
                                           "face_indices {\n1,\n<0,1,2>\n}\n"
                                           "texture { pigment { color rgb <0.298039,0.352941,0.509804> }\n"
                                           "finish { ambient 0.1 diffuse 1 } }\n"
@@ -157,7 +157,7 @@ TEST_F(FacetryPovRay, VertexFormBecomesUvVectors)
     mesh.property(form, v) = Orvanta::mtk::FormValue(0.5 * v.idx(), 2.0);
   std::vector<std::string> files;
   object->exportGeometry2PovRay("uv_", files);
-  const std::string text = readFile("uv_filled.inc");
+  const std::string text = contents("uv_filled.inc");
   EXPECT_NE(text.find("<0,0,1>\n}\nuv_vectors {\n3,\n<xf(0),yf(2)>,\n<xf(0.5),yf(2)>,\n<xf(1),yf(2)>\n}\nface_indices {"),
             std::string::npos)
     << text;
@@ -173,7 +173,7 @@ TEST_F(FacetryPovRay, PerFaceBindingListsOneTexturePerFace)
   object->updateSoAppearance(Scenelet::FACE_COLOR);
   std::vector<std::string> files;
   object->exportGeometry2PovRay("f_", files);
-  EXPECT_EQ(readFile("f_filled.inc"), std::string(triangleHead) +
+  EXPECT_EQ(contents("f_filled.inc"), std::string(triangleHead) +
                                           "texture_list {\n1,\n"
                                           "texture { pigment { color rgb <1,0,0> }\n"
                                           "finish { ambient 0.1 diffuse 1 } }\n"
@@ -194,7 +194,7 @@ TEST_F(FacetryPovRay, PerVertexBindingListsOneTexturePerVertex)
   object->updateSoAppearance(Scenelet::VERTEX_COLOR);
   std::vector<std::string> files;
   object->exportGeometry2PovRay("v_", files);
-  EXPECT_EQ(readFile("v_filled.inc"), std::string(triangleHead) +
+  EXPECT_EQ(contents("v_filled.inc"), std::string(triangleHead) +
                                           "texture_list {\n3,\n"
                                           "texture { pigment { color rgb <1,0,0> }\n"
                                           "finish { ambient 0.1 diffuse 1 } },\n"
@@ -214,7 +214,7 @@ TEST_F(FacetryPovRay, BindingWithTooFewColoursUsesTheLastOne)
   object->getMaterial(Scenelet::FILLED)->diffuseColor.setValue(0, 0, 1);
   std::vector<std::string> files;
   object->exportGeometry2PovRay("s_", files);
-  const std::string text = readFile("s_filled.inc");
+  const std::string text = contents("s_filled.inc");
   EXPECT_NE(text.find("3,\ntexture { pigment { color rgb <0,0,1> }\nfinish { ambient 0.1 diffuse 1 } },\n"
                       "texture { pigment { color rgb <0,0,1> }\nfinish { ambient 0.1 diffuse 1 } },\n"),
             std::string::npos)
@@ -231,7 +231,7 @@ TEST_F(FacetryPovRay, QuadMeshGetsLinesAndPointsButNoFilledInclude)
   object->exportGeometry2PovRay("q_", files);
   EXPECT_EQ(files, (std::vector<std::string>{"q_lines.inc", "q_points.inc"}));
   EXPECT_EQ(filesHere(), (std::vector<std::string>{"q_lines.inc", "q_points.inc"}));
-  EXPECT_EQ(readFile("q_lines.inc"), "union {\n"
+  EXPECT_EQ(contents("q_lines.inc"), "union {\n"
                                      "#declare r=0.01;\n"
                                      "cylinder{<1,0,0>,<0,0,0>,r}\n"
                                      "cylinder{<1,1,0>,<1,0,0>,r}\n"
@@ -240,7 +240,7 @@ TEST_F(FacetryPovRay, QuadMeshGetsLinesAndPointsButNoFilledInclude)
                                      "texture { pigment { color rgb <0,0,0> }\n"
                                      "finish { ambient 0.1 diffuse 1 } }\n"
                                      "}\n");
-  EXPECT_EQ(readFile("q_points.inc"), "union {\n"
+  EXPECT_EQ(contents("q_points.inc"), "union {\n"
                                       "#declare r=0.01;\n"
                                       "sphere{<0,0,0>,r\n}\n"
                                       "sphere{<1,0,0>,r\n}\n"

@@ -18,8 +18,6 @@ namespace N = Orvanta::mtk::PropertyName;
 
 namespace {
 
-::testing::Environment* const coinEnvironment = ::testing::AddGlobalTestEnvironment(new FacetryCoinEnvironment);
-
 template <class NodeType>
 NodeType* findNode(SoNode* root)
 {

@@ -1,9 +1,8 @@
 #include "Glyphcast.h"
 
+#include "CoinTestEnvironment.h"
 #include "StreamCapture.h"
 
-#include <Inventor/SoDB.h>
-#include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoScale.h>
 #include <Inventor/nodes/SoText3.h>
@@ -15,16 +14,6 @@
 #include <memory>
 
 namespace {
-
-class CoinEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    SoDB::init();
-    SoNodeKit::init();
-    Scenelet::initClass();
-  }
-};
-const auto* const coin = ::testing::AddGlobalTestEnvironment(new CoinEnvironment);
 
 const char* const rebuildWarning =
     "Presumably you want to force the Inventor objects to be updated. "

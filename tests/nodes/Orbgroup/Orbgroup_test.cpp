@@ -1,9 +1,9 @@
 #include "Orbgroup.h"
 
+#include "CoinTestEnvironment.h"
 #include "StreamCapture.h"
+#include "TempFolder.h"
 
-#include <Inventor/SoDB.h>
-#include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoTransform.h>
@@ -11,24 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class CoinEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    SoDB::init();
-    SoNodeKit::init();
-    Scenelet::initClass();
-  }
-};
-const auto* const coin = ::testing::AddGlobalTestEnvironment(new CoinEnvironment);
 
 // Render objects are reference-counted nodes: hold one reference for the test.
 struct Unref {
@@ -54,23 +42,11 @@ SoSeparator* shapeRoot(Orbgroup& orbs) {
   return static_cast<SoSeparator*>(filled->getChild(4));
 }
 
-std::string contents(const std::string& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class OrbgroupExport : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "orbgroup-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string prefix() const { return folder_.path("scene_"); }
 
-  std::string prefix() const { return (dir_ / "scene_").string(); }
-
-  fs::path dir_;
+  TempFolder folder_{"orbgroup"};
 };
 
 } // namespace
@@ -210,6 +186,6 @@ TEST_F(OrbgroupExport, UnwritableFileIsNotListed) {
   OrbPtr orbs = makeOrbs({{1, 2, 3, 0.5}});
   orbs->createSoShape();
   std::vector<std::string> files;
-  orbs->exportGeometry2PovRay((dir_ / "missing" / "x_").string(), files);
+  orbs->exportGeometry2PovRay(folder_.path("missing/x_"), files);
   EXPECT_TRUE(files.empty());
 }

@@ -1,8 +1,8 @@
 #include "PolystrandTestSupport.h"
 
-#include <cstdlib>
+#include "TempFolder.h"
+
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -10,19 +10,7 @@ namespace {
 
 class PolystrandFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "polystrand-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  static std::string contents(const std::string& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string path(const std::string& name) const { return folder_.path(name); }
 
   // Vertices (0, 0, 0), (1, 0, 0) and the open polyline (0, 1).
   static StrandPtr openPolyline() {
@@ -44,7 +32,7 @@ protected:
     return strand;
   }
 
-  fs::path dir_;
+  TempFolder folder_{"polystrand"};
 };
 
 const char* const openVertices =

@@ -12,9 +12,6 @@
 
 namespace {
 
-::testing::Environment* const coinEnvironment =
-    ::testing::AddGlobalTestEnvironment(new CoinEnvironment);
-
 using Lines = Polystrand::Lines;
 
 // Makes the shape builder reachable, as the base class calls it.
