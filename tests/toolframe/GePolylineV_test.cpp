@@ -1,10 +1,10 @@
 #include "GePolylineV.h"
 
 #include "CoinTestEnvironment.h"
+#include "FindNode.h"
+#include "HeldNode.h"
 #include "TempFolder.h"
 
-#include <Inventor/SoPath.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoLineSet.h>
 
@@ -25,10 +25,7 @@ public:
   using PolylineV::createShapeSubgraph;
 };
 
-struct Unref {
-  void operator()(Scenelet* s) const { s->unref(); }
-};
-using Held = std::unique_ptr<ExposedPolyline, Unref>;
+using Held = NodePtr<ExposedPolyline>;
 
 GePolyline3D makeLine(std::vector<Ge3D> points, bool closed) {
   return GePolyline3D(GePC<Ge3D>(points), closed);
@@ -43,14 +40,6 @@ Held hold(const GePolyline3D& line) {
 }
 
 const GePolyline3D triangle = makeLine({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, true);
-
-SoNode* findFirst(SoNode* root, const SoType& type) {
-  SoSearchAction search;
-  search.setType(type);
-  search.setInterest(SoSearchAction::FIRST);
-  search.apply(root);
-  return search.getPath() ? search.getPath()->getTail() : nullptr;
-}
 
 // A fresh folder per test, so that written files never meet.
 class GePolylineVFiles : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "Chartlet.h"
 
 #include "CoinTestEnvironment.h"
+#include "HeldNode.h"
 #include "StreamCapture.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -26,15 +27,7 @@ namespace {
 
 using Point = Chartlet::Point;
 
-struct Unref {
-  void operator()(Chartlet* p) const { p->unref(); }
-};
-using PlotPtr = std::unique_ptr<Chartlet, Unref>;
-
-PlotPtr hold(Chartlet* plot) {
-  plot->ref();
-  return PlotPtr(plot);
-}
+using PlotPtr = NodePtr<Chartlet>;
 
 // One separator of the shape root, as the scene shows it.
 struct LineShown {

@@ -4,26 +4,14 @@
 #include "Dotswarm.h"
 
 #include "CoinTestEnvironment.h"
+#include "FindNode.h"
+#include "HeldNode.h"
 #include "StreamCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
-
-// Render objects are reference-counted nodes: hold one reference for the test.
-template <class Node>
-struct Unref {
-  void operator()(Node* node) const { node->unref(); }
-};
-template <class Node>
-using NodePtr = std::unique_ptr<Node, Unref<Node>>;
-
-template <class Node>
-NodePtr<Node> hold(Node* node) {
-  node->ref();
-  return NodePtr<Node>(node);
-}
 
 // Reaches the protected parts the way the base class and the copy do.
 class ExposedSwarm : public Dotswarm {

@@ -2,8 +2,6 @@
 
 #include "ZovNames.h"
 
-#include <Inventor/SoPath.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -24,14 +22,6 @@ const char* const rebuildWarning =
 const char* const notBuiltWarning =
     "It appears if this object has not been initialized yet\n"
     "Shape cannot be updated\n";
-
-SoNode* findFirst(SoNode* root, const SoType& type) {
-  SoSearchAction search;
-  search.setType(type);
-  search.setInterest(SoSearchAction::FIRST);
-  search.apply(root);
-  return search.getPath() ? search.getPath()->getTail() : nullptr;
-}
 
 // Points of a coordinate node, widened to doubles.
 std::vector<Ge3D> pointsOf(const SoCoordinate3* coords) {

@@ -4,6 +4,8 @@
 #include "Facetry.h"
 
 #include "CoinTestEnvironment.h"
+#include "FindNode.h"
+#include "HeldNode.h"
 #include "StreamCapture.h"
 #include "TempFolder.h"
 
@@ -11,18 +13,7 @@
 
 #include <memory>
 
-// Render objects are reference-counted nodes: hold one reference for the test.
-struct UnrefFacetry
-{
-  void operator()(Facetry* f) const { f->unref(); }
-};
-using FacetryPtr = std::unique_ptr<Facetry, UnrefFacetry>;
-
-inline FacetryPtr hold(Facetry* object)
-{
-  object->ref();
-  return FacetryPtr(object);
-}
+using FacetryPtr = NodePtr<Facetry>;
 
 // Builds a mesh from points and faces (vertex index lists).
 inline GeMeshTemplate* makeMesh(const std::vector<Ge3D>& points, const std::vector<std::vector<int>>& faces)

@@ -18,16 +18,6 @@ namespace N = Orvanta::mtk::PropertyName;
 
 namespace {
 
-template <class NodeType>
-NodeType* findNode(SoNode* root)
-{
-  SoSearchAction search;
-  search.setType(NodeType::getClassTypeId());
-  search.setInterest(SoSearchAction::FIRST);
-  search.apply(root);
-  return search.getPath() ? static_cast<NodeType*>(search.getPath()->getTail()) : nullptr;
-}
-
 std::vector<int> coordIndex(Facetry& object)
 {
   SoIndexedFaceSet* faceSet = findNode<SoIndexedFaceSet>(&object);

@@ -1,6 +1,7 @@
 #include "Glyphcast.h"
 
 #include "CoinTestEnvironment.h"
+#include "HeldNode.h"
 #include "StreamCapture.h"
 
 #include <Inventor/nodes/SoMaterial.h>
@@ -22,15 +23,7 @@ const char* const rebuildWarning =
 const char* const unbuiltWarning =
     "It appears if this object has not been initialized yet\nShape cannot be updated\n";
 
-struct Unref {
-  void operator()(Glyphcast* p) const { p->unref(); }
-};
-using GlyphPtr = std::unique_ptr<Glyphcast, Unref>;
-
-GlyphPtr hold(Glyphcast* glyph) {
-  glyph->ref();
-  return GlyphPtr(glyph);
-}
+using GlyphPtr = NodePtr<Glyphcast>;
 
 // What the scene shows of a text object: the shape root under the first style subgraph
 // and the nodes in it.

@@ -1,6 +1,7 @@
 #include "Orbgroup.h"
 
 #include "CoinTestEnvironment.h"
+#include "HeldNode.h"
 #include "StreamCapture.h"
 #include "TempFolder.h"
 
@@ -18,15 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Render objects are reference-counted nodes: hold one reference for the test.
-struct Unref {
-  void operator()(Orbgroup* p) const { p->unref(); }
-};
-using OrbPtr = std::unique_ptr<Orbgroup, Unref>;
+using OrbPtr = NodePtr<Orbgroup>;
 
 OrbPtr makeOrbs(std::initializer_list<std::array<double, 4>> spheres) {
-  OrbPtr orbs(new Orbgroup);
-  orbs->ref();
+  OrbPtr orbs = hold(new Orbgroup);
   for (const auto& s : spheres)
     orbs->addSphere(s[0], s[1], s[2], s[3]);
   return orbs;

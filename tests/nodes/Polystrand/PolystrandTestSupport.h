@@ -4,22 +4,15 @@
 #include "Polystrand.h"
 
 #include "CoinTestEnvironment.h"
+#include "FindNode.h"
+#include "HeldNode.h"
 #include "StreamCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// Render objects are reference-counted nodes: hold one reference for the test.
-struct Unref {
-  void operator()(Polystrand* p) const { p->unref(); }
-};
-using StrandPtr = std::unique_ptr<Polystrand, Unref>;
-
-inline StrandPtr hold(Polystrand* strand) {
-  strand->ref();
-  return StrandPtr(strand);
-}
+using StrandPtr = NodePtr<Polystrand>;
 
 // A line set of `count` horizontal segments at heights 0, 1, ...
 inline StrandPtr makeSegments(unsigned count) {

@@ -20,14 +20,6 @@ public:
   using Polystrand::createShapeSubgraph;
 };
 
-SoNode* findFirst(SoNode* root, const SoType& type) {
-  SoSearchAction search;
-  search.setType(type);
-  search.setInterest(SoSearchAction::FIRST);
-  search.apply(root);
-  return search.getPath() ? search.getPath()->getTail() : nullptr;
-}
-
 // The line set of the shape (selection kits hide their parts from searches).
 std::vector<int> shownCoordIndex(Polystrand* strand) {
   auto* lineSet = static_cast<SoIndexedLineSet*>(
