@@ -2,6 +2,7 @@
 
 #include "CoinTestEnvironment.h"
 #include "HeldNode.h"
+#include "SceneletWarnings.h"
 #include "StreamCapture.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -127,13 +128,6 @@ PlotPtr plotWithLine(std::vector<Point> points, const char* name = nullptr) {
   plot->AddLineSet(points, name, 1, 0, 0);
   return plot;
 }
-
-const char* const rebuildWarning =
-    "Presumably you want to force the Inventor objects to be updated. "
-    "This methode is not intended for this purpose.\n"
-    "Invoking updateSoShape() instead.\n";
-const char* const unbuiltWarning =
-    "It appears if this object has not been initialized yet\nShape cannot be updated\n";
 
 // X axis: line, 9 ticks, 2 arrow-head lines; Y axis: line, 10 ticks, 2 arrow-head lines.
 constexpr std::size_t DEFAULT_AXIS_LINES = 12 + 13;

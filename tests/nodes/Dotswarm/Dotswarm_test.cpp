@@ -1,5 +1,6 @@
 #include "DotswarmTestSupport.h"
 
+#include "SceneletWarnings.h"
 #include "ZovNames.h"
 
 #include <Inventor/nodekits/SoAppearanceKit.h>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-const char* const rebuildWarning =
-    "Presumably you want to force the Inventor objects to be updated. This methode is not "
-    "intended for this purpose.\n"
-    "Invoking updateSoShape() instead.\n";
-const char* const notBuiltWarning =
-    "It appears if this object has not been initialized yet\n"
-    "Shape cannot be updated\n";
 
 // Points of a coordinate node, widened to doubles.
 std::vector<Ge3D> pointsOf(const SoCoordinate3* coords) {
@@ -102,7 +95,7 @@ TEST(Dotswarm, RebuildsAndUpdatesBeforeTheFirstBuildAreRefused) {
   {
     StreamCapture errors(std::cerr);
     swarm->updateSoShape();
-    EXPECT_EQ(errors.text(), notBuiltWarning);
+    EXPECT_EQ(errors.text(), unbuiltWarning);
   }
   EXPECT_EQ(findFirst(swarm.get(), SoCoordinate3::getClassTypeId()), nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "CoinTestEnvironment.h"
 #include "HeldNode.h"
+#include "SceneletWarnings.h"
 #include "StreamCapture.h"
 
 #include <Inventor/nodes/SoMaterial.h>
@@ -15,13 +16,6 @@
 #include <memory>
 
 namespace {
-
-const char* const rebuildWarning =
-    "Presumably you want to force the Inventor objects to be updated. "
-    "This methode is not intended for this purpose.\n"
-    "Invoking updateSoShape() instead.\n";
-const char* const unbuiltWarning =
-    "It appears if this object has not been initialized yet\nShape cannot be updated\n";
 
 using GlyphPtr = NodePtr<Glyphcast>;
 

@@ -1,5 +1,7 @@
 #include "PolystrandTestSupport.h"
 
+#include "SceneletWarnings.h"
+
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoShapeKit.h>
@@ -208,9 +210,7 @@ TEST(Polystrand, RebuildMessagesGoToTheErrorStream) {
   {
     StreamCapture err{std::cerr};
     strand->updateSoShape();
-    EXPECT_EQ(err.text(),
-              "It appears if this object has not been initialized yet\n"
-              "Shape cannot be updated\n");
+    EXPECT_EQ(err.text(), unbuiltWarning);
   }
   EXPECT_EQ(findFirst(strand.get(), SoIndexedLineSet::getClassTypeId()), nullptr);
 
@@ -218,10 +218,7 @@ TEST(Polystrand, RebuildMessagesGoToTheErrorStream) {
   strand->polylines()->addPolyline(std::vector<Ge3D>{Ge3D(), Ge3D(1, 1, 1)});
   StreamCapture err{std::cerr};
   EXPECT_NE(raw->createShapeSubgraph(), nullptr);
-  EXPECT_EQ(err.text(),
-            "Presumably you want to force the Inventor objects to be updated. "
-            "This methode is not intended for this purpose.\n"
-            "Invoking updateSoShape() instead.\n");
+  EXPECT_EQ(err.text(), rebuildWarning);
   EXPECT_EQ(shownCoordIndex(strand.get()), (std::vector<int>{0, 1, -1}));
 }
 
