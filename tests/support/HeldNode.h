@@ -11,12 +11,12 @@ struct Unref {
   void operator()(SoBase* node) const { node->unref(); }
 };
 template <class Node>
-using NodePtr = std::unique_ptr<Node, Unref>;
+using HeldNode = std::unique_ptr<Node, Unref>;
 
 template <class Node>
-NodePtr<Node> hold(Node* node) {
+HeldNode<Node> hold(Node* node) {
   node->ref();
-  return NodePtr<Node>(node);
+  return HeldNode<Node>(node);
 }
 
 #endif

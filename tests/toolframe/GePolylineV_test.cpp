@@ -25,7 +25,7 @@ public:
   using PolylineV::createShapeSubgraph;
 };
 
-using Held = NodePtr<ExposedPolyline>;
+using Held = HeldNode<ExposedPolyline>;
 
 GePolyline3D makeLine(std::vector<Ge3D> points, bool closed) {
   return GePolyline3D(GePC<Ge3D>(points), closed);

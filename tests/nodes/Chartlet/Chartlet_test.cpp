@@ -28,7 +28,7 @@ namespace {
 
 using Point = Chartlet::Point;
 
-using PlotPtr = NodePtr<Chartlet>;
+using PlotPtr = HeldNode<Chartlet>;
 
 // One separator of the shape root, as the scene shows it.
 struct LineShown {

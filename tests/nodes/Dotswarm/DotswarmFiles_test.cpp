@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(DotswarmFiles, SaveFormatsOfferObjOnly) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({});
   std::vector<std::string> filters;
   std::vector<Scenelet::saveFormatT> formats;
   swarm->getSaveFormats(filters, formats);
@@ -30,7 +30,7 @@ TEST_F(DotswarmFiles, SaveFormatsOfferObjOnly) {
 }
 
 TEST_F(DotswarmFiles, SavingWritesTheObjPointListUnderExactlyTheGivenName) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(1, 2, 3), Ge3D(-0.25, 0, 1e10)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(1, 2, 3), Ge3D(-0.25, 0, 1e10)});
   for (Scenelet::saveFormatT format : {Scenelet::DEFAULT_FORMAT, Scenelet::OFF_FORMAT}) {
     std::string error;
     ASSERT_TRUE(swarm->saveAs(path("cloud").c_str(), format, error));
@@ -43,7 +43,7 @@ TEST_F(DotswarmFiles, SavingWritesTheObjPointListUnderExactlyTheGivenName) {
 }
 
 TEST_F(DotswarmFiles, AFailedSaveAppendsItsErrorText) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(1, 2, 3)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(1, 2, 3)});
   const std::string name = path("missing/cloud.obj");
   std::string error = "earlier text. ";
   EXPECT_FALSE(swarm->saveAs(name.c_str(), Scenelet::OBJ_FORMAT, error));
@@ -57,7 +57,7 @@ TEST_F(DotswarmFiles, AFailedSaveAppendsItsErrorText) {
 }
 
 TEST_F(DotswarmFiles, PovRayIncludeHasASpherePerPointInThePointColour) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(0.1, -2.5, 1e-7), Ge3D(1.0 / 3.0, 0, 1234567)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0.1, -2.5, 1e-7), Ge3D(1.0 / 3.0, 0, 1234567)});
   build(swarm.get());
   swarm->setDiffuseColor(Scenelet::POINTS, 76, 90, 255);
   const std::string prefix = path("scene_");
@@ -80,7 +80,7 @@ TEST_F(DotswarmFiles, PovRayIncludeHasASpherePerPointInThePointColour) {
 }
 
 TEST_F(DotswarmFiles, PovRayExportSkipsHiddenPointsAndFilesThatCannotBeOpened) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0)});
   build(swarm.get());
   std::vector<std::string> files;
   swarm->exportGeometry2PovRay(path("missing/scene_"), files);

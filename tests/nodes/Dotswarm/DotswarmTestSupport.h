@@ -21,8 +21,8 @@ public:
 };
 
 // A point cloud object holding the given points.
-inline NodePtr<ExposedSwarm> makeSwarm(std::initializer_list<Ge3D> points) {
-  NodePtr<ExposedSwarm> swarm = hold(new ExposedSwarm);
+inline HeldNode<ExposedSwarm> makeSwarm(std::initializer_list<Ge3D> points) {
+  HeldNode<ExposedSwarm> swarm = hold(new ExposedSwarm);
   swarm->pointCloud->assign(points.begin(), points.end());
   return swarm;
 }

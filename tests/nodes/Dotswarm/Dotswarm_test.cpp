@@ -46,7 +46,7 @@ void build(Dotswarm* swarm) {
 // --- the object -----------------------------------------------------------------------
 
 TEST(Dotswarm, ANewObjectHasAnEmptyCloudAndOffersPointsOnly) {
-  NodePtr<ExposedSwarm> swarm = hold(new ExposedSwarm);
+  HeldNode<ExposedSwarm> swarm = hold(new ExposedSwarm);
   ASSERT_NE(swarm->pointCloud, nullptr);
   EXPECT_TRUE(swarm->pointCloud->empty());
   EXPECT_EQ(swarm->referenceGeometry, nullptr);
@@ -64,7 +64,7 @@ TEST(Dotswarm, ANewObjectHasAnEmptyCloudAndOffersPointsOnly) {
 }
 
 TEST(Dotswarm, TheShapeShowsEveryPointAsABlackPoint) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 2, 3), Ge3D(-1, 0.5, 0)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 2, 3), Ge3D(-1, 0.5, 0)});
   build(swarm.get());
   const ShownShape shape = shownShape(swarm.get());
   ASSERT_NE(shape.coords, nullptr);
@@ -80,7 +80,7 @@ TEST(Dotswarm, TheShapeShowsEveryPointAsABlackPoint) {
 }
 
 TEST(Dotswarm, UpdateShowsTheCloudAsItIsNow) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0)});
   build(swarm.get());
   (*swarm->pointCloud)[0] = Ge3D(5, 5, 5);
   swarm->pointCloud->push_back(Ge3D(0, 0, 7));
@@ -91,7 +91,7 @@ TEST(Dotswarm, UpdateShowsTheCloudAsItIsNow) {
 }
 
 TEST(Dotswarm, RebuildsAndUpdatesBeforeTheFirstBuildAreRefused) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(1, 1, 1)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(1, 1, 1)});
   {
     StreamCapture errors(std::cerr);
     swarm->updateSoShape();
@@ -112,7 +112,7 @@ TEST(Dotswarm, RebuildsAndUpdatesBeforeTheFirstBuildAreRefused) {
 // --- picking and selection ------------------------------------------------------------
 
 TEST(DotswarmPick, TheVertexPickShapeIsCachedUntilTheNextUpdate) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0)});
   EXPECT_EQ(swarm->createSoPickShape(PICK_STYLE_VERTEX), nullptr) << "no shape yet";
   build(swarm.get());
   EXPECT_EQ(swarm->createSoPickShape(PICK_STYLE_EDGE), nullptr);
@@ -138,7 +138,7 @@ TEST(DotswarmPick, TheVertexPickShapeIsCachedUntilTheNextUpdate) {
 }
 
 TEST(DotswarmPick, AVertexSelectionHighlightsTheListedPointsInListOrder) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(2, 0, 0)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(2, 0, 0)});
   SoShapeKit* kit = swarm->createSoSelection(PICK_STYLE_VERTEX, {2, 0, 7, -1});
   ASSERT_NE(kit, nullptr);
   kit->ref();
@@ -161,7 +161,7 @@ TEST(DotswarmPick, AVertexSelectionHighlightsTheListedPointsInListOrder) {
 }
 
 TEST(DotswarmPick, OnlyNonEmptyVertexListsMakeASelection) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0)});
   EXPECT_EQ(swarm->createSoSelection(PICK_STYLE_VERTEX, {}), nullptr);
   EXPECT_EQ(swarm->createSoSelection(PICK_STYLE_EDGE, {0}), nullptr);
   EXPECT_EQ(swarm->createSoSelection("", {0}), nullptr);
@@ -170,7 +170,7 @@ TEST(DotswarmPick, OnlyNonEmptyVertexListsMakeASelection) {
 // --- dragging -------------------------------------------------------------------------
 
 TEST(DotswarmDrag, ADraggedPointReachesTheCloud) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0)});
   build(swarm.get());
   ASSERT_TRUE(swarm->dragVertex(1, 1.0f));
   swarm->getDragVertexCoord3()->point.set1Value(1, 1.5f, -2.0f, 0.25f);
@@ -180,7 +180,7 @@ TEST(DotswarmDrag, ADraggedPointReachesTheCloud) {
 }
 
 TEST(DotswarmDrag, PointsDraggedTogetherStayWhereTheManipulatorLeftThem) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(0, 1, 0)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(0, 1, 0)});
   build(swarm.get());
   std::list<int> indices{0, 2};
   swarm->dragVertices(indices, 1.0f);
@@ -189,7 +189,7 @@ TEST(DotswarmDrag, PointsDraggedTogetherStayWhereTheManipulatorLeftThem) {
 }
 
 TEST(DotswarmDrag, SyncedPositionsWidenToDoublesAndIgnoreMissingPoints) {
-  NodePtr<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0)});
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0)});
   swarm->syncDragVertexCoord3(0, SbVec3f(0.1f, 2.0f, -3.0f));
   EXPECT_EQ((*swarm->pointCloud)[0], Ge3D(0.1f, 2.0, -3.0));
   swarm->syncDragVertexCoord3(1, SbVec3f(9, 9, 9));
@@ -199,12 +199,12 @@ TEST(DotswarmDrag, SyncedPositionsWidenToDoublesAndIgnoreMissingPoints) {
 // --- copies ---------------------------------------------------------------------------
 
 TEST(DotswarmCopy, ACopyHasItsOwnCloudAndReferenceGeometryButNoShape) {
-  NodePtr<ExposedSwarm> source = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0)});
+  HeldNode<ExposedSwarm> source = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 0, 0)});
   source->pointCloud->normals = {Ge3D(0, 0, 1), Ge3D(0, 1, 0)};
   source->referenceGeometry = new Dotswarm::ReferenceCloud(*source->pointCloud);
   build(source.get());
 
-  NodePtr<ExposedSwarm> copy = hold(new ExposedSwarm(*source));
+  HeldNode<ExposedSwarm> copy = hold(new ExposedSwarm(*source));
   EXPECT_NE(copy->pointCloud, source->pointCloud);
   EXPECT_EQ(*copy->pointCloud, *source->pointCloud);
   EXPECT_EQ(copy->pointCloud->normals, source->pointCloud->normals);
@@ -222,8 +222,8 @@ TEST(DotswarmCopy, ACopyHasItsOwnCloudAndReferenceGeometryButNoShape) {
 }
 
 TEST(DotswarmCopy, AssignmentTakesCloudAndReferenceGeometryOnly) {
-  NodePtr<ExposedSwarm> source = makeSwarm({Ge3D(3, 3, 3)});
-  NodePtr<ExposedSwarm> target = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 1, 1)});
+  HeldNode<ExposedSwarm> source = makeSwarm({Ge3D(3, 3, 3)});
+  HeldNode<ExposedSwarm> target = makeSwarm({Ge3D(0, 0, 0), Ge3D(1, 1, 1)});
   target->referenceGeometry = new Dotswarm::ReferenceCloud(*target->pointCloud);
   build(target.get());
   SoCoordinate3* shownBefore = shownShape(target.get()).coords;

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-using FacetryPtr = NodePtr<Facetry>;
+using FacetryPtr = HeldNode<Facetry>;
 
 // Builds a mesh from points and faces (vertex index lists).
 inline GeMeshTemplate* makeMesh(const std::vector<Ge3D>& points, const std::vector<std::vector<int>>& faces)
@@ -37,5 +37,14 @@ inline GeMeshTemplate* makeQuadAndTriangle()
 {
   return makeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0.5, 0}}, {{0, 1, 2, 3}, {1, 4, 2}});
 }
+
+// Earlier names the mesh-tools plug-in tests still use; they can move to the shared ones.
+using FacetryCoinEnvironment = CoinTestEnvironment;
+class TempDir : public TempFolder
+{
+public:
+  TempDir() : TempFolder("facetry") {}
+  std::string file(const std::string& name) const { return path(name); }
+};
 
 #endif

@@ -17,7 +17,7 @@
 
 namespace {
 
-using GlyphPtr = NodePtr<Glyphcast>;
+using GlyphPtr = HeldNode<Glyphcast>;
 
 // What the scene shows of a text object: the shape root under the first style subgraph
 // and the nodes in it.

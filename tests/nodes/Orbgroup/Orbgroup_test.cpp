@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using OrbPtr = NodePtr<Orbgroup>;
+using OrbPtr = HeldNode<Orbgroup>;
 
 OrbPtr makeOrbs(std::initializer_list<std::array<double, 4>> spheres) {
   OrbPtr orbs = hold(new Orbgroup);

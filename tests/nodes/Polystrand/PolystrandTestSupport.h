@@ -12,7 +12,7 @@
 
 #include <memory>
 
-using StrandPtr = NodePtr<Polystrand>;
+using StrandPtr = HeldNode<Polystrand>;
 
 // A line set of `count` horizontal segments at heights 0, 1, ...
 inline StrandPtr makeSegments(unsigned count) {
