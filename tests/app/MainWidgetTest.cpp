@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <Inventor/SoPath.h>
 #include <Inventor/nodekits/SoCameraKit.h>
@@ -224,7 +225,9 @@ TEST_F(MainWidgetTest, ViewVolumeFollowsTheViewportAspect)
     window->show();
     window->setWindowState(Qt::WindowNoState);
     window->resize(300, 900);
-    QApplication::processEvents();
+    // The X server confirms the new size asynchronously; under load that takes a while.
+    for (int i = 0; i < 250 && window->getViewportRegion().getViewportAspectRatio() >= 1.0f; ++i)
+        QTest::qWait(20);
     const float aspect = window->getViewportRegion().getViewportAspectRatio();
     ASSERT_LT(aspect, 1.0f);
     SbViewVolume expected = window->getCamera()->getViewVolume(aspect);
