@@ -53,6 +53,9 @@ public:
 };
 
 // A render object registered under a node type of its own instead of "Scenelet".
+// The registration macros define static accessors this test never calls.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 class OwnTyped : public UnitSquare
 {
     SO_NODE_HEADER(OwnTyped);
@@ -62,6 +65,7 @@ public:
     OwnTyped() { SO_NODE_CONSTRUCTOR(OwnTyped); }
 };
 SO_NODE_SOURCE(OwnTyped)
+#pragma GCC diagnostic pop
 
 Scenelet* objectOf(QTreeWidgetItem* item)
 {

@@ -111,10 +111,11 @@ TEST_P(MeshFileRoundTrip, KeepsTopologyAndPoints)
   EXPECT_EQ(read.n_vertices(), mesh->n_vertices());
   EXPECT_EQ(read.n_faces(), mesh->n_faces());
   // OpenMesh's readers parse single precision; STL readers also renumber the vertices.
-  if (GetParam() != "stl")
+  if (GetParam() != "stl") {
     for (auto vh : mesh->vertices())
       for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(read.point(read.vertex_handle(vh.idx()))[i], mesh->point(vh)[i], 1e-7) << GetParam() << " vertex " << vh.idx();
+  }
   std::filesystem::remove_all(dir);
 }
 
