@@ -1,0 +1,184 @@
+#include "ShapeSpaceApproximations.h"
+
+#include "NumericHelpers.h"
+#include "PQMeshNeighborhood.h"
+#include "Singularity_ImplicitFuncPlanarity.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+const size_t basisCount = 6;
+const int fittedFunctionCount = 3;
+const int bicubicCoefficientCount = 16;
+const double arcStep = 0.01;
+
+bool isFiniteVector(const GeVector& v, int entries)
+{
+  for (int i = 0; i < entries; ++i)
+    if (!std::isfinite(v.data[i]))
+      return false;
+  return true;
+}
+
+// Adds a temporary sample of \p v, measures it and removes it again.
+double sampledPlanarityError(PQMeshNeighborhood& nb, const GeVector& v)
+{
+  nb.addSample(v);
+  const int sample = nb.sampleCount() - 1;
+  const double error = Singularity_ImplicitFuncPlanarity::maxPlanarityError(nb, sample);
+  nb.removeSample(sample);
+  return error;
+}
+
+} // namespace
+
+ShapeSpaceApproximations::ShapeSpaceApproximations(const std::vector<GeVector>& bases,
+                                                   const std::vector<GeVector>& fittingCoefficients)
+  : bases(bases), fittingCoefficients(fittingCoefficients)
+{
+}
+
+double ShapeSpaceApproximations::bicubic(const GeVector& c, double j, double k)
+{
+  double sum = 0.0;
+  double jPower = 1.0;
+  for (int p = 0; p < 4; ++p) {
+    double kPower = 1.0;
+    for (int q = 0; q < 4; ++q) {
+      sum += c.data[4 * p + q] * jPower * kPower;
+      kPower *= k;
+    }
+    jPower *= j;
+  }
+  return sum;
+}
+
+bool ShapeSpaceApproximations::hasBases(int variableCount) const
+{
+  if (bases.size() < basisCount)
+    return false;
+  for (size_t i = 0; i < basisCount; ++i)
+    if (bases[i].size != variableCount || !isFiniteVector(bases[i], variableCount))
+      return false;
+  return true;
+}
+
+bool ShapeSpaceApproximations::hasFitting() const
+{
+  if (static_cast<int>(fittingCoefficients.size()) < fittedFunctionCount)
+    return false;
+  for (int i = 0; i < fittedFunctionCount; ++i) {
+    const GeVector& c = fittingCoefficients[i];
+    if (c.size < bicubicCoefficientCount || !isFiniteVector(c, bicubicCoefficientCount))
+      return false;
+  }
+  return true;
+}
+
+bool ShapeSpaceApproximations::canBuild(Curve curve) const
+{
+  const bool basesUsable = bases.size() >= basisCount && hasBases(bases[5].size);
+  return basesUsable && (curve != Fitting || hasFitting());
+}
+
+GeVector ShapeSpaceApproximations::point(Curve curve, double j, double k) const
+{
+  return canBuild(curve) ? unsafePoint(curve, j, k) : GeVector();
+}
+
+GeVector ShapeSpaceApproximations::unsafePoint(Curve curve, double j, double k) const
+{
+  // Weights of the second-order bases B0, B1, B2; the tangent has none.
+  double w[3] = {0.0, 0.0, 0.0};
+  if (curve == Osculant) {
+    w[0] = j * j;
+    w[1] = j * k;
+    w[2] = k * k;
+  } else if (curve == Fitting) {
+    for (int i = 0; i < fittedFunctionCount; ++i)
+      w[i] = bicubic(fittingCoefficients[i], j, k);
+  }
+  const int n = bases[5].size;
+  GeVector v(n);
+  for (int i = 0; i < n; ++i) {
+    v.data[i] = bases[5].data[i] + j * bases[3].data[i] + k * bases[4].data[i];
+    if (curve != Tangent)
+      v.data[i] += w[0] * bases[0].data[i] + w[1] * bases[1].data[i] + w[2] * bases[2].data[i];
+  }
+  return v;
+}
+
+double ShapeSpaceApproximations::arcParameter(Curve curve, double a, double b, double t,
+                                              int maxSteps) const
+{
+  const double unreachable = std::numeric_limits<double>::quiet_NaN();
+  if (std::isnan(t) || !canBuild(curve))
+    return unreachable;
+  if (std::fabs(t) < 1e-5)
+    return 0.0;
+  double d = 0.0;
+  double length = 0.0;
+  GeVector previous = unsafePoint(curve, 0.0, 0.0);
+  // A curve that stays put never reaches t: the step limit ends the search.
+  for (int step = 0; step < maxSteps; ++step) {
+    const double next = d + arcStep;
+    GeVector current = unsafePoint(curve, next * a, next * b);
+    const double h = (current - previous).norm();
+    if (!std::isfinite(h))
+      return unreachable;
+    if (length + h >= t)
+      return h > 0.0 ? d + arcStep * (t - length) / h : unreachable;
+    length += h;
+    d = next;
+    previous = std::move(current);
+  }
+  return unreachable;
+}
+
+bool ShapeSpaceApproximations::direction(double x, double y, double& a, double& b)
+{
+  if (!std::isfinite(x) || !std::isfinite(y) || (x == 0.0 && y == 0.0))
+    return false;
+  double p[2] = {x, y};
+  normalize2(p);
+  a = p[0];
+  b = p[1];
+  return true;
+}
+
+std::vector<GraphSeries> ShapeSpaceApproximations::planarityErrorSeries(PQMeshNeighborhood& nb,
+                                                                        double x, double y) const
+{
+  // Bases of another size would add no sample, and the removal would hit an older one.
+  if (!hasBases(3 * nb.deformableCount()) || !std::isfinite(x) || !std::isfinite(y))
+    return {};
+  std::vector<GraphSeries> series(3);
+  series[Tangent].name = "tangent";
+  series[Osculant].name = "osculant";
+  series[Fitting].name = "fitting";
+  double a = 0.0;
+  double b = 0.0;
+  if (!direction(x, y, a, b))
+    return series;
+
+  const double r = std::sqrt(x * x + y * y);
+  bool curveGoesOn[3] = {true, true, hasFitting()};
+  for (int step = 0; step < 2.0 * r; ++step) {
+    const double t = step;
+    for (int curve = Tangent; curve <= Fitting; ++curve) {
+      if (!curveGoesOn[curve])
+        continue;
+      const double s = curve == Tangent ? t : arcParameter(static_cast<Curve>(curve), a, b, t);
+      if (std::isnan(s)) {
+        curveGoesOn[curve] = false;
+        continue;
+      }
+      const GeVector v = unsafePoint(static_cast<Curve>(curve), s * a, s * b);
+      series[curve].points.emplace_back(t, sampledPlanarityError(nb, v));
+    }
+  }
+  return series;
+}

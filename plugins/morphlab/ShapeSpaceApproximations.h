@@ -1,0 +1,86 @@
+#ifndef MORPHLAB_SHAPESPACEAPPROXIMATIONS_H
+#define MORPHLAB_SHAPESPACEAPPROXIMATIONS_H
+
+#include "GraphSeries.h"
+#include "ge/GeVector.h"
+
+#include <vector>
+
+class PQMeshNeighborhood;
+
+/// ShapeSpaceApproximations builds three approximations of the planar-quad shape
+/// space over the 2-D exploration plane, each a variable vector of the
+/// neighbourhood as a function of the plane point (J, K):
+///  - tangent:  T(J, K) = B5 + J B3 + K B4;
+///  - osculant: O(J, K) = T(J, K) + J^2 B0 + J K B1 + K^2 B2;
+///  - fitting:  F(J, K) = T(J, K) + f0 B0 + f1 B1 + f2 B2, with fi the bicubic
+///    polynomials of the first three fitting coefficient vectors.
+/// B0..B5 are the 2-D exploration bases in the order of the ".exf" file.
+///
+/// It only keeps references: the bases and coefficients must outlive it.
+///
+/// \code
+/// ShapeSpaceApproximations approximations(bases, fittingCoefficients);
+/// std::vector<GraphSeries> series = approximations.planarityErrorSeries(nb, x, y);
+/// \endcode
+class ShapeSpaceApproximations
+{
+public:
+  enum Curve { Tangent, Osculant, Fitting };
+
+  /// Steps of 0.01 the arc-length search takes at most before it gives up.
+  static const int defaultMaxArcSteps = 100000;
+
+  ShapeSpaceApproximations(const std::vector<GeVector>& bases,
+                           const std::vector<GeVector>& fittingCoefficients);
+
+  /// Sum over p, q = 0..3 of c[4p + q] J^p K^q; \p c needs 16 entries.
+  static double bicubic(const GeVector& c, double j, double k);
+
+  /// True when there are at least six bases, the first six of \p variableCount
+  /// finite entries each.
+  bool hasBases(int variableCount) const;
+  /// True when there are at least three fitting vectors, the first three of at
+  /// least 16 finite entries each.
+  bool hasFitting() const;
+
+  /// True when the six bases share one size and are finite, and, for the
+  /// fitting curve, hasFitting.
+  bool canBuild(Curve curve) const;
+
+  /// The curve's variable vector at (\p j, \p k); empty unless canBuild.
+  GeVector point(Curve curve, double j, double k) const;
+
+  /// The parameter D at which the polyline through X(0), X(0.01), X(0.02), ...
+  /// with X(D) = point(curve, D a, D b) has length \p t, interpolated linearly
+  /// inside the last step; 0 when |t| is below 1e-5. NaN unless canBuild,
+  /// when that length is not reached within \p maxSteps steps (a curve that
+  /// stays put), when a chord is not finite, or when \p t is NaN.
+  double arcParameter(Curve curve, double a, double b, double t,
+                      int maxSteps = defaultMaxArcSteps) const;
+
+  /// The unit direction of (\p x, \p y) in \p a, \p b; false for the origin or
+  /// a point that is not finite.
+  static bool direction(double x, double y, double& a, double& b);
+
+  /// Walks from the plane origin towards (\p x, \p y) in unit steps t = 0, 1, ...
+  /// below twice the point's length and measures the largest planarity error
+  /// (Singularity_ImplicitFuncPlanarity::maxPlanarityError) of the tangent mesh
+  /// at t, and of the osculant and fitting meshes at their arc-length parameter
+  /// of t. Each mesh is a temporary sample of \p nb, so its samples are the same
+  /// afterwards. Gives the series "tangent", "osculant" and "fitting" of (t,
+  /// error) pairs; they are empty for the origin. A series whose arc-length
+  /// search gives up ends there; without hasFitting the fitting series stays
+  /// empty. Nothing (no series) without hasBases for \p nb or for a point that
+  /// is not finite.
+  std::vector<GraphSeries> planarityErrorSeries(PQMeshNeighborhood& nb, double x, double y) const;
+
+private:
+  /// point() without the check.
+  GeVector unsafePoint(Curve curve, double j, double k) const;
+
+  const std::vector<GeVector>& bases;
+  const std::vector<GeVector>& fittingCoefficients;
+};
+
+#endif
