@@ -1,0 +1,376 @@
+#include "Morphlab.h"
+
+#include "Graph2DWidget.h"
+#include "PQMeshNeighborhood.h"
+#include "ui_Tessaly2DPlotNewForm.h"
+
+#include "Facetry.h"
+#include "ZovApplicationInterface.h"
+#include "ZovHost.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const char* const visibleKey = "TessalyPluginVisible";
+
+} // namespace
+
+Morphlab::Morphlab()
+  : mainWidget(nullptr), pluginWidget(nullptr), tabLayout(nullptr), tabIndex(-1), watchedObject(nullptr),
+    tabAction(nullptr), watchedObjectLabel(nullptr), graphForm(nullptr), exploration2DPlot(nullptr),
+    exploration3DWidget(nullptr), loadedModel(-1), neighborhood(nullptr), initialNeighborhood(nullptr), ui(),
+    objectCountAtLoad(0), exploredOnce(0), referenceSampleMesh(nullptr), testCase(0), demoIs2D(0),
+    testCaseDir(nullptr)
+{
+}
+
+Morphlab::~Morphlab()
+{
+  finalize();
+  for (auto& window : graphWindows)
+    delete window.first.data();
+  delete referenceSampleMesh;
+  delete testCaseDir;
+}
+
+ZovApplicationInterface* Morphlab::host() const
+{
+  return mainWindowGuard ? ZovHost::application(mainWidget) : nullptr;
+}
+
+bool Morphlab::initialize(ZovMainWidget* window)
+{
+  mainWidget = window;
+  mainWindowGuard = ZovHost::object(window);
+  ZovApplicationInterface* app = host();
+  pluginWidget = app ? app->getPluginWidget() : nullptr;
+  pluginTabWidget = app ? app->getPluginTabWidget() : nullptr;
+
+  delete tabAction; // a second initialize must not leave a second action behind
+  tabAction = new QAction(tr("Tessaly"), this);
+  tabAction->setCheckable(true);
+  connect(tabAction, SIGNAL(triggered()), this, SLOT(showhideTabSlot()));
+
+  // The tab is always shown at start, whatever was stored.
+  tabAction->setChecked(true);
+  showhideTabSlot();
+
+  // These wait for a model to be loaded.
+  QWidget* const modelControls[] = {
+    ui.scrollArea_demo_explorationwindow_, ui.spinBox_demo_sampleNum_, ui.pushButton_demo_generateSample_,
+    ui.pushButton_demo_optimizeSample_, ui.pushButton_demo_optimizeSampleSteps_, ui.spinBox_demo_navigateSample_,
+    ui.horizontalSlider_DeformationDistance, ui.doubleSpinBox_DeformationDistance,
+    ui.horizontalSlider_DeformationRings, ui.spinBox_DeformationRings, ui.horizontalSlider_DeformationSequence,
+    ui.spinBox_MeshSequence, ui.pushButton_LocalDeformation, ui.horizontalSlider_Reduced_Intrinsic_Distance};
+  if (tabPage)
+    for (QWidget* control : modelControls)
+      control->setEnabled(false);
+  return true;
+}
+
+bool Morphlab::finalize()
+{
+  delete tabAction;
+  tabAction = nullptr;
+  removeTab();
+  delete neighborhood;
+  neighborhood = nullptr;
+  return true;
+}
+
+void Morphlab::showhideTabSlot()
+{
+  addTab("Tessaly");
+  QSettings("Orvanta", "ZOV").setValue(visibleKey, true);
+}
+
+void Morphlab::addTab(const char* tabTitle)
+{
+  // Without a tab area there is nowhere to show the page.
+  if (tabPage || !pluginTabWidget)
+    return;
+  tabPage = new QWidget;
+  ui.setupUi(tabPage);
+
+  QScrollArea* scrollArea = new QScrollArea;
+  scrollArea->setWidget(tabPage);
+  // The form has already given the page its layout, and a widget takes only one:
+  // no grid layout is added, so tabLayout stays null.
+
+  tabIndex = pluginTabWidget->addTab(scrollArea, tr(tabTitle));
+  pluginTabWidget->setCurrentIndex(tabIndex);
+  scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scrollArea->setWidgetResizable(true);
+  connectPanel();
+}
+
+void Morphlab::removeTab()
+{
+  if (mainWindowGuard)
+    disconnect(mainWindowGuard, SIGNAL(objectDeleted(Scenelet*)), this, SLOT(deleteListenerSlot(Scenelet*)));
+  if (tabPage) {
+    // The page lives in a scroll area; both go together.
+    QWidget* scrollArea = tabPage->parentWidget() ? tabPage->parentWidget()->parentWidget() : nullptr;
+    if (tabIndex >= 0 && pluginTabWidget && pluginTabWidget->widget(tabIndex) == scrollArea)
+      pluginTabWidget->removeTab(tabIndex);
+    if (scrollArea && qobject_cast<QScrollArea*>(scrollArea))
+      scrollArea->deleteLater();
+    else
+      tabPage->deleteLater();
+  }
+  tabIndex = -1;
+  tabPage = nullptr;
+  tabLayout = nullptr;
+  ui = Ui::TessalyNewPanelClass();
+}
+
+void Morphlab::deleteListenerSlot(Scenelet* object)
+{
+  if (object != watchedObject)
+    return;
+  watchedObject = nullptr;
+  if (watchedObjectLabel)
+    watchedObjectLabel->setText(tr("not set"));
+}
+
+void Morphlab::connectPanel()
+{
+  testCase = 1;
+  demoIs2D = 1;
+
+  ui.comboBox_DemoMeshes_->addItem("Six");
+  ui.comboBox_DemoMeshes_->addItem("Yas");
+  connect(ui.radioButton_dimension_2D_, SIGNAL(clicked()), this, SLOT(setDemoExploration2DSlot()));
+  connect(ui.radioButton_dimension_3D_, SIGNAL(clicked()), this, SLOT(setDemoExploration3DSlot()));
+  connect(ui.radioButton_case1, SIGNAL(clicked()), this, SLOT(setTestCase1Slot()));
+  connect(ui.radioButton_case2, SIGNAL(clicked()), this, SLOT(setTestCase2Slot()));
+  connect(ui.pushButton_LoadTestCase, SIGNAL(released()), this, SLOT(loadDemoTestCaseSlot()));
+  for (QAbstractButton* display : {static_cast<QAbstractButton*>(ui.checkBox_FaceShow),
+                                   static_cast<QAbstractButton*>(ui.checkBox_EdgeShow),
+                                   static_cast<QAbstractButton*>(ui.checkBox_VertexShow),
+                                   static_cast<QAbstractButton*>(ui.radioButton_showGeometry),
+                                   static_cast<QAbstractButton*>(ui.radioButton_showPlanarity)})
+    connect(display, SIGNAL(clicked()), this, SLOT(updateSlotMesh()));
+  connect(ui.pushButton_demo_generateSample_, SIGNAL(released()), this, SLOT(generateDemoSampleSlot()));
+  connect(ui.pushButton_demo_optimizeSample_, SIGNAL(released()), this, SLOT(optimizeDemoSampleSlot()));
+  connect(ui.pushButton_demo_optimizeSampleSteps_, SIGNAL(released()), this, SLOT(optimizeDemoSampleStepsSlot()));
+  connect(ui.spinBox_demo_navigateSample_, SIGNAL(valueChanged(int)), this, SLOT(navigateDemoSampleSlot(int)));
+
+  ui.comboBox_DeformationMeshes_->addItem("Six");
+  ui.comboBox_DeformationMeshes_->addItem("Yas");
+  connect(ui.pushButton_LocalDeformation, SIGNAL(released()), this, SLOT(LocalDeformationExploration()));
+  connect(ui.pushButton_LoadDeformationMesh, SIGNAL(released()), this, SLOT(LoadLocalDeformationMesh()));
+  connect(ui.spinBox_MeshSequence, SIGNAL(valueChanged(int)), this, SLOT(navigateDeformationSlot(int)));
+  connect(ui.horizontalSlider_DeformationDistance, SIGNAL(valueChanged(int)), this, SLOT(ChangeRefencePoint(int)));
+  connect(ui.doubleSpinBox_DeformationDistance, SIGNAL(valueChanged(double)), this,
+          SLOT(ChangeRefencePoint_Spin(double)));
+  connect(ui.horizontalSlider_DeformationRings, SIGNAL(valueChanged(int)), this, SLOT(ChangeRings_slider(int)));
+  connect(ui.spinBox_DeformationRings, SIGNAL(valueChanged(int)), this, SLOT(ChangeRings_spin(int)));
+  connect(ui.horizontalSlider_DeformationSequence, SIGNAL(valueChanged(int)), this,
+          SLOT(ChangeMeshSequence_slide(int)));
+  connect(ui.radioButton_Tangent, SIGNAL(clicked()), this, SLOT(UpdateMeshTangent_Osculant()));
+  connect(ui.radioButton_Osculant, SIGNAL(clicked()), this, SLOT(UpdateMeshTangent_Osculant()));
+
+  ui.comboBox__Reduced_Intrinsic_Meshes->addItem("Train Station");
+  connect(ui.pushButton_Reduced_Intrinsic_LoadModel, SIGNAL(released()), this, SLOT(LoadReducedIntrinsicModels()));
+  connect(ui.horizontalSlider_Reduced_Intrinsic_Distance, SIGNAL(valueChanged(int)), this,
+          SLOT(ChangeReducedIntrinsicDistance_slide(int)));
+  connect(ui.radioButton_ReducedTangent, SIGNAL(clicked()), this, SLOT(UpdateMeshReduced_Intrinsic()));
+  connect(ui.radioButton_IntrinsicOsculant, SIGNAL(clicked()), this, SLOT(UpdateMeshReduced_Intrinsic()));
+}
+
+void Morphlab::openGraphWindow(Graph2DPlot* plot)
+{
+  graphWidget = new Graph2DWidget;
+  std::unique_ptr<Ui::Tessaly2DPlotNewFormClass> form(new Ui::Tessaly2DPlotNewFormClass);
+  form->setupUi(graphWidget);
+  graphForm = form.get();
+  graphWidget->setForm(graphForm);
+  graphWindows.emplace_back(graphWidget, std::move(form));
+
+  const int index = graphForm->tabWidget_graph_->addTab(plot, tr(plot->title().toUtf8().constData()));
+  connect(graphForm->tabWidget_graph_, SIGNAL(currentChanged(int)), graphWidget, SLOT(tabGraphChanged(int)));
+  connect(graphForm->doubleSpinBox_XAxis_min_, SIGNAL(valueChanged(double)), graphWidget,
+          SLOT(xAxisMinChanged(double)));
+  connect(graphForm->doubleSpinBox_XAxis_max_, SIGNAL(valueChanged(double)), graphWidget,
+          SLOT(xAxisMaxChanged(double)));
+  connect(graphForm->doubleSpinBox_YAxis_min_, SIGNAL(valueChanged(double)), graphWidget,
+          SLOT(yAxisMinChanged(double)));
+  connect(graphForm->doubleSpinBox_YAxis_max_, SIGNAL(valueChanged(double)), graphWidget,
+          SLOT(yAxisMaxChanged(double)));
+  connect(graphForm->spinBox_XAxis_mark_, SIGNAL(valueChanged(int)), graphWidget, SLOT(xMarkChanged(int)));
+  connect(graphForm->spinBox_YAxis_mark_, SIGNAL(valueChanged(int)), graphWidget, SLOT(yMarkChanged(int)));
+  graphForm->tabWidget_graph_->setCurrentIndex(index);
+  graphWidget->show();
+}
+
+void Morphlab::addGraphTab(Graph2DPlot* plot)
+{
+  // Without an open window the plot would be lost: it opens one.
+  if (!graphWidget) {
+    openGraphWindow(plot);
+    return;
+  }
+  const int index = graphForm->tabWidget_graph_->addTab(plot, tr(plot->title().toUtf8().constData()));
+  graphForm->tabWidget_graph_->setCurrentIndex(index);
+}
+
+Facetry* Morphlab::getSelectedMesh(QString& name)
+{
+  ZovApplicationInterface* app = host();
+  if (!app)
+    return nullptr;
+  QList<QTreeWidgetItem*> items;
+  QList<Scenelet*> objects;
+  app->getSelectedObjects(&items, &objects);
+  if (objects.isEmpty())
+    return nullptr;
+  Facetry* mesh = dynamic_cast<Facetry*>(objects.first());
+  if (mesh && !items.isEmpty())
+    name = items.first()->text(0);
+  return mesh;
+}
+
+bool Morphlab::getSelectedVertices(std::vector<int>& vertices)
+{
+  vertices.clear();
+  ZovApplicationInterface* app = host();
+  if (!app)
+    return false;
+  QList<Scenelet*> objects;
+  app->getSelectedObjects(nullptr, &objects);
+  if (objects.isEmpty() || !dynamic_cast<Facetry*>(objects.first()))
+    return false;
+  std::list<int> selected;
+  app->getObjectSelection(objects.first(), &selected, nullptr, nullptr);
+  vertices.assign(selected.begin(), selected.end());
+  return true;
+}
+
+void Morphlab::applyPanelVisibility(QTreeWidgetItem* row)
+{
+  ZovApplicationInterface* app = host();
+  QTreeWidget* tree = app ? app->getTreeWidget() : nullptr;
+  if (!tree || !row || !tabPage)
+    return;
+  const QCheckBox* panelBoxes[] = {ui.checkBox_FaceShow, ui.checkBox_EdgeShow, ui.checkBox_VertexShow};
+  for (int i = 0; i < 3; ++i)
+    if (QCheckBox* rowBox = qobject_cast<QCheckBox*>(tree->itemWidget(row, 2 + i)))
+      rowBox->setChecked(panelBoxes[i]->isChecked());
+}
+
+// Commands whose bodies are not built yet take no action.
+void Morphlab::spinBoxRingSizeChanged(int) {}
+void Morphlab::generatePQMeshNeighborhood() {}
+void Morphlab::setSelectedVertexType() {}
+void Morphlab::setSelectedFaceVertexType() {}
+void Morphlab::loadNeighborhood() {}
+void Morphlab::saveNeighborhood() {}
+void Morphlab::loadTessalyScene() {}
+void Morphlab::saveTessalyScene() {}
+void Morphlab::explorePQShapeManifold() {}
+void Morphlab::testCaseGridSlot() {}
+void Morphlab::setReferenceMesh() {}
+void Morphlab::visualizePlanarity(Facetry*, COLOR_MAP_TYPE) {}
+void Morphlab::visualizeCircular(Facetry*, COLOR_MAP_TYPE) {}
+void Morphlab::visualizeConical(Facetry*, COLOR_MAP_TYPE) {}
+void Morphlab::visualizeGeometry(Facetry*) {}
+void Morphlab::visualizeFaceEnergy(Facetry*, std::vector<double>&, COLOR_MAP_TYPE, bool, double, double, bool,
+                                   std::vector<int>*, ZOV_COLOR_TYPE, bool)
+{
+}
+void Morphlab::visualizeVertexEnergy(Facetry*, std::vector<double>&, COLOR_MAP_TYPE, bool, double, double, bool,
+                                     std::vector<int>*, ZOV_COLOR_TYPE, bool)
+{
+}
+void Morphlab::getTotalPlanarityEnergy() {}
+void Morphlab::testVertexDrag() {}
+void Morphlab::MeshStiffness() {}
+void Morphlab::MeshStiffness1() {}
+void Morphlab::loadDeformationRatioFile() {}
+void Morphlab::AddDeformationMesh() {}
+void Morphlab::DeformationMeshChanged(int) {}
+void Morphlab::visualizationSlot() {}
+int Morphlab::GenerateCircumCircleSlot()
+{
+  return 0;
+}
+void Morphlab::FairnessSliderChangeSlot(int) {}
+void Morphlab::TangentDistanceEditChanged(QString) {}
+void Morphlab::DragOneVertexInNormalDirection() {}
+void Morphlab::TangentDistanceChanged(int) {}
+void Morphlab::TangentDistanceChanged(double) {}
+void Morphlab::Fig6TangentDistanceChanged(int) {}
+void Morphlab::ExploreOneStep() {}
+void Morphlab::DuplicateMesh() {}
+void Morphlab::OffsetInNormalDirectionMesh() {}
+void Morphlab::EvolutionInNormalDirection() {}
+void Morphlab::testExploration2DSlot() {}
+void Morphlab::SaveExploration2D() {}
+void Morphlab::LoadExploration2D() {}
+void Morphlab::ExploreCubicCurve(double) {}
+void Morphlab::ExploreCubicCurve_Slider(int) {}
+void Morphlab::ExploreCubicCurve() {}
+void Morphlab::Vertex1DParabola() {}
+void Morphlab::SubMeshGeneration(std::vector<OpenMesh::Vec3d>&, int) {}
+void Morphlab::LayerMeshGeneration() {}
+void Morphlab::exploration2DSamplePolygonSlot() {}
+void Morphlab::navigateExplorationSamples(int) {}
+void Morphlab::optimizeExplorationSamples() {}
+void Morphlab::loadExploration2DSamples() {}
+void Morphlab::saveExploration2DSamples() {}
+void Morphlab::ClearFloorSelect() {}
+void Morphlab::EndFloorSelect() {}
+void Morphlab::SaveFloorSelect() {}
+void Morphlab::loadFloorSelect() {}
+void Morphlab::IntrinsicHessian() {}
+PolyMesh* Morphlab::ComputeExplorationPolyhedron_OutofCore(PQMeshNeighborhood&, std::vector<GeVector>&,
+                                                           std::vector<GeVector>&, PolyMesh*)
+{
+  return nullptr;
+}
+void Morphlab::exploration3DSlot() {}
+void Morphlab::loadNPCSlot() {}
+void Morphlab::setPolySphereSlot() {}
+void Morphlab::LoadExploration3D() {}
+void Morphlab::SaveExploration3D() {}
+void Morphlab::DeleteSelectedFace() {}
+void Morphlab::optimizeExploration3DSamples() {}
+void Morphlab::optimizeExploration3DSingleSample() {}
+void Morphlab::putMeshBarycenterToOriginSlot() {}
+void Morphlab::normalizeMeshByBoundingBoxSlot() {}
+void Morphlab::genAvgLengthOneMeshSlot() {}
+void Morphlab::exportSelectMeshToPovraySlot() {}
+void Morphlab::exploration3DPickTypeChangedSlot(int) {}
+void Morphlab::navigateExploration3DSamplesSlot(int) {}
+void Morphlab::ProjectiontoPlanarityOsculant() {}
+void Morphlab::LocalDeformationExploration() {}
+void Morphlab::LoadLocalDeformationMesh() {}
+void Morphlab::navigateDeformationSlot(int) {}
+void Morphlab::ChangeRefencePoint(int) {}
+void Morphlab::ChangeRefencePoint_Spin(double) {}
+void Morphlab::ChangeRings_slider(int) {}
+void Morphlab::ChangeRings_spin(int) {}
+void Morphlab::ChangeMeshSequence_slide(int) {}
+void Morphlab::UpdateMeshTangent_Osculant() {}
+void Morphlab::LoadReducedIntrinsicModels() {}
+void Morphlab::ChangeReducedIntrinsicDistance_slide(int) {}
+void Morphlab::UpdateMeshReduced_Intrinsic() {}
+void Morphlab::setDemoExploration2DSlot() {}
+void Morphlab::setDemoExploration3DSlot() {}
+void Morphlab::setTestCase1Slot() {}
+void Morphlab::setTestCase2Slot() {}
+void Morphlab::loadDemoTestCaseSlot() {}
+void Morphlab::generateDemoSampleSlot() {}
+void Morphlab::optimizeDemoSampleSlot() {}
+void Morphlab::optimizeDemoSampleStepsSlot() {}
+void Morphlab::navigateDemoSampleSlot(int) {}
+void Morphlab::updateSlotMesh() {}

@@ -1,0 +1,236 @@
+#ifndef MORPHLAB_MORPHLAB_H
+#define MORPHLAB_MORPHLAB_H
+
+#include "ColorMap.h"
+#include "Graph2DWidget.h"
+#include "GraphWindowHost.h"
+#include "ZovPluginInterface.h"
+#include "ui_TessalyNewPanel.h"
+
+#include "ge/GeVector.h"
+#include "mtk/GeMeshTemplate.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Exploration2DPlot;
+class Exploration3DWidget;
+class Facetry;
+class PQMeshNeighborhood;
+class QAction;
+class QDir;
+class QGridLayout;
+class QLabel;
+class QTabWidget;
+class QWidget;
+class Scenelet;
+
+namespace Ui {
+class Tessaly2DPlotNewFormClass;
+}
+
+typedef GeMeshTemplate PolyMesh;
+
+/// Morphlab is the shape-space exploration plug-in object: it places the
+/// "Tessaly" panel as a page of the host's plug-in tab area, owns the current
+/// neighbourhood and the exploration state, and runs every command in one of
+/// its slots. The slot order below is the meta-method order callers rely on;
+/// the slots without a body here take no action yet.
+class Morphlab : public QObject, public ZovPluginInterface, public GraphWindowHost
+{
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID ZovPluginInterface_iid)
+  Q_INTERFACES(ZovPluginInterface)
+
+public:
+  Morphlab();
+  /// Deletes the action, removes the tab and deletes the neighbourhood and the graph windows.
+  ~Morphlab() override;
+
+  /// Shows the panel as the current tab of the host's plug-in area; always true.
+  bool initialize(ZovMainWidget* mainWidget) override;
+  /// Deletes the action, removes the tab and deletes the neighbourhood; always true.
+  bool finalize() override;
+
+  void openGraphWindow(Graph2DPlot* plot) override;
+  void addGraphTab(Graph2DPlot* plot) override;
+
+  /// The first selected object when it is a mesh (with its tree text in \p name), else null.
+  Facetry* getSelectedMesh(QString& name);
+  /// The selected vertices of the first selected object, when that is a mesh.
+  bool getSelectedVertices(std::vector<int>& vertices);
+
+  /// The panel's widgets; valid while the tab page exists.
+  const Ui::TessalyNewPanelClass& panel() const { return ui; }
+  QAction* action() const { return tabAction; }
+  QWidget* page() const { return tabPage; }
+  int pageIndex() const { return tabIndex; }
+  Graph2DWidget* graphWindow() const { return graphWidget; }
+
+signals:
+  void CamFocus();
+
+public slots:
+  void showhideTabSlot();
+  void addTab(const char* tabTitle);
+  void removeTab();
+  void deleteListenerSlot(Scenelet* object);
+  void spinBoxRingSizeChanged(int ringSize);
+  void generatePQMeshNeighborhood();
+  void setSelectedVertexType();
+  void setSelectedFaceVertexType();
+  void loadNeighborhood();
+  void saveNeighborhood();
+  void loadTessalyScene();
+  void saveTessalyScene();
+  void explorePQShapeManifold();
+  void testCaseGridSlot();
+  void setReferenceMesh();
+  void visualizePlanarity(Facetry* renderMesh, COLOR_MAP_TYPE colormap_type);
+  void visualizeCircular(Facetry* renderMesh, COLOR_MAP_TYPE colormap_type);
+  void visualizeConical(Facetry* renderMesh, COLOR_MAP_TYPE colormap_type);
+  void visualizeGeometry(Facetry* renderMesh);
+  void visualizeFaceEnergy(Facetry* renderMesh, std::vector<double>& faceEnergy,
+                           COLOR_MAP_TYPE colormap_type = COLOR_MAP_JET, bool isUsingCutOff = false, double minCutOff = 0.0, double maxCutOff = 0.0,
+                           bool isSpecifyColor = false, std::vector<int>* faceHandleIds = nullptr,
+                           ZOV_COLOR_TYPE specifiedColor = 0, bool isReverseMap = false);
+  void visualizeVertexEnergy(Facetry* renderMesh, std::vector<double>& vertexEnergy,
+                             COLOR_MAP_TYPE colormap_type = COLOR_MAP_JET, bool isUsingCutOff = false, double minCutOff = 0.0, double maxCutOff = 0.0,
+                             bool isSpecifyColor = false, std::vector<int>* vertexHandleIds = nullptr,
+                             ZOV_COLOR_TYPE specifiedColor = 0, bool isReverseMap = false);
+  void getTotalPlanarityEnergy();
+  void testVertexDrag();
+  void MeshStiffness();
+  void MeshStiffness1();
+  void loadDeformationRatioFile();
+  void AddDeformationMesh();
+  void DeformationMeshChanged(int index);
+  void visualizationSlot();
+  int GenerateCircumCircleSlot();
+  void FairnessSliderChangeSlot(int pos);
+  void TangentDistanceEditChanged(QString str);
+  void DragOneVertexInNormalDirection();
+  void TangentDistanceChanged(int step);
+  void TangentDistanceChanged(double step);
+  void Fig6TangentDistanceChanged(int step);
+  void ExploreOneStep();
+  void DuplicateMesh();
+  void OffsetInNormalDirectionMesh();
+  void EvolutionInNormalDirection();
+  void testExploration2DSlot();
+  void SaveExploration2D();
+  void LoadExploration2D();
+  void ExploreCubicCurve(double val);
+  void ExploreCubicCurve_Slider(int val);
+  void ExploreCubicCurve();
+  void Vertex1DParabola();
+  void SubMeshGeneration(std::vector<OpenMesh::Vec3d>& path, int defindex);
+  void LayerMeshGeneration();
+  void exploration2DSamplePolygonSlot();
+  void navigateExplorationSamples(int sampleIndex);
+  void optimizeExplorationSamples();
+  void loadExploration2DSamples();
+  void saveExploration2DSamples();
+  void ClearFloorSelect();
+  void EndFloorSelect();
+  void SaveFloorSelect();
+  void loadFloorSelect();
+  void IntrinsicHessian();
+  PolyMesh* ComputeExplorationPolyhedron_OutofCore(PQMeshNeighborhood& pqMeshNeighborhood,
+                                                   std::vector<GeVector>& tangentbasis,
+                                                   std::vector<GeVector>& normalSpace, PolyMesh* refspheremesh);
+  void exploration3DSlot();
+  void loadNPCSlot();
+  void setPolySphereSlot();
+  void LoadExploration3D();
+  void SaveExploration3D();
+  void DeleteSelectedFace();
+  void optimizeExploration3DSamples();
+  void optimizeExploration3DSingleSample();
+  void putMeshBarycenterToOriginSlot();
+  void normalizeMeshByBoundingBoxSlot();
+  void genAvgLengthOneMeshSlot();
+  void exportSelectMeshToPovraySlot();
+  void exploration3DPickTypeChangedSlot(int index);
+  void navigateExploration3DSamplesSlot(int sampleIndex);
+  void ProjectiontoPlanarityOsculant();
+  void LocalDeformationExploration();
+  void LoadLocalDeformationMesh();
+  void navigateDeformationSlot(int index);
+  void ChangeRefencePoint(int pos);
+  void ChangeRefencePoint_Spin(double dis);
+  void ChangeRings_slider(int pos);
+  void ChangeRings_spin(int pos);
+  void ChangeMeshSequence_slide(int pos);
+  void UpdateMeshTangent_Osculant();
+  void LoadReducedIntrinsicModels();
+  void ChangeReducedIntrinsicDistance_slide(int index);
+  void UpdateMeshReduced_Intrinsic();
+
+private slots:
+  void setDemoExploration2DSlot();
+  void setDemoExploration3DSlot();
+  void setTestCase1Slot();
+  void setTestCase2Slot();
+  void loadDemoTestCaseSlot();
+  void generateDemoSampleSlot();
+  void optimizeDemoSampleSlot();
+  void optimizeDemoSampleStepsSlot();
+  void navigateDemoSampleSlot(int sampleIndex);
+  void updateSlotMesh();
+
+private:
+  /// Makes the panel's connections and fills its model lists.
+  void connectPanel();
+  /// The host's interface, null once the main window is gone.
+  ZovApplicationInterface* host() const;
+  /// Sets the face, edge and point boxes of a tree row to the panel's visibility boxes.
+  void applyPanelVisibility(QTreeWidgetItem* row);
+
+  ZovMainWidget* mainWidget;
+  // Guarded: the main window may be destroyed before the plug-in.
+  QPointer<QObject> mainWindowGuard;
+  QWidget* pluginWidget;
+  QPointer<QTabWidget> pluginTabWidget;
+  // Guarded: the host's tab area deletes the page with itself.
+  QPointer<QWidget> tabPage;
+  QGridLayout* tabLayout;
+  int tabIndex;
+  Scenelet* watchedObject;
+  QAction* tabAction;
+  QLabel* watchedObjectLabel;
+  QPointer<Graph2DWidget> graphWidget;
+  Ui::Tessaly2DPlotNewFormClass* graphForm;
+  Exploration2DPlot* exploration2DPlot;
+  Exploration3DWidget* exploration3DWidget;
+  int loadedModel;
+  PQMeshNeighborhood* neighborhood;
+  PQMeshNeighborhood* initialNeighborhood;
+  Ui::TessalyNewPanelClass ui;
+  int objectCountAtLoad;
+  int exploredOnce;
+  std::vector<int> exploredVertices;
+  GeMeshTemplate* referenceSampleMesh;
+  std::vector<std::pair<double, double>> fairnessHistory;
+  std::vector<GeVector> explorationPoints;
+  std::vector<double> fairnessValues;
+  std::vector<GeVector> explorationDirections;
+  std::vector<GeVector> explorationBases;
+  std::vector<GeVector> fittingCoefficients;
+  QString sceneFolder;
+  int testCase;
+  int demoIs2D;
+  QDir* testCaseDir;
+
+  // Every graph window opened, with its form: the windows have no parent, so
+  // the plug-in deletes them when it goes.
+  std::vector<std::pair<QPointer<Graph2DWidget>, std::unique_ptr<Ui::Tessaly2DPlotNewFormClass>>> graphWindows;
+};
+
+#endif
