@@ -1,6 +1,7 @@
 #include "Morphlab.h"
 
 #include "Graph2DWidget.h"
+#include "PanelSelection.h"
 #include "PQMeshNeighborhood.h"
 #include "ui_Tessaly2DPlotNewForm.h"
 
@@ -226,33 +227,14 @@ void Morphlab::addGraphTab(Graph2DPlot* plot)
 Facetry* Morphlab::getSelectedMesh(QString& name)
 {
   ZovApplicationInterface* app = host();
-  if (!app)
-    return nullptr;
-  QList<QTreeWidgetItem*> items;
-  QList<Scenelet*> objects;
-  app->getSelectedObjects(&items, &objects);
-  if (objects.isEmpty())
-    return nullptr;
-  Facetry* mesh = dynamic_cast<Facetry*>(objects.first());
-  if (mesh && !items.isEmpty())
-    name = items.first()->text(0);
-  return mesh;
+  return app ? PanelSelection::selectedMesh(*app, name) : nullptr;
 }
 
 bool Morphlab::getSelectedVertices(std::vector<int>& vertices)
 {
   vertices.clear();
   ZovApplicationInterface* app = host();
-  if (!app)
-    return false;
-  QList<Scenelet*> objects;
-  app->getSelectedObjects(nullptr, &objects);
-  if (objects.isEmpty() || !dynamic_cast<Facetry*>(objects.first()))
-    return false;
-  std::list<int> selected;
-  app->getObjectSelection(objects.first(), &selected, nullptr, nullptr);
-  vertices.assign(selected.begin(), selected.end());
-  return true;
+  return app && PanelSelection::selectedVertices(*app, vertices);
 }
 
 void Morphlab::applyPanelVisibility(QTreeWidgetItem* row)

@@ -1,0 +1,23 @@
+#ifndef MORPHLAB_PANELSELECTION_H
+#define MORPHLAB_PANELSELECTION_H
+
+#include <QString>
+
+#include <vector>
+
+class Facetry;
+class ZovApplicationInterface;
+
+/// What the exploration commands read of the host's selection.
+namespace PanelSelection
+{
+/// The first selected object when it is a mesh, with the text of its tree row
+/// in \p name; null (and \p name unchanged) otherwise.
+Facetry* selectedMesh(ZovApplicationInterface& host, QString& name);
+
+/// The selected vertices of the first selected object in their order; false
+/// (and \p vertices empty) when that object is not a mesh or nothing is selected.
+bool selectedVertices(ZovApplicationInterface& host, std::vector<int>& vertices);
+}
+
+#endif

@@ -1,0 +1,61 @@
+// What the exploration commands read of the host's selection: the first
+// selected object counts, and only when it is a mesh.
+
+#include "FacetoolsTestSupport.h"
+#include "FakeHost.h"
+#include "PanelSelection.h"
+#include "Polystrand.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const auto* const coinEnvironment = ::testing::AddGlobalTestEnvironment(new FacetryCoinEnvironment);
+
+TEST(PanelSelection, TheFirstSelectedMeshAndItsRowText)
+{
+  FakeHost host;
+  QString name = "unchanged";
+  EXPECT_EQ(PanelSelection::selectedMesh(host, name), nullptr);
+  EXPECT_EQ(name, "unchanged");
+
+  Facetry* mesh = new Facetry();
+  host.select(mesh, "grid");
+  host.select(new Polystrand(), "lines");
+  EXPECT_EQ(PanelSelection::selectedMesh(host, name), mesh);
+  EXPECT_EQ(name, "grid");
+
+  host.deselectAll();
+  host.select(new Polystrand(), "lines");
+  host.select(new Facetry(), "second");
+  name = "unchanged";
+  EXPECT_EQ(PanelSelection::selectedMesh(host, name), nullptr);
+  EXPECT_EQ(name, "unchanged");
+}
+
+TEST(PanelSelection, SelectedVerticesOfTheFirstMeshInTheirOrder)
+{
+  FakeHost host;
+  std::vector<int> vertices = {7};
+  EXPECT_FALSE(PanelSelection::selectedVertices(host, vertices));
+  EXPECT_TRUE(vertices.empty());
+
+  Polystrand* lines = new Polystrand();
+  host.select(lines, "lines");
+  host.vertexSelection[lines] = {1, 2};
+  vertices = {7};
+  EXPECT_FALSE(PanelSelection::selectedVertices(host, vertices));
+  EXPECT_TRUE(vertices.empty());
+
+  host.deselectAll();
+  Facetry* mesh = new Facetry();
+  host.select(mesh, "grid");
+  vertices = {7};
+  EXPECT_TRUE(PanelSelection::selectedVertices(host, vertices)); // a mesh with nothing picked
+  EXPECT_TRUE(vertices.empty());
+  host.vertexSelection[mesh] = {12, 3, 40};
+  EXPECT_TRUE(PanelSelection::selectedVertices(host, vertices));
+  EXPECT_EQ(vertices, std::vector<int>({12, 3, 40}));
+}
+
+} // namespace
