@@ -120,8 +120,10 @@ void Morphlab::removeTab()
   if (tabPage) {
     // The page lives in a scroll area; both go together.
     QWidget* scrollArea = tabPage->parentWidget() ? tabPage->parentWidget()->parentWidget() : nullptr;
-    if (tabIndex >= 0 && pluginTabWidget && pluginTabWidget->widget(tabIndex) == scrollArea)
-      pluginTabWidget->removeTab(tabIndex);
+    // Found by its page: other plug-ins' tabs may have moved it since it was added.
+    const int index = pluginTabWidget && scrollArea ? pluginTabWidget->indexOf(scrollArea) : -1;
+    if (tabIndex >= 0 && index >= 0)
+      pluginTabWidget->removeTab(index);
     if (scrollArea && qobject_cast<QScrollArea*>(scrollArea))
       scrollArea->deleteLater();
     else

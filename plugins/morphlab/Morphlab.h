@@ -97,13 +97,13 @@ public slots:
   void visualizeConical(Facetry* renderMesh, COLOR_MAP_TYPE colormap_type);
   void visualizeGeometry(Facetry* renderMesh);
   void visualizeFaceEnergy(Facetry* renderMesh, std::vector<double>& faceEnergy,
-                           COLOR_MAP_TYPE colormap_type = COLOR_MAP_JET, bool isUsingCutOff = false, double minCutOff = 0.0, double maxCutOff = 0.0,
-                           bool isSpecifyColor = false, std::vector<int>* faceHandleIds = nullptr,
-                           ZOV_COLOR_TYPE specifiedColor = 0, bool isReverseMap = false);
+                           COLOR_MAP_TYPE colormap_type = COLOR_MAP_JET, bool isUsingCutOff = false,
+                           double minCutOff = 0.0, double maxCutOff = 0.0, bool isSpecifyColor = false,
+                           std::vector<int>* faceHandleIds = nullptr, ZOV_COLOR_TYPE specifiedColor = 0, bool isReverseMap = false);
   void visualizeVertexEnergy(Facetry* renderMesh, std::vector<double>& vertexEnergy,
-                             COLOR_MAP_TYPE colormap_type = COLOR_MAP_JET, bool isUsingCutOff = false, double minCutOff = 0.0, double maxCutOff = 0.0,
-                             bool isSpecifyColor = false, std::vector<int>* vertexHandleIds = nullptr,
-                             ZOV_COLOR_TYPE specifiedColor = 0, bool isReverseMap = false);
+                             COLOR_MAP_TYPE colormap_type = COLOR_MAP_JET, bool isUsingCutOff = false,
+                             double minCutOff = 0.0, double maxCutOff = 0.0, bool isSpecifyColor = false,
+                             std::vector<int>* vertexHandleIds = nullptr, ZOV_COLOR_TYPE specifiedColor = 0, bool isReverseMap = false);
   void getTotalPlanarityEnergy();
   void testVertexDrag();
   void MeshStiffness();

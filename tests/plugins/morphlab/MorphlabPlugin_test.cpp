@@ -75,7 +75,10 @@ protected:
     QSettings("Orvanta", "ZOV").clear();
   }
 
-  QWidget* page() const { return host.tabs.count() ? qobject_cast<QScrollArea*>(host.tabs.widget(0))->widget() : nullptr; }
+  QWidget* page() const
+  {
+    return host.tabs.count() ? qobject_cast<QScrollArea*>(host.tabs.widget(0))->widget() : nullptr;
+  }
 
   template <typename T = QWidget>
   T* control(const char* name) const
@@ -462,8 +465,12 @@ TEST_F(MorphlabPlugin, FinalizeTakesThePanelAway)
 {
   ASSERT_TRUE(plugin->initialize(host.asMainWidget()));
   QPointer<QWidget> area = host.tabs.widget(0);
+  host.tabs.insertTab(0, new QWidget, "Before"); // moves the panel's tab along
+  host.tabs.addTab(new QWidget, "After");
   EXPECT_TRUE(plugin->finalize());
-  EXPECT_EQ(host.tabs.count(), 0);
+  ASSERT_EQ(host.tabs.count(), 2);
+  EXPECT_EQ(host.tabs.tabText(0), "Before");
+  EXPECT_EQ(host.tabs.tabText(1), "After");
   EXPECT_FALSE(root->findChild<QAction*>());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(area); // the page goes with its scroll area
