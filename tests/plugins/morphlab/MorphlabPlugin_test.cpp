@@ -461,6 +461,34 @@ TEST_F(MorphlabPlugin, SlotsWithoutBodiesReturnEmptyValues)
   EXPECT_EQ(polyhedron, nullptr);
 }
 
+TEST_F(MorphlabPlugin, CommandsWithoutBodiesChangeNothing)
+{
+  ASSERT_TRUE(plugin->initialize(host.asMainWidget()));
+  QSettings("Orvanta", "ZOV").clear();
+  const QMetaObject* meta = root->metaObject();
+  for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+    const QMetaMethod method = meta->method(i);
+    const QByteArray name = method.name();
+    if (method.methodType() != QMetaMethod::Slot || method.parameterCount() != 0 || name == "removeTab" ||
+        name == "showhideTabSlot")
+      continue;
+    method.invoke(root, Qt::DirectConnection);
+  }
+  EXPECT_EQ(host.tabs.count(), 1);
+  EXPECT_TRUE(page());
+  EXPECT_TRUE(host.appended.empty());
+  EXPECT_TRUE(QSettings("Orvanta", "ZOV").allKeys().isEmpty());
+}
+
+TEST_F(MorphlabPlugin, ANewObjectFollowsADestroyedOne)
+{
+  delete root;
+  root = loader.instance();
+  ASSERT_TRUE(root);
+  EXPECT_STREQ(root->metaObject()->className(), "Morphlab");
+  EXPECT_EQ(loader.instance(), root);
+}
+
 TEST_F(MorphlabPlugin, FinalizeTakesThePanelAway)
 {
   ASSERT_TRUE(plugin->initialize(host.asMainWidget()));
