@@ -252,12 +252,9 @@ void Morphlab::applyPanelVisibility(QTreeWidgetItem* row)
 }
 
 // Commands whose bodies are not built yet take no action.
-void Morphlab::spinBoxRingSizeChanged(int) {}
 void Morphlab::generatePQMeshNeighborhood() {}
 void Morphlab::setSelectedVertexType() {}
 void Morphlab::setSelectedFaceVertexType() {}
-void Morphlab::loadNeighborhood() {}
-void Morphlab::saveNeighborhood() {}
 void Morphlab::loadTessalyScene() {}
 void Morphlab::saveTessalyScene() {}
 void Morphlab::explorePQShapeManifold() {}
@@ -266,7 +263,6 @@ void Morphlab::setReferenceMesh() {}
 void Morphlab::visualizePlanarity(Facetry*, COLOR_MAP_TYPE) {}
 void Morphlab::visualizeCircular(Facetry*, COLOR_MAP_TYPE) {}
 void Morphlab::visualizeConical(Facetry*, COLOR_MAP_TYPE) {}
-void Morphlab::visualizeGeometry(Facetry*) {}
 void Morphlab::visualizeFaceEnergy(Facetry*, std::vector<double>&, COLOR_MAP_TYPE, bool, double, double, bool,
                                    std::vector<int>*, ZOV_COLOR_TYPE, bool)
 {
@@ -311,10 +307,6 @@ void Morphlab::navigateExplorationSamples(int) {}
 void Morphlab::optimizeExplorationSamples() {}
 void Morphlab::loadExploration2DSamples() {}
 void Morphlab::saveExploration2DSamples() {}
-void Morphlab::ClearFloorSelect() {}
-void Morphlab::EndFloorSelect() {}
-void Morphlab::SaveFloorSelect() {}
-void Morphlab::loadFloorSelect() {}
 void Morphlab::IntrinsicHessian() {}
 PolyMesh* Morphlab::ComputeExplorationPolyhedron_OutofCore(PQMeshNeighborhood&, std::vector<GeVector>&,
                                                            std::vector<GeVector>&, PolyMesh*)
@@ -329,10 +321,6 @@ void Morphlab::SaveExploration3D() {}
 void Morphlab::DeleteSelectedFace() {}
 void Morphlab::optimizeExploration3DSamples() {}
 void Morphlab::optimizeExploration3DSingleSample() {}
-void Morphlab::putMeshBarycenterToOriginSlot() {}
-void Morphlab::normalizeMeshByBoundingBoxSlot() {}
-void Morphlab::genAvgLengthOneMeshSlot() {}
-void Morphlab::exportSelectMeshToPovraySlot() {}
 void Morphlab::exploration3DPickTypeChangedSlot(int) {}
 void Morphlab::navigateExploration3DSamplesSlot(int) {}
 void Morphlab::ProjectiontoPlanarityOsculant() {}
@@ -341,8 +329,6 @@ void Morphlab::LoadLocalDeformationMesh() {}
 void Morphlab::navigateDeformationSlot(int) {}
 void Morphlab::ChangeRefencePoint(int) {}
 void Morphlab::ChangeRefencePoint_Spin(double) {}
-void Morphlab::ChangeRings_slider(int) {}
-void Morphlab::ChangeRings_spin(int) {}
 void Morphlab::ChangeMeshSequence_slide(int) {}
 void Morphlab::UpdateMeshTangent_Osculant() {}
 void Morphlab::LoadReducedIntrinsicModels() {}

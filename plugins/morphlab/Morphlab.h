@@ -22,6 +22,7 @@
 class Exploration2DPlot;
 class Exploration3DWidget;
 class Facetry;
+class NeighborhoodCommands;
 class PQMeshNeighborhood;
 class QAction;
 class QDir;
@@ -192,6 +193,14 @@ private:
   ZovApplicationInterface* host() const;
   /// Sets the face, edge and point boxes of a tree row to the panel's visibility boxes.
   void applyPanelVisibility(QTreeWidgetItem* row);
+  /// The neighbourhood and floor commands over the host and the current
+  /// neighbourhood, with modal message boxes; null without a host.
+  std::unique_ptr<NeighborhoodCommands> neighborhoodCommands();
+  /// The main window as the parent of dialogs; null when it is no widget.
+  QWidget* dialogParent() const;
+  /// The file chosen in an open or save dialog with a translated caption and
+  /// filter; empty when cancelled or without a main window to ask.
+  QString chooseFile(bool forSaving, const char* caption, const char* filter) const;
 
   ZovMainWidget* mainWidget;
   // Guarded: the main window may be destroyed before the plug-in.
