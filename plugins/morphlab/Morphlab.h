@@ -66,6 +66,11 @@ public:
   Facetry* getSelectedMesh(QString& name);
   /// The selected vertices of the first selected object, when that is a mesh.
   bool getSelectedVertices(std::vector<int>& vertices);
+  /// Gives a 2-D exploration view the bases and this object's mesh display.
+  void attachExploration2DPlot(Exploration2DPlot* plot);
+  /// Builds the mesh of a point of the 2-D exploration plane and shows it in
+  /// place of the oldest object; nothing without a neighbourhood or six bases.
+  void showExploration2DMesh(double x, double y);
 
   /// The panel's widgets; valid while the tab page exists.
   const Ui::TessalyNewPanelClass& panel() const { return ui; }
