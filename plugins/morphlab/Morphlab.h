@@ -48,6 +48,8 @@ class Morphlab : public QObject, public ZovPluginInterface, public GraphWindowHo
   Q_OBJECT
   Q_PLUGIN_METADATA(IID ZovPluginInterface_iid)
   Q_INTERFACES(ZovPluginInterface)
+  // The 3-D exploration view's adapter reads the neighbourhood, bases and panel.
+  friend class MorphlabExplorationViewHost;
 
 public:
   Morphlab();

@@ -1,0 +1,46 @@
+#include "MorphlabExplorationViewHost.h"
+
+#include "ExplorationMeshPresenter.h"
+#include "Morphlab.h"
+
+PQMeshNeighborhood* MorphlabExplorationViewHost::explorationNeighborhood()
+{
+  return plugin_->neighborhood;
+}
+
+const std::vector<GeVector>& MorphlabExplorationViewHost::exploration3DBases()
+{
+  return plugin_->explorationBases;
+}
+
+ExplorationViewHost::MeshMode MorphlabExplorationViewHost::explorationMeshMode()
+{
+  // Without the panel page its buttons are gone.
+  if (!plugin_->tabPage)
+    return NoMesh;
+  if (plugin_->ui.radioButton_Tangent->isChecked())
+    return TangentMesh;
+  if (plugin_->ui.radioButton_Osculant->isChecked())
+    return OsculantMesh;
+  return NoMesh;
+}
+
+void MorphlabExplorationViewHost::showExplorationMesh(GeMeshTemplate* mesh)
+{
+  ZovApplicationInterface* app = plugin_->host();
+  if (!app)
+  {
+    delete mesh;
+    return;
+  }
+  QTreeWidgetItem* row = nullptr;
+  Facetry* object = ExplorationMeshPresenter::present(*app, mesh, &row);
+  if (!object)
+    return;
+  if (row)
+    plugin_->applyPanelVisibility(row);
+  if (plugin_->tabPage && plugin_->ui.radioButton_showPlanarity->isChecked())
+    plugin_->visualizePlanarity(object, COLOR_MAP_RAINBOW);
+  else
+    plugin_->visualizeGeometry(object);
+}
