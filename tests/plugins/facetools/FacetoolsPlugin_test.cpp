@@ -21,12 +21,6 @@ namespace {
 
 const auto* const coinEnvironment = ::testing::AddGlobalTestEnvironment(new FacetryCoinEnvironment);
 
-QString pluginPath()
-{
-  const char* bin = std::getenv("ZOV_BIN_DIR");
-  return QString::fromLocal8Bit(bin ? bin : ".") + "/plugins/libFacetools.so";
-}
-
 class FacetoolsPlugin : public ::testing::Test
 {
 protected:
@@ -35,12 +29,10 @@ protected:
   void SetUp() override
   {
     QSettings("Orvanta", "ZOV").clear();
-    // Every symbol resolved at load: this program does not link the point-cloud
-    // library, and the plug-in must not need it.
-    loader.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    loader.setFileName(pluginPath());
-    root = loader.instance();
-    ASSERT_TRUE(root) << loader.errorString().toStdString();
+    // This program does not link the point-cloud library, and the plug-in must not need it.
+    std::string error;
+    root = loadBuiltPlugin(loader, "Facetools", error);
+    ASSERT_TRUE(root) << error;
     plugin = qobject_cast<ZovPluginInterface*>(root);
     ASSERT_TRUE(plugin);
   }

@@ -6,6 +6,7 @@
 #include "FacetryTestSupport.h"
 
 #include <QApplication>
+#include <QPluginLoader>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -51,6 +52,20 @@ inline void startTestApplication()
   static QTemporaryDir settingsFolder;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+}
+
+// Loads lib<name>.so from the build's plug-in folder as the host does, but with every
+// symbol resolved at load, so an undefined one fails here rather than in the program.
+// Returns the plug-in's root object, or null with the loader's error in error.
+inline QObject* loadBuiltPlugin(QPluginLoader& loader, const char* name, std::string& error)
+{
+  const char* bin = std::getenv("ZOV_BIN_DIR");
+  loader.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+  loader.setFileName(QString::fromLocal8Bit(bin ? bin : ".") + "/plugins/lib" + name + ".so");
+  QObject* root = loader.instance();
+  if (!root)
+    error = loader.errorString().toStdString();
+  return root;
 }
 
 #endif

@@ -30,12 +30,6 @@
 
 namespace {
 
-QString pluginPath()
-{
-  const char* bin = std::getenv("ZOV_BIN_DIR");
-  return QString::fromLocal8Bit(bin ? bin : ".") + "/plugins/libMorphlab.so";
-}
-
 // The mesh-tools host with the plug-in tab area of the main window.
 class PanelHost : public FakeHost
 {
@@ -60,11 +54,9 @@ protected:
   void SetUp() override
   {
     QSettings("Orvanta", "ZOV").clear();
-    // Every symbol resolved at load: an undefined one would only show in the program.
-    loader.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    loader.setFileName(pluginPath());
-    root = loader.instance();
-    ASSERT_TRUE(root) << loader.errorString().toStdString();
+    std::string error;
+    root = loadBuiltPlugin(loader, "Morphlab", error);
+    ASSERT_TRUE(root) << error;
     plugin = qobject_cast<ZovPluginInterface*>(root);
     ASSERT_TRUE(plugin);
   }
