@@ -3,7 +3,7 @@
 
 #include "ColorMap.h"
 #include "Graph2DWidget.h"
-#include "GraphWindowHost.h"
+#include "GraphPlotWindowHost.h"
 #include "ZovPluginInterface.h"
 #include "ui_TessalyNewPanel.h"
 
@@ -43,7 +43,7 @@ typedef GeMeshTemplate PolyMesh;
 /// neighbourhood and the exploration state, and runs every command in one of
 /// its slots. The slot order below is the meta-method order callers rely on;
 /// the slots without a body here take no action yet.
-class Morphlab : public QObject, public ZovPluginInterface, public GraphWindowHost
+class Morphlab : public QObject, public ZovPluginInterface, public GraphPlotWindowHost
 {
   Q_OBJECT
   Q_PLUGIN_METADATA(IID ZovPluginInterface_iid)

@@ -5,7 +5,7 @@
 #include "FacetoolsTestSupport.h"
 #include "FakeHost.h"
 #include "Graph2DPlot.h"
-#include "GraphWindowHost.h"
+#include "GraphPlotWindowHost.h"
 #include "PQMeshNeighborhood.h"
 #include "ZovPluginInterface.h"
 
@@ -507,7 +507,7 @@ TEST_F(MorphlabPlugin, OutlivesItsMainWindow)
 
 TEST_F(MorphlabPlugin, PlotsOpenInGraphWindowsThatGoWithThePlugin)
 {
-  GraphWindowHost* graphs = dynamic_cast<GraphWindowHost*>(plugin);
+  GraphPlotWindowHost* graphs = dynamic_cast<GraphPlotWindowHost*>(plugin);
   ASSERT_TRUE(graphs);
   Graph2DPlot* first = new Graph2DPlot;
   first->setTitle("Fairness");

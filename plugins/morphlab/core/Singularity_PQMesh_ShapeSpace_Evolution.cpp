@@ -1,6 +1,5 @@
 #include "Singularity_PQMesh_ShapeSpace_Evolution.h"
 
-#include "Graph2DPlot.h"
 #include "GraphWindowHost.h"
 
 Singularity_PQMesh_ShapeSpace_Evolution::Singularity_PQMesh_ShapeSpace_Evolution() : QObject(nullptr) {}
@@ -29,11 +28,5 @@ void Singularity_PQMesh_ShapeSpace_Evolution::addPlot(const std::vector<GraphSer
 {
   if (!plugin)
     return;
-  Graph2DPlot* plot = new Graph2DPlot;
-  plot->addSeries(series, name.toUtf8().constData(), r, g, b);
-  plot->setTitle(name);
-  if (newWindow)
-    plugin->openGraphWindow(plot);
-  else
-    plugin->addGraphTab(plot);
+  plugin->plotSeries(series, name, r, g, b, newWindow != 0);
 }

@@ -1,6 +1,6 @@
 #include "Graph2DPlot.h"
 #include "Graph2DWidget.h"
-#include "GraphWindowHost.h"
+#include "GraphPlotWindowHost.h"
 #include "Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution.h"
 #include "ui_Tessaly2DPlotNewForm.h"
 
@@ -244,7 +244,7 @@ TEST_F(GraphWidgetTest, ColoursOutsideTheUnitRangeAreClamped)
   EXPECT_LT(middle.blue(), 100);
 }
 
-class RecordingHost : public GraphWindowHost
+class RecordingHost : public GraphPlotWindowHost
 {
 public:
   void openGraphWindow(Graph2DPlot* plot) override { opened.emplace_back(plot); }
