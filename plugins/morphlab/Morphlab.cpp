@@ -263,12 +263,8 @@ void Morphlab::setReferenceMesh() {}
 void Morphlab::visualizePlanarity(Facetry*, COLOR_MAP_TYPE) {}
 void Morphlab::visualizeCircular(Facetry*, COLOR_MAP_TYPE) {}
 void Morphlab::visualizeConical(Facetry*, COLOR_MAP_TYPE) {}
-void Morphlab::visualizeFaceEnergy(Facetry*, std::vector<double>&, COLOR_MAP_TYPE, bool, double, double, bool,
-                                   std::vector<int>*, ZOV_COLOR_TYPE, bool)
-{
-}
-void Morphlab::visualizeVertexEnergy(Facetry*, std::vector<double>&, COLOR_MAP_TYPE, bool, double, double, bool,
-                                     std::vector<int>*, ZOV_COLOR_TYPE, bool)
+void Morphlab::visualizeVertexEnergy(Facetry*, vector<double>&, COLOR_MAP_TYPE, bool, double, double, bool,
+                                     vector<int>*, ZOV_COLOR_TYPE, bool)
 {
 }
 void Morphlab::getTotalPlanarityEnergy() {}
@@ -308,8 +304,8 @@ void Morphlab::optimizeExplorationSamples() {}
 void Morphlab::loadExploration2DSamples() {}
 void Morphlab::saveExploration2DSamples() {}
 void Morphlab::IntrinsicHessian() {}
-PolyMesh* Morphlab::ComputeExplorationPolyhedron_OutofCore(PQMeshNeighborhood&, std::vector<GeVector>&,
-                                                           std::vector<GeVector>&, PolyMesh*)
+PolyMesh* Morphlab::ComputeExplorationPolyhedron_OutofCore(PQMeshNeighborhood&, vector<GeVector>&,
+                                                           vector<GeVector>&, PolyMesh*)
 {
   return nullptr;
 }

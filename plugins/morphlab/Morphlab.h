@@ -37,6 +37,9 @@ class Tessaly2DPlotNewFormClass;
 }
 
 typedef GeMeshTemplate PolyMesh;
+// The method table's signatures name the list type without its namespace;
+// declaring the slots the same way keeps connections by those texts working.
+using std::vector;
 
 /// Morphlab is the shape-space exploration plug-in object: it places the
 /// "Tessaly" panel as a page of the host's plug-in tab area, owns the current
@@ -74,6 +77,10 @@ public:
   /// place of the oldest object; nothing without a neighbourhood or six bases.
   void showExploration2DMesh(double x, double y);
 
+  /// Colours the faces of \p renderMesh by the planarity of its quads through
+  /// the map \p colormap_type; faces that are not quads are drawn in (67, 90, 130).
+  void visualizeQuadPlanarity(Facetry* renderMesh, COLOR_MAP_TYPE colormap_type);
+
   /// The panel's widgets; valid while the tab page exists.
   const Ui::TessalyNewPanelClass& panel() const { return ui; }
   QAction* action() const { return tabAction; }
@@ -104,14 +111,14 @@ public slots:
   void visualizeCircular(Facetry* renderMesh, COLOR_MAP_TYPE colormap_type);
   void visualizeConical(Facetry* renderMesh, COLOR_MAP_TYPE colormap_type);
   void visualizeGeometry(Facetry* renderMesh);
-  void visualizeFaceEnergy(Facetry* renderMesh, std::vector<double>& faceEnergy,
+  void visualizeFaceEnergy(Facetry* renderMesh, vector<double>& faceEnergy,
                            COLOR_MAP_TYPE colormap_type = COLOR_MAP_JET, bool isUsingCutOff = false,
                            double minCutOff = 0.0, double maxCutOff = 0.0, bool isSpecifyColor = false,
-                           std::vector<int>* faceHandleIds = nullptr, ZOV_COLOR_TYPE specifiedColor = 0, bool isReverseMap = false);
-  void visualizeVertexEnergy(Facetry* renderMesh, std::vector<double>& vertexEnergy,
+                           vector<int>* faceHandleIds = nullptr, ZOV_COLOR_TYPE specifiedColor = 0, bool isReverseMap = false);
+  void visualizeVertexEnergy(Facetry* renderMesh, vector<double>& vertexEnergy,
                              COLOR_MAP_TYPE colormap_type = COLOR_MAP_JET, bool isUsingCutOff = false,
                              double minCutOff = 0.0, double maxCutOff = 0.0, bool isSpecifyColor = false,
-                             std::vector<int>* vertexHandleIds = nullptr, ZOV_COLOR_TYPE specifiedColor = 0, bool isReverseMap = false);
+                             vector<int>* vertexHandleIds = nullptr, ZOV_COLOR_TYPE specifiedColor = 0, bool isReverseMap = false);
   void getTotalPlanarityEnergy();
   void testVertexDrag();
   void MeshStiffness();
@@ -151,8 +158,8 @@ public slots:
   void loadFloorSelect();
   void IntrinsicHessian();
   PolyMesh* ComputeExplorationPolyhedron_OutofCore(PQMeshNeighborhood& pqMeshNeighborhood,
-                                                   std::vector<GeVector>& tangentbasis,
-                                                   std::vector<GeVector>& normalSpace, PolyMesh* refspheremesh);
+                                                   vector<GeVector>& tangentbasis,
+                                                   vector<GeVector>& normalSpace, PolyMesh* refspheremesh);
   void exploration3DSlot();
   void loadNPCSlot();
   void setPolySphereSlot();
@@ -200,6 +207,9 @@ private:
   ZovApplicationInterface* host() const;
   /// Sets the face, edge and point boxes of a tree row to the panel's visibility boxes.
   void applyPanelVisibility(QTreeWidgetItem* row);
+  /// Colours \p object by quad planarity when the panel's "Planarity" is chosen,
+  /// else shows its plain geometry.
+  void applyPanelColouring(Facetry* object);
   /// The neighbourhood and floor commands over the host and the current
   /// neighbourhood, with modal message boxes; null without a host.
   std::unique_ptr<NeighborhoodCommands> neighborhoodCommands();

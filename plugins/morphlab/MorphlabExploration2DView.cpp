@@ -2,7 +2,6 @@
 
 #include "Exploration2DMeshBuilder.h"
 #include "Exploration2DPlot.h"
-#include "FaceEnergyColoring.h"
 
 #include "Facetry.h"
 #include "ZovApplicationInterface.h"
@@ -49,10 +48,5 @@ void Morphlab::showExploration2DMesh(double x, double y)
     app->deleteObject(objects.first());
   }
   applyPanelVisibility(row);
-  if (ui.radioButton_showPlanarity->isChecked()) {
-    colorFacesByQuadPlanarity(*object->mesh(), COLOR_MAP_RAINBOW);
-    object->updateSoShape();
-  } else {
-    visualizeGeometry(object);
-  }
+  applyPanelColouring(object);
 }

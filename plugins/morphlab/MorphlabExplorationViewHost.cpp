@@ -39,8 +39,5 @@ void MorphlabExplorationViewHost::showExplorationMesh(GeMeshTemplate* mesh)
     return;
   if (row)
     plugin_->applyPanelVisibility(row);
-  if (plugin_->tabPage && plugin_->ui.radioButton_showPlanarity->isChecked())
-    plugin_->visualizePlanarity(object, COLOR_MAP_RAINBOW);
-  else
-    plugin_->visualizeGeometry(object);
+  plugin_->applyPanelColouring(object);
 }
