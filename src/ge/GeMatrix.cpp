@@ -1,12 +1,15 @@
 #include "ge/GeMatrix.h"
 
+#include "ge/GeBlasThreads.h"
+
 #include <algorithm>
 #include <cstddef>
 
 extern "C" {
-// Fortran LAPACK entry points; the trailing length is the hidden length of TRANS.
-void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
-            double* b, const int* ldb, int* info);
+// Fortran LAPACK entry points; the trailing lengths are the hidden lengths of TRANS.
+void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
+void dgetrs_(const char* trans, const int* n, const int* nrhs, const double* a, const int* lda,
+             const int* ipiv, double* b, const int* ldb, int* info, std::size_t transLength);
 void dgels_(const char* trans, const int* m, const int* n, const int* nrhs, double* a,
             const int* lda, double* b, const int* ldb, double* work, const int* lwork,
             int* info, std::size_t transLength);
@@ -160,11 +163,18 @@ GeVector GeMatrix::solve(const GeVector& b) const
   const int oneColumn = 1;
   int info = 0;
   double* rhs = nullptr;
+  const GeBlasThreads threads(std::min(m, n));
+  const char transpose = 'T';
   if (m == n) {
-    double* a = copyColMajor();
+    // The row-major copy is A^T to LAPACK: factor that (what DGESV does to A)
+    // and solve the transposed system, which is A x = b. A plain copy instead
+    // of a transposing one; as with DGESV, a singular factor leaves x = b.
+    double* a = copyRowMajor();
     int* pivots = new int[m];
     rhs = b.copyData();
-    dgesv_(&n, &oneColumn, a, &m, pivots, rhs, &m, &info);
+    dgetrf_(&n, &n, a, &n, pivots, &info);
+    if (info == 0)
+      dgetrs_(&transpose, &n, &oneColumn, a, &n, pivots, rhs, &n, &info, 1);
     delete[] pivots;
     delete[] a;
   } else {
@@ -176,7 +186,6 @@ GeVector GeMatrix::solve(const GeVector& b) const
     std::copy(b.data, b.data + m, rhs);
     const int workSize = 2 * std::min(m, n);
     double* work = new double[workSize];
-    const char transpose = 'T';
     dgels_(&transpose, &n, &m, &oneColumn, a, &n, rhs, &ldb, work, &workSize, &info, 1);
     delete[] work;
     delete[] a;
