@@ -1,8 +1,9 @@
 #include "SceneFile.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -69,11 +70,15 @@ bool SceneFile::parse(const std::string& text, SceneFile& out)
 
 bool SceneFile::read(const std::string& fileName, SceneFile& out)
 {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in)
+  // A folder opens as a stream but cannot be read: only regular files are scenes.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(fileName, error))
     return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return parse(text, out);
+  std::ifstream in(fileName, std::ios::binary);
+  std::ostringstream text;
+  if (!in || !(text << in.rdbuf()))
+    return parse(std::string(), out);
+  return parse(text.str(), out);
 }
 
 std::string SceneFile::folderOf(const std::string& fileName)
