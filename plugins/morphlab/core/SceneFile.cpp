@@ -83,6 +83,7 @@ bool SceneFile::read(const std::string& fileName, SceneFile& out)
 
 std::string SceneFile::folderOf(const std::string& fileName)
 {
+  // A bare file name lies in the current folder (not in a folder of its own name).
   const std::size_t slash = fileName.rfind('/');
-  return slash == std::string::npos ? fileName : fileName.substr(0, slash);
+  return slash == std::string::npos ? std::string(".") : fileName.substr(0, slash);
 }

@@ -21,7 +21,7 @@ struct SceneFile
   static bool read(const std::string& fileName, SceneFile& out);
   /// Parses the text of a scene file; the same rules as read().
   static bool parse(const std::string& text, SceneFile& out);
-  /// The file name up to, not including, its last "/"; the whole name without one.
+  /// The file name up to, not including, its last "/"; "." without one.
   static std::string folderOf(const std::string& fileName);
 };
 

@@ -78,7 +78,7 @@ TEST(SceneFile, FolderIsTheNameUpToTheLastSlash)
 {
   EXPECT_EQ(SceneFile::folderOf("/data/Six/sene.gevs"), "/data/Six");
   EXPECT_EQ(SceneFile::folderOf("Six/sene.gevs"), "Six");
-  EXPECT_EQ(SceneFile::folderOf("sene.gevs"), "sene.gevs");
+  EXPECT_EQ(SceneFile::folderOf("sene.gevs"), ".");
 }
 
 } // namespace
