@@ -58,20 +58,6 @@ void report(const QString& label, const char* what, double seconds, double goal)
               seconds * 1e3, goal * 1e3, seconds / goal, seconds > goal ? "  OVER" : "");
 }
 
-// The pixel in the middle of the 2-D view's pixels inside its outline; (-1, -1) without one.
-QPoint pixelInsideOutline(const Exploration2DPlot& plot)
-{
-  std::vector<QPoint> inside;
-  for (int y = 0; y < plot.height(); y += 4)
-    for (int x = 0; x < plot.width(); x += 4) {
-      QPointF world;
-      plot.pixelToWorld(QPoint(x, y), world);
-      if (plot.isInsideOutline(world.x(), world.y()))
-        inside.emplace_back(x, y);
-    }
-  return inside.empty() ? QPoint(-1, -1) : inside[inside.size() / 2];
-}
-
 class Bench
 {
 public:
@@ -153,11 +139,12 @@ int main(int argc, char** argv)
         continue;
       }
       auto* plot = dynamic_cast<Exploration2DPlot*>(bench.view());
-      const QPoint inside = plot ? pixelInsideOutline(*plot) : QPoint(-1, -1);
-      if (inside.x() < 0) {
+      if (!plot) {
         ok = false;
         continue;
       }
+      // The loader centres the view on the plane's origin, where the exploration starts.
+      const QPoint inside = plot->currentPixel();
       std::ostringstream quiet;
       std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
       const double click2D = bestSeconds([&] { QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, inside); });

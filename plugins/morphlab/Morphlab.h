@@ -231,8 +231,10 @@ private:
   bool readExploration3DFile(const char* fileName);
   bool readReducedIntrinsicFile(const char* fileName);
   //@}
-  /// Enables the panel controls of the model just loaded and disables the others.
-  void enableModelControls(TestCaseLayout::LoadedModel model);
+  /// With the panel and a host: the test-case folder, or false after a warning box with these texts.
+  bool findTestCasesOrWarn(const char* title, const char* text);
+  /// Records the model just loaded and enables its panel controls, disabling the others.
+  void setLoadedModel(TestCaseLayout::LoadedModel model);
   /// A modal warning box with an OK button over the main window.
   void warn(const QString& title, const QString& text);
   /// Repaints the demo view of the current dimension; false when there is none.

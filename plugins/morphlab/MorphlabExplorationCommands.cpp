@@ -138,42 +138,43 @@ void Morphlab::updateSlotMesh()
   applyPanelColouring(dynamic_cast<Facetry*>(objects.first()));
 }
 
+namespace {
+
+// A view command: nothing without the view, else the step and a repaint.
+template <class View, class Step>
+void onView(View* view, Step step)
+{
+  if (!view)
+    return;
+  step(*view);
+  view->update();
+}
+
+} // namespace
+
 void Morphlab::optimizeExplorationSamples()
 {
-  if (!exploration2DPlot)
-    return;
-  exploration2DPlot->optimizeSamples();
-  exploration2DPlot->update();
+  onView<Exploration2DPlot>(exploration2DPlot, [](Exploration2DPlot& view) { view.optimizeSamples(); });
 }
 
 void Morphlab::navigateExplorationSamples(int sampleIndex)
 {
-  if (!exploration2DPlot)
-    return;
-  exploration2DPlot->navigateToSample(sampleIndex);
-  exploration2DPlot->update();
+  onView<Exploration2DPlot>(exploration2DPlot,
+                            [sampleIndex](Exploration2DPlot& view) { view.navigateToSample(sampleIndex); });
 }
 
 void Morphlab::optimizeExploration3DSamples()
 {
-  if (!exploration3DWidget)
-    return;
-  exploration3DWidget->optimizeSamples();
-  exploration3DWidget->update();
+  onView<Exploration3DWidget>(exploration3DWidget, [](Exploration3DWidget& view) { view.optimizeSamples(); });
 }
 
 void Morphlab::optimizeExploration3DSingleSample()
 {
-  if (!exploration3DWidget)
-    return;
-  exploration3DWidget->optimizeSingleSample();
-  exploration3DWidget->update();
+  onView<Exploration3DWidget>(exploration3DWidget, [](Exploration3DWidget& view) { view.optimizeSingleSample(); });
 }
 
 void Morphlab::navigateExploration3DSamplesSlot(int sampleIndex)
 {
-  if (!exploration3DWidget)
-    return;
-  exploration3DWidget->navigateToSample(sampleIndex);
-  exploration3DWidget->update();
+  onView<Exploration3DWidget>(exploration3DWidget,
+                              [sampleIndex](Exploration3DWidget& view) { view.navigateToSample(sampleIndex); });
 }

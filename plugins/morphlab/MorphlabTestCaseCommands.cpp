@@ -121,8 +121,19 @@ bool Morphlab::readReducedIntrinsicFile(const char* fileName)
   return read;
 }
 
-void Morphlab::enableModelControls(TestCaseLayout::LoadedModel model)
+bool Morphlab::findTestCasesOrWarn(const char* title, const char* text)
 {
+  if (!tabPage || !host())
+    return false;
+  if (findTestCaseDir())
+    return true;
+  warn(tr(title), tr(text));
+  return false;
+}
+
+void Morphlab::setLoadedModel(TestCaseLayout::LoadedModel model)
+{
+  loadedModel = model;
   if (!tabPage)
     return;
   const TestCaseLayout::ControlStates states = TestCaseLayout::controlsAfterLoading(model);
@@ -145,12 +156,8 @@ void Morphlab::enableModelControls(TestCaseLayout::LoadedModel model)
 
 void Morphlab::loadDemoTestCaseSlot()
 {
-  if (!tabPage || !host())
+  if (!findTestCasesOrWarn(QT_TR_NOOP("Load Test Cases"), QT_TR_NOOP("Test case directory not found")))
     return;
-  if (!findTestCaseDir()) {
-    warn(tr("Load Test Cases"), tr("Test case directory not found"));
-    return;
-  }
   ZovApplicationInterface* app = host();
   QList<Scenelet*> objects;
   app->getObjects(nullptr, &objects);
@@ -186,41 +193,30 @@ void Morphlab::loadDemoTestCaseSlot()
     TestCaseCommands::discard(polyhedron);
     exploration3DWidget = view;
   }
-  enableModelControls(TestCaseLayout::Demo);
-  loadedModel = TestCaseLayout::Demo;
+  setLoadedModel(TestCaseLayout::Demo);
 }
 
 void Morphlab::LoadLocalDeformationMesh()
 {
-  if (!tabPage || !host())
+  if (!findTestCasesOrWarn(QT_TR_NOOP("Load Deformation Meshes"), QT_TR_NOOP("Mesh directory not found")))
     return;
-  if (!findTestCaseDir()) {
-    warn(tr("Load Deformation Meshes"), tr("Mesh directory not found"));
-    return;
-  }
   ui.spinBox_MeshSequence->setValue(0);
   ui.spinBox_MeshSequence->setMaximum(0);
   ui.spinBox_MeshSequence->setMinimum(0);
   readSceneFile(TestCaseLayout::sceneFile(*testCaseDir, ui.comboBox_DeformationMeshes_->currentText()));
-  enableModelControls(TestCaseLayout::Deformation);
-  loadedModel = TestCaseLayout::Deformation;
+  setLoadedModel(TestCaseLayout::Deformation);
 }
 
 void Morphlab::LoadReducedIntrinsicModels()
 {
-  if (!tabPage || !host())
+  if (!findTestCasesOrWarn(QT_TR_NOOP("Load Deformation Meshes"), QT_TR_NOOP("Mesh directory not found")))
     return;
-  if (!findTestCaseDir()) {
-    warn(tr("Load Deformation Meshes"), tr("Mesh directory not found"));
-    return;
-  }
   const QString model = ui.comboBox__Reduced_Intrinsic_Meshes->currentText();
   readSceneFile(TestCaseLayout::sceneFile(*testCaseDir, model));
-  enableModelControls(TestCaseLayout::ReducedIntrinsic);
+  setLoadedModel(TestCaseLayout::ReducedIntrinsic);
   readReducedIntrinsicFile(TestCaseLayout::reducedIntrinsicFile(*testCaseDir, model).toLocal8Bit().constData());
   ui.horizontalSlider_Reduced_Intrinsic_Distance->setValue(0);
   ui.doubleSpinBox_Reduced_Intrinsic_Distance->setValue(0.0);
-  loadedModel = TestCaseLayout::ReducedIntrinsic;
 }
 
 void Morphlab::setDemoExploration2DSlot()
