@@ -120,8 +120,13 @@ int main(int argc, char** argv)
 
   static char program[] = "zov";
   char* windowArgv[] = {program, nullptr};
+  // The program's plug-in folder is beside this one: the window loads both plug-ins from it.
   ZovMainWidget window(1, windowArgv);
-  window.loadPluginsFrom(binDir + "/plugins");
+  if (window.loadedPlugins().size() != 2) {
+    std::fprintf(stderr, "morphlab_exploration_bench: the two plug-ins are not in %s/plugins\n",
+                 binDir.toLocal8Bit().constData());
+    return 1;
+  }
   window.resize(1200, 1000);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window))
