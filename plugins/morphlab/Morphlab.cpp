@@ -1,5 +1,7 @@
 #include "Morphlab.h"
 
+#include "Exploration2DPlot.h"
+#include "Exploration3DWidget.h"
 #include "Graph2DWidget.h"
 #include "MorphlabExplorationViewHost.h"
 #include "PanelSelection.h"

@@ -2,12 +2,10 @@
 #define MORPHLAB_MORPHLAB_H
 
 #include "ColorMap.h"
-#include "Exploration2DPlot.h"
-#include "Exploration3DWidget.h"
 #include "Graph2DWidget.h"
 #include "GraphPlotWindowHost.h"
-#include "ZovPluginInterface.h"
 #include "TestCaseLayout.h"
+#include "ZovPluginInterface.h"
 #include "ui_TessalyNewPanel.h"
 
 #include "ge/GeVector.h"
@@ -22,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+class Exploration2DPlot;
+class Exploration3DWidget;
 class ExplorationCommands;
 class Facetry;
 class MorphlabExplorationViewHost;

@@ -3,6 +3,8 @@
 // set here, the work is in ExplorationCommands.
 
 #include "Morphlab.h"
+#include "Exploration2DPlot.h"
+#include "Exploration3DWidget.h"
 #include "ExplorationCommands.h"
 
 #include "PQMeshNeighborhood.h"

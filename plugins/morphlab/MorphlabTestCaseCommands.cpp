@@ -3,6 +3,8 @@
 // scene loading in TestCaseCommands and the folder layout in TestCaseLayout.
 
 #include "Morphlab.h"
+#include "Exploration2DPlot.h"
+#include "Exploration3DWidget.h"
 #include "MorphlabExplorationViewHost.h"
 #include "TestCaseCommands.h"
 
