@@ -20,8 +20,8 @@ TestCaseModel::TestCaseModel(const std::string& folder, const std::string& stem,
 
 TestCaseModel TestCaseModel::six()
 {
-  // 72 meridians (a multiple of six) and 36 rings. Ring j is the flower curve
-  // scaled by r(j) and lifted to h(r), so quads between two rings are trapezoids.
+  // 72 meridians (a multiple of six) and 36 rings, 0.5 apart in height, so the
+  // quads are near squares; the waist keeps the rings' radii close.
   const int meridians = 72;
   const int rings = 35;
   auto surface = [=](int i, int j) {
@@ -31,7 +31,7 @@ TestCaseModel TestCaseModel::six()
     const double r = 5.0 + 0.012 * (height - 10.0) * (height - 10.0);
     return Ge3D(r * lobe * std::cos(angle), r * lobe * std::sin(angle), height);
   };
-  // The region sits on a lobe (angle pi) half-way out.
+  // The region sits on a lobe (angle pi) half-way up.
   return TestCaseModel("Six", "six", std::make_unique<QuadGrid>(meridians, rings, true, surface), meridians / 2,
                        rings / 2);
 }

@@ -13,8 +13,9 @@ class PQMeshNeighborhood;
 /// and the middle region of about 10 x 10 faces that its neighbourhood covers.
 ///
 /// The three models are nets whose quads are planar by construction:
-///  - "Six": a homothetic net, rings z = h(r) of one flower-shaped curve
-///    with six lobes, scaled per ring (edges between two rings are parallel);
+///  - "Six": a tower of rings, each the same six-lobed flower curve scaled to
+///    the ring's waisted radius and lifted to its height, 72 meridians (edges of
+///    two neighbouring rings are parallel, so every quad is a trapezoid);
 ///  - "Yas": a translational net z = f(x) + g(y) over a rounded outline;
 ///  - "TrainStation": an arch profile translated along a gently curved path.
 class TestCaseModel

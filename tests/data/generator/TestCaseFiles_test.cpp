@@ -14,12 +14,6 @@
 
 namespace {
 
-int deformableCount(const std::string& model)
-{
-  const std::unique_ptr<PQMeshNeighborhood> nb = loadScene(model);
-  return nb ? nb->deformableCount() : -1;
-}
-
 /// The first \p count little-endian integers of a file.
 std::vector<int> headerIntegers(const std::string& file, int count)
 {
@@ -124,30 +118,25 @@ TEST(TestCaseFiles, ExplorationFilesReadBackWithTheNeighborhoodsLength)
 {
   for (const Exploration2DCase& c : exploration2DCases()) {
     SCOPED_TRACE(c.file);
-    const int n = deformableCount(c.model);
-    ExplorationBases read;
-    ASSERT_TRUE(read.readExploration2DFile(testCasePath(c.file).c_str(), 3 * n));
-    EXPECT_EQ(read.explorationPoints.size(), 64u);
-    EXPECT_EQ(read.fairnessValues.size(), 6u);
-    EXPECT_EQ(read.explorationBases.size(), 6u);
-    EXPECT_EQ(read.explorationDirections[0].size, 3 * n);
-    EXPECT_EQ(headerIntegers(testCasePath(c.file), 2), std::vector<int>({1, n}));
+    const LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Plane);
+    ASSERT_TRUE(e.nb);
+    EXPECT_EQ(e.read.explorationPoints.size(), 64u);
+    EXPECT_EQ(e.read.fairnessValues.size(), 6u);
+    EXPECT_EQ(e.read.explorationBases.size(), 6u);
+    EXPECT_EQ(headerIntegers(testCasePath(c.file), 2), std::vector<int>({1, e.nb->deformableCount()}));
   }
   for (const Exploration3DCase& c : exploration3DCases()) {
     SCOPED_TRACE(c.file);
-    const int n = deformableCount(c.model);
-    ExplorationBases read;
-    ASSERT_TRUE(read.readExploration3DFile(testCasePath(c.file).c_str(), 3 * n));
-    EXPECT_EQ(read.explorationBases.size(), 10u);
-    EXPECT_EQ(read.explorationDirections[2].size, 3 * n);
-    EXPECT_EQ(headerIntegers(testCasePath(c.file), 3), std::vector<int>({1, n, 3}));
+    const LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Space);
+    ASSERT_TRUE(e.nb);
+    EXPECT_EQ(e.read.explorationBases.size(), 10u);
+    EXPECT_EQ(headerIntegers(testCasePath(c.file), 3), std::vector<int>({1, e.nb->deformableCount(), 3}));
   }
   for (const std::string& model : reducedIntrinsicModels()) {
     SCOPED_TRACE(model);
-    ExplorationBases read;
-    ASSERT_TRUE(read.readReducedIntrinsicFile(testCasePath(model + "/ReducedIntrinsic.exf").c_str(),
-                                              3 * deformableCount(model)));
-    EXPECT_EQ(read.explorationBases.size(), 4u);
+    const LoadedExploration e = loadExploration(model, model + "/ReducedIntrinsic.exf", ExplorationKind::ReducedIntrinsic);
+    ASSERT_TRUE(e.nb);
+    EXPECT_EQ(e.read.explorationBases.size(), 4u);
   }
 }
 

@@ -111,6 +111,22 @@ std::unique_ptr<PQMeshNeighborhood> loadScene(const std::string& model)
   return nb;
 }
 
+LoadedExploration loadExploration(const std::string& model, const std::string& file, ExplorationKind kind)
+{
+  LoadedExploration loaded;
+  loaded.nb = loadScene(model);
+  if (!loaded.nb)
+    return loaded;
+  const std::string path = testCasePath(file);
+  const int length = 3 * loaded.nb->deformableCount();
+  const bool read = kind == ExplorationKind::Plane   ? loaded.read.readExploration2DFile(path.c_str(), length)
+                    : kind == ExplorationKind::Space ? loaded.read.readExploration3DFile(path.c_str(), length)
+                                                     : loaded.read.readReducedIntrinsicFile(path.c_str(), length);
+  if (!read)
+    loaded.nb.reset();
+  return loaded;
+}
+
 double regionPlanarity(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh)
 {
   double largest = 0.0;

@@ -61,6 +61,17 @@ std::unique_ptr<GeMeshTemplate> readObjExactly(const std::string& fileName);
 /// scene's mesh; null when any of it fails.
 std::unique_ptr<PQMeshNeighborhood> loadScene(const std::string& model);
 
+/// A model's scene with one of its exploration files, read with the length of
+/// the scene's variable vectors; \p nb is null when either cannot be read.
+struct LoadedExploration
+{
+  std::unique_ptr<PQMeshNeighborhood> nb;
+  ExplorationBases read;
+};
+enum class ExplorationKind { Plane, Space, ReducedIntrinsic };
+/// \p file is below the test-case folder.
+LoadedExploration loadExploration(const std::string& model, const std::string& file, ExplorationKind kind);
+
 /// Largest |phi| over the faces of the neighbourhood whose type is 1, measured
 /// on \p mesh (a mesh with the neighbourhood's vertex numbering).
 double regionPlanarity(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh);

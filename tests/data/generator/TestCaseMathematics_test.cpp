@@ -19,27 +19,6 @@
 
 namespace {
 
-ExplorationBases read2D(const Exploration2DCase& c, int length)
-{
-  ExplorationBases read;
-  EXPECT_TRUE(read.readExploration2DFile(testCasePath(c.file).c_str(), length));
-  return read;
-}
-
-ExplorationBases read3D(const Exploration3DCase& c, int length)
-{
-  ExplorationBases read;
-  EXPECT_TRUE(read.readExploration3DFile(testCasePath(c.file).c_str(), length));
-  return read;
-}
-
-ExplorationBases readReduced(const std::string& model, int length)
-{
-  ExplorationBases read;
-  EXPECT_TRUE(read.readReducedIntrinsicFile(testCasePath(model + "/ReducedIntrinsic.exf").c_str(), length));
-  return read;
-}
-
 /// Largest |r . u| / (|r| |u|) over the planarity constraint rows at the base mesh.
 double largestRowProduct(const PQMeshNeighborhood& nb, const GeVector& u)
 {
@@ -68,23 +47,39 @@ double planarity2D(PQMeshNeighborhood& nb, const ExplorationBases& read, Explora
   return mesh ? regionPlanarity(nb, *mesh) : HUGE_VAL;
 }
 
-/// Every tangent direction of a model's files by its eigen index.
-std::map<int, GeVector> directionsOf(const std::string& model, int length)
+/// Every tangent direction of a model's 2-D and 3-D files by its eigen index,
+/// and the constant term of each of those files.
+std::map<int, GeVector> directionsOf(const std::string& model, std::vector<GeVector>* constants = nullptr)
 {
   std::map<int, GeVector> directions;
   for (const Exploration2DCase& c : exploration2DCases())
     if (c.model == model) {
-      const ExplorationBases read = read2D(c, length);
-      directions[c.first] = read.explorationBases[3];
-      directions[c.second] = read.explorationBases[4];
+      const LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Plane);
+      EXPECT_TRUE(e.nb) << c.file;
+      if (!e.nb)
+        continue;
+      directions[c.first] = e.read.explorationBases[3];
+      directions[c.second] = e.read.explorationBases[4];
+      if (constants)
+        constants->push_back(e.read.explorationBases[5]);
     }
   for (const Exploration3DCase& c : exploration3DCases())
     if (c.model == model) {
-      const ExplorationBases read = read3D(c, length);
+      const LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Space);
+      EXPECT_TRUE(e.nb) << c.file;
+      if (!e.nb)
+        continue;
       for (int i = 0; i < 3; ++i)
-        directions[c.directions[i]] = read.explorationBases[6 + i];
+        directions[c.directions[i]] = e.read.explorationBases[6 + i];
+      if (constants)
+        constants->push_back(e.read.explorationBases[9]);
     }
   return directions;
+}
+
+LoadedExploration loadReduced(const std::string& model)
+{
+  return loadExploration(model, model + "/ReducedIntrinsic.exf", ExplorationKind::ReducedIntrinsic);
 }
 
 bool segmentsCross(const std::pair<double, double>& a, const std::pair<double, double>& b,
@@ -103,13 +98,13 @@ TEST(TestCaseMathematics, TangentDirectionsSatisfyTheConstraintRows)
     SCOPED_TRACE(model);
     const std::unique_ptr<PQMeshNeighborhood> nb = loadScene(model);
     ASSERT_TRUE(nb);
-    std::map<int, GeVector> directions = directionsOf(model, 3 * nb->deformableCount());
-    for (const auto& entry : directions)
+    for (const auto& entry : directionsOf(model))
       EXPECT_LE(largestRowProduct(*nb, entry.second), 1e-10) << "eigen" << entry.first;
     if (model != "Yas") {
-      const ExplorationBases reduced = readReduced(model, 3 * nb->deformableCount());
-      EXPECT_LE(largestRowProduct(*nb, reduced.explorationBases[1]), 1e-10);
-      EXPECT_LE(largestRowProduct(*nb, reduced.explorationBases[3]), 1e-10);
+      const LoadedExploration reduced = loadReduced(model);
+      ASSERT_TRUE(reduced.nb);
+      EXPECT_LE(largestRowProduct(*nb, reduced.read.explorationBases[1]), 1e-10);
+      EXPECT_LE(largestRowProduct(*nb, reduced.read.explorationBases[3]), 1e-10);
     }
   }
 }
@@ -123,14 +118,9 @@ TEST(TestCaseMathematics, ConstantTermsAreTheBaseMesh)
     GeVector base;
     nb->getVariables(-1, base);
     std::vector<GeVector> constants;
-    for (const Exploration2DCase& c : exploration2DCases())
-      if (c.model == model)
-        constants.push_back(read2D(c, base.size).explorationBases[5]);
-    for (const Exploration3DCase& c : exploration3DCases())
-      if (c.model == model)
-        constants.push_back(read3D(c, base.size).explorationBases[9]);
+    directionsOf(model, &constants);
     if (model != "Yas")
-      constants.push_back(readReduced(model, base.size).explorationBases[0]);
+      constants.push_back(loadReduced(model).read.explorationBases[0]);
     for (const GeVector& constant : constants)
       EXPECT_EQ((constant - base).norm(), 0.0);
   }
@@ -144,7 +134,7 @@ TEST(TestCaseMathematics, DirectionsAreOrthogonalAndOrderedByFairness)
     ASSERT_TRUE(nb);
     GeMatrix hessian;
     Singularity_ImplicitFuncAbsFairness().hessian(*nb, -1, hessian);
-    const std::map<int, GeVector> directions = directionsOf(model, 3 * nb->deformableCount());
+    const std::map<int, GeVector> directions = directionsOf(model);
     double previous = 0.0;
     for (const auto& entry : directions) {
       const GeVector& u = entry.second;
@@ -163,17 +153,18 @@ TEST(TestCaseMathematics, FairnessValuesAreTheEnergyOverTheTangentPlane)
 {
   for (const Exploration2DCase& c : exploration2DCases()) {
     SCOPED_TRACE(c.file);
-    const std::unique_ptr<PQMeshNeighborhood> nb = loadScene(c.model);
-    ASSERT_TRUE(nb);
-    const ExplorationBases read = read2D(c, 3 * nb->deformableCount());
-    const std::vector<double>& e = read.fairnessValues;
+    LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Plane);
+    ASSERT_TRUE(e.nb);
+    PQMeshNeighborhood* nb = e.nb.get();
+    const ExplorationBases& read = e.read;
+    const std::vector<double>& f = read.fairnessValues;
     for (const auto& point : std::vector<std::pair<double, double>>{{0, 0}, {1.5, -0.5}, {-2, 3}}) {
       const double x = point.first, y = point.second;
       nb->addSample(read.explorationBases[5] + read.explorationBases[3].scaled(x) + read.explorationBases[4].scaled(y));
       double energy = 0.0;
       Singularity_ImplicitFuncAbsFairness().value(*nb, nb->sampleCount() - 1, &energy);
       nb->removeSample(nb->sampleCount() - 1);
-      const double polynomial = e[0] * x * x + e[1] * x * y + e[2] * y * y + e[3] * x + e[4] * y + e[5];
+      const double polynomial = f[0] * x * x + f[1] * x * y + f[2] * y * y + f[3] * x + f[4] * y + f[5];
       EXPECT_NEAR(polynomial, energy, 1e-9 * (1.0 + std::fabs(energy)));
     }
   }
@@ -183,10 +174,9 @@ TEST(TestCaseMathematics, OutlinesAreSimplePolygonsAroundTheOrigin)
 {
   for (const Exploration2DCase& c : exploration2DCases()) {
     SCOPED_TRACE(c.file);
-    const std::unique_ptr<PQMeshNeighborhood> nb = loadScene(c.model);
-    ASSERT_TRUE(nb);
-    const std::vector<std::pair<double, double>> outline =
-        read2D(c, 3 * nb->deformableCount()).explorationPoints;
+    const LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Plane);
+    ASSERT_TRUE(e.nb);
+    const std::vector<std::pair<double, double>>& outline = e.read.explorationPoints;
     ASSERT_GE(outline.size(), 3u);
     EXPECT_TRUE(ExplorationOutline(outline).contains(0.0, 0.0));
     const std::size_t n = outline.size();
@@ -203,9 +193,10 @@ TEST(TestCaseMathematics, OsculantIsPlanarToAHigherOrderThanTheTangentPlane)
 {
   for (const Exploration2DCase& c : exploration2DCases()) {
     SCOPED_TRACE(c.file);
-    const std::unique_ptr<PQMeshNeighborhood> nb = loadScene(c.model);
-    ASSERT_TRUE(nb);
-    const ExplorationBases read = read2D(c, 3 * nb->deformableCount());
+    LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Plane);
+    ASSERT_TRUE(e.nb);
+    PQMeshNeighborhood* nb = e.nb.get();
+    const ExplorationBases& read = e.read;
     for (std::size_t k = 0; k < read.explorationPoints.size(); k += 8) {
       SCOPED_TRACE(k);
       const double x = read.explorationPoints[k].first / 4, y = read.explorationPoints[k].second / 4;
@@ -222,10 +213,11 @@ TEST(TestCaseMathematics, SpaceOsculantIsMorePlanarThanItsTangentSpace)
 {
   for (const Exploration3DCase& c : exploration3DCases()) {
     SCOPED_TRACE(c.file);
-    const std::unique_ptr<PQMeshNeighborhood> nb = loadScene(c.model);
-    ASSERT_TRUE(nb);
+    LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Space);
+    ASSERT_TRUE(e.nb);
+    PQMeshNeighborhood* nb = e.nb.get();
+    const ExplorationBases& read = e.read;
     const int length = 3 * nb->deformableCount();
-    const ExplorationBases read = read3D(c, length);
     const auto polyhedron = readObjExactly(testCasePath(c.polyhedron));
     ASSERT_TRUE(polyhedron);
     for (int v = 0; v < static_cast<int>(polyhedron->n_vertices()); v += 16) {
@@ -264,9 +256,10 @@ TEST(TestCaseMathematics, ReducedIntrinsicParabolaBeatsTheTangentLineAtTheSlider
 {
   for (const std::string& model : reducedIntrinsicModels()) {
     SCOPED_TRACE(model);
-    const std::unique_ptr<PQMeshNeighborhood> nb = loadScene(model);
-    ASSERT_TRUE(nb);
-    const std::vector<GeVector> b = readReduced(model, 3 * nb->deformableCount()).explorationBases;
+    LoadedExploration e = loadReduced(model);
+    ASSERT_TRUE(e.nb);
+    PQMeshNeighborhood* nb = e.nb.get();
+    const std::vector<GeVector>& b = e.read.explorationBases;
     ASSERT_EQ(b.size(), 4u);
     // The base point, the first-order direction, half the second-order term and the reduced tangent.
     EXPECT_EQ((b[1] - b[3]).norm(), 0.0);

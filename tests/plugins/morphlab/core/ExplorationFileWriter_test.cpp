@@ -5,19 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-GeVector vectorOf(const std::vector<double>& values)
-{
-  GeVector v(static_cast<int>(values.size()));
-  for (int i = 0; i < v.size; ++i)
-    v.data[i] = values[i];
-  return v;
-}
 
 std::vector<double> elements(const GeVector& v)
 {
@@ -34,9 +27,17 @@ class ExplorationFileWriter : public ::testing::Test
 {
 protected:
   TempFolder folder{"exploration-writer"};
-  // Values whose every bit must survive: no text rounding on the way.
-  const std::vector<GeVector> bases = {vectorOf({0.1, -2.5e-300, 1.0 / 3.0}), vectorOf({1e300, 0.0, -0.0}),
-                                       vectorOf({4, 5, 6})};
+  ExplorationFileWriter()
+  {
+    // Values whose every bit must survive: no text rounding on the way.
+    const double values[3][3] = {{0.1, -2.5e-300, 1.0 / 3.0}, {1e300, 0.0, -0.0}, {4, 5, 6}};
+    for (const auto& row : values) {
+      bases.emplace_back(3);
+      std::copy(row, row + 3, bases.back().data);
+    }
+  }
+
+  std::vector<GeVector> bases;
 };
 
 TEST_F(ExplorationFileWriter, TwoDimensionalFileReadsBackExactlyAndEndsAfterItsLastRecord)
