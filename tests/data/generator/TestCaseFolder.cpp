@@ -21,6 +21,11 @@ std::string testCasePath(const std::string& relative)
   return testCaseDir() + "/" + relative;
 }
 
+void PrintTo(const Exploration2DCase& c, std::ostream* os)
+{
+  *os << c.file;
+}
+
 const std::vector<std::string>& testCaseModels()
 {
   static const std::vector<std::string> models = {"Six", "Yas", "TrainStation"};

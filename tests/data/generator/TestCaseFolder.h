@@ -10,6 +10,7 @@
 #include "mtk/GeMeshTemplate.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct Exploration2DCase
   int first;
   int second;
 };
+
+/// Names a case by its file in test output.
+void PrintTo(const Exploration2DCase& c, std::ostream* os);
 
 /// A 3-D exploration file of the layout, its polyhedron and its directions.
 struct Exploration3DCase

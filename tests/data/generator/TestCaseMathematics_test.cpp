@@ -40,13 +40,6 @@ double samplePlanarity(PQMeshNeighborhood& nb, const GeVector& variables)
   return mesh ? regionPlanarity(nb, *mesh) : HUGE_VAL;
 }
 
-double planarity2D(PQMeshNeighborhood& nb, const ExplorationBases& read, Exploration2DMeshBuilder::Mode mode,
-                   double x, double y)
-{
-  std::unique_ptr<GeMeshTemplate> mesh(Exploration2DMeshBuilder::build(&nb, read.explorationBases, mode, x, y));
-  return mesh ? regionPlanarity(nb, *mesh) : HUGE_VAL;
-}
-
 /// Every tangent direction of a model's 2-D and 3-D files by its eigen index,
 /// and the constant term of each of those files.
 std::map<int, GeVector> directionsOf(const std::string& model, std::vector<GeVector>* constants = nullptr)
@@ -149,65 +142,74 @@ TEST(TestCaseMathematics, DirectionsAreOrthogonalAndOrderedByFairness)
   }
 }
 
-TEST(TestCaseMathematics, FairnessValuesAreTheEnergyOverTheTangentPlane)
+/// One 2-D exploration file with its scene.
+class PlaneExploration : public ::testing::TestWithParam<Exploration2DCase>
 {
-  for (const Exploration2DCase& c : exploration2DCases()) {
-    SCOPED_TRACE(c.file);
-    LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Plane);
-    ASSERT_TRUE(e.nb);
-    PQMeshNeighborhood* nb = e.nb.get();
-    const ExplorationBases& read = e.read;
-    const std::vector<double>& f = read.fairnessValues;
-    for (const auto& point : std::vector<std::pair<double, double>>{{0, 0}, {1.5, -0.5}, {-2, 3}}) {
-      const double x = point.first, y = point.second;
-      nb->addSample(read.explorationBases[5] + read.explorationBases[3].scaled(x) + read.explorationBases[4].scaled(y));
-      double energy = 0.0;
-      Singularity_ImplicitFuncAbsFairness().value(*nb, nb->sampleCount() - 1, &energy);
-      nb->removeSample(nb->sampleCount() - 1);
-      const double polynomial = f[0] * x * x + f[1] * x * y + f[2] * y * y + f[3] * x + f[4] * y + f[5];
-      EXPECT_NEAR(polynomial, energy, 1e-9 * (1.0 + std::fabs(energy)));
-    }
+protected:
+  void SetUp() override
+  {
+    loaded = loadExploration(GetParam().model, GetParam().file, ExplorationKind::Plane);
+    ASSERT_TRUE(loaded.nb);
+  }
+
+  double planarity(Exploration2DMeshBuilder::Mode mode, double x, double y)
+  {
+    std::unique_ptr<GeMeshTemplate> mesh(
+        Exploration2DMeshBuilder::build(loaded.nb.get(), loaded.read.explorationBases, mode, x, y));
+    return mesh ? regionPlanarity(*loaded.nb, *mesh) : HUGE_VAL;
+  }
+
+  LoadedExploration loaded;
+};
+
+TEST_P(PlaneExploration, FairnessValuesAreTheEnergyOverTheTangentPlane)
+{
+  PQMeshNeighborhood& nb = *loaded.nb;
+  const std::vector<GeVector>& b = loaded.read.explorationBases;
+  const std::vector<double>& f = loaded.read.fairnessValues;
+  for (const auto& point : std::vector<std::pair<double, double>>{{0, 0}, {1.5, -0.5}, {-2, 3}}) {
+    const double x = point.first, y = point.second;
+    nb.addSample(b[5] + b[3].scaled(x) + b[4].scaled(y));
+    double energy = 0.0;
+    Singularity_ImplicitFuncAbsFairness().value(nb, nb.sampleCount() - 1, &energy);
+    nb.removeSample(nb.sampleCount() - 1);
+    const double polynomial = f[0] * x * x + f[1] * x * y + f[2] * y * y + f[3] * x + f[4] * y + f[5];
+    EXPECT_NEAR(polynomial, energy, 1e-9 * (1.0 + std::fabs(energy)));
   }
 }
 
-TEST(TestCaseMathematics, OutlinesAreSimplePolygonsAroundTheOrigin)
+TEST_P(PlaneExploration, OutlineIsASimplePolygonAroundTheOrigin)
 {
-  for (const Exploration2DCase& c : exploration2DCases()) {
-    SCOPED_TRACE(c.file);
-    const LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Plane);
-    ASSERT_TRUE(e.nb);
-    const std::vector<std::pair<double, double>>& outline = e.read.explorationPoints;
-    ASSERT_GE(outline.size(), 3u);
-    EXPECT_TRUE(ExplorationOutline(outline).contains(0.0, 0.0));
-    const std::size_t n = outline.size();
-    for (std::size_t i = 0; i < n; ++i)
-      for (std::size_t j = i + 2; j < n; ++j)
-        if (!(i == 0 && j == n - 1)) {
-          EXPECT_FALSE(segmentsCross(outline[i], outline[(i + 1) % n], outline[j], outline[(j + 1) % n]))
-              << "edges " << i << " and " << j;
-        }
+  const std::vector<std::pair<double, double>>& outline = loaded.read.explorationPoints;
+  ASSERT_GE(outline.size(), 3u);
+  EXPECT_TRUE(ExplorationOutline(outline).contains(0.0, 0.0));
+  const std::size_t n = outline.size();
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 2; j < n; ++j)
+      if (!(i == 0 && j == n - 1)) {
+        EXPECT_FALSE(segmentsCross(outline[i], outline[(i + 1) % n], outline[j], outline[(j + 1) % n]))
+            << "edges " << i << " and " << j;
+      }
+}
+
+TEST_P(PlaneExploration, OsculantIsPlanarToAHigherOrderThanTheTangentPlane)
+{
+  // At a quarter of the outline's radius, on every eighth ray.
+  const std::vector<std::pair<double, double>>& outline = loaded.read.explorationPoints;
+  for (std::size_t k = 0; k < outline.size(); k += 8) {
+    SCOPED_TRACE(k);
+    const double x = outline[k].first / 4, y = outline[k].second / 4;
+    const double tangent = planarity(Exploration2DMeshBuilder::Tangent, x, y);
+    EXPECT_GT(tangent, 3.0 * planarity(Exploration2DMeshBuilder::Osculant, x, y));
+    EXPECT_NEAR(tangent / planarity(Exploration2DMeshBuilder::Tangent, x / 2, y / 2), 4.0, 0.6);
   }
 }
 
-TEST(TestCaseMathematics, OsculantIsPlanarToAHigherOrderThanTheTangentPlane)
-{
-  for (const Exploration2DCase& c : exploration2DCases()) {
-    SCOPED_TRACE(c.file);
-    LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Plane);
-    ASSERT_TRUE(e.nb);
-    PQMeshNeighborhood* nb = e.nb.get();
-    const ExplorationBases& read = e.read;
-    for (std::size_t k = 0; k < read.explorationPoints.size(); k += 8) {
-      SCOPED_TRACE(k);
-      const double x = read.explorationPoints[k].first / 4, y = read.explorationPoints[k].second / 4;
-      const double tangent = planarity2D(*nb, read, Exploration2DMeshBuilder::Tangent, x, y);
-      const double osculant = planarity2D(*nb, read, Exploration2DMeshBuilder::Osculant, x, y);
-      const double halfway = planarity2D(*nb, read, Exploration2DMeshBuilder::Tangent, x / 2, y / 2);
-      EXPECT_GT(tangent, 3.0 * osculant);
-      EXPECT_NEAR(tangent / halfway, 4.0, 0.6);
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(TestCases, PlaneExploration, ::testing::ValuesIn(exploration2DCases()),
+                         [](const ::testing::TestParamInfo<Exploration2DCase>& info) {
+                           return info.param.model + std::to_string(info.param.first) +
+                                  std::to_string(info.param.second);
+                         });
 
 TEST(TestCaseMathematics, SpaceOsculantIsMorePlanarThanItsTangentSpace)
 {
