@@ -1,14 +1,12 @@
 // The exploration as a user runs it: the program's main window with both built
-// plug-ins, the generated test cases found from the current folder, and the
+// plug-ins, the generated test cases found from the build folder, and the
 // panel's buttons, sliders and views driven as clicks would drive them.
 
 #include "ExplorationBases.h"
-#include "MiniTestCases.h"
 #include "PQMeshNeighborhood.h"
 #include "SceneFile.h"
 #include "ShellTestRuntime.h"
 #include "StreamCapture.h"
-#include "TempFolder.h"
 
 #include "Exploration2DPlot.h"
 #include "Exploration3DWidget.h"
@@ -53,13 +51,9 @@ protected:
   void SetUp() override
   {
     QSettings("Orvanta", "ZOV").clear();
-    // The generated test cases when the build made them, else a small folder of the same layout.
+    // The build generates the test cases; the program runs where the panel finds them.
     testCases = qEnvironmentVariable("ZOV_TESTCASE_DIR");
-    if (!QFileInfo(testCases).isDir()) {
-      ownCases.reset(new TempFolder("testcases"));
-      testCases = QString::fromStdString(writeMiniTestCases(ownCases->folder().string()));
-      ASSERT_FALSE(testCases.isEmpty());
-    }
+    ASSERT_TRUE(QFileInfo(testCases).isDir()) << testCases.toStdString();
     previousFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QFileInfo(testCases).absolutePath()));
 
@@ -153,7 +147,6 @@ protected:
     return inside.empty() ? QPoint(-1, -1) : inside[inside.size() / 2];
   }
 
-  std::unique_ptr<TempFolder> ownCases;
   QString testCases;
   QString previousFolder;
   std::unique_ptr<ZovMainWidget> window;
