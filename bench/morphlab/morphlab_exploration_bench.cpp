@@ -52,10 +52,16 @@ double bestSeconds(const std::function<void()>& run)
   return best;
 }
 
-void report(const QString& label, const char* what, double seconds, double goal)
+// False for a run that could not be timed.
+bool report(const QString& label, const char* what, double seconds, double goal)
 {
+  if (seconds < 0) {
+    std::printf("%-16s %-22s failed\n", label.toLocal8Bit().constData(), what);
+    return false;
+  }
   std::printf("%-16s %-22s %9.1f ms  goal %6.0f ms  ratio %.2f%s\n", label.toLocal8Bit().constData(), what,
               seconds * 1e3, goal * 1e3, seconds / goal, seconds > goal ? "  OVER" : "");
+  return true;
 }
 
 class Bench
@@ -87,10 +93,16 @@ public:
     return objects.size() == 1;
   }
 
+  /// The best time of "10 Steps" on 40 new samples; negative when the view has not 40 samples.
   double tenSteps()
   {
     control<QSpinBox>("spinBox_demo_sampleNum_")->setValue(40);
     click("pushButton_demo_generateSample_");
+    const auto* plot = dynamic_cast<const Exploration2DPlot*>(view());
+    const auto* widget = dynamic_cast<const Exploration3DWidget*>(view());
+    const std::size_t samples = plot ? plot->samples().size() : widget ? widget->samples().size() : 0;
+    if (samples != 40)
+      return -1.0;
     // The steps print their spacing; only the time is of interest here.
     std::ostringstream quiet;
     std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
@@ -155,7 +167,7 @@ int main(int argc, char** argv)
       const double click2D = bestSeconds([&] { QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, inside); });
       std::cout.rdbuf(previous);
       report(label, "2-D click", click2D, 0.05);
-      report(label, "2-D ten steps of 40", bench.tenSteps(), 2.0);
+      ok = report(label, "2-D ten steps of 40", bench.tenSteps(), 2.0) && ok;
 
       if (!bench.load(model, false, testCase)) {
         std::printf("%-16s 3-D demo did not load\n", label.toLocal8Bit().constData());
@@ -169,7 +181,7 @@ int main(int argc, char** argv)
       }
       const Ge3D point = widget->currentPoint();
       report(label, "3-D point mesh", bestSeconds([&] { widget->showMeshAt(point.x, point.y, point.z); }), 0.05);
-      report(label, "3-D ten steps of 40", bench.tenSteps(), 2.0);
+      ok = report(label, "3-D ten steps of 40", bench.tenSteps(), 2.0) && ok;
     }
   return ok ? 0 : 1;
 }
