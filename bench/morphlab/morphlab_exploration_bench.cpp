@@ -82,15 +82,24 @@ public:
   }
   QWidget* view() const { return control<QScrollArea>("scrollArea_demo_explorationwindow_")->widget(); }
 
-  bool load(const char* model, bool twoD, int testCase)
+  /// Loads a demo case; its view, or null (with a line saying so) when it did not load.
+  template <class View>
+  View* loadDemo(const char* model, bool twoD, int testCase, const QString& label)
   {
     control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText(model);
     click(twoD ? "radioButton_dimension_2D_" : "radioButton_dimension_3D_");
     click(testCase == 1 ? "radioButton_case1" : "radioButton_case2");
+    // Loading lists the neighbourhood and the fairness values: not of interest here.
+    std::ostringstream quiet;
+    std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
     click("pushButton_LoadTestCase");
+    std::cout.rdbuf(previous);
     QList<Scenelet*> objects;
     window.getObjects(nullptr, &objects);
-    return objects.size() == 1;
+    View* demo = objects.size() == 1 ? dynamic_cast<View*>(view()) : nullptr;
+    if (!demo)
+      std::printf("%-16s %s demo did not load\n", label.toLocal8Bit().constData(), twoD ? "2-D" : "3-D");
+    return demo;
   }
 
   /// The best time of "10 Steps" on 40 new samples; negative when the view has not 40 samples.
@@ -150,38 +159,25 @@ int main(int argc, char** argv)
   for (const char* model : {"Six", "Yas"})
     for (int testCase : {1, 2}) {
       const QString label = QString("%1 case %2").arg(model).arg(testCase);
-      if (!bench.load(model, true, testCase)) {
-        std::printf("%-16s 2-D demo did not load\n", label.toLocal8Bit().constData());
+      if (auto* plot = bench.loadDemo<Exploration2DPlot>(model, true, testCase, label)) {
+        // The loader centres the view on the plane's origin, where the exploration starts.
+        const QPoint origin = plot->currentPixel();
+        std::ostringstream quiet;
+        std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
+        const double click = bestSeconds([&] { QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, origin); });
+        std::cout.rdbuf(previous);
+        report(label, "2-D click", click, 0.05);
+        ok = report(label, "2-D ten steps of 40", bench.tenSteps(), 2.0) && ok;
+      } else {
         ok = false;
-        continue;
       }
-      auto* plot = dynamic_cast<Exploration2DPlot*>(bench.view());
-      if (!plot) {
+      if (auto* widget = bench.loadDemo<Exploration3DWidget>(model, false, testCase, label)) {
+        const Ge3D point = widget->currentPoint();
+        report(label, "3-D point mesh", bestSeconds([&] { widget->showMeshAt(point.x, point.y, point.z); }), 0.05);
+        ok = report(label, "3-D ten steps of 40", bench.tenSteps(), 2.0) && ok;
+      } else {
         ok = false;
-        continue;
       }
-      // The loader centres the view on the plane's origin, where the exploration starts.
-      const QPoint inside = plot->currentPixel();
-      std::ostringstream quiet;
-      std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
-      const double click2D = bestSeconds([&] { QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, inside); });
-      std::cout.rdbuf(previous);
-      report(label, "2-D click", click2D, 0.05);
-      ok = report(label, "2-D ten steps of 40", bench.tenSteps(), 2.0) && ok;
-
-      if (!bench.load(model, false, testCase)) {
-        std::printf("%-16s 3-D demo did not load\n", label.toLocal8Bit().constData());
-        ok = false;
-        continue;
-      }
-      auto* widget = dynamic_cast<Exploration3DWidget*>(bench.view());
-      if (!widget) {
-        ok = false;
-        continue;
-      }
-      const Ge3D point = widget->currentPoint();
-      report(label, "3-D point mesh", bestSeconds([&] { widget->showMeshAt(point.x, point.y, point.z); }), 0.05);
-      ok = report(label, "3-D ten steps of 40", bench.tenSteps(), 2.0) && ok;
     }
   return ok ? 0 : 1;
 }
