@@ -199,8 +199,10 @@ void Morphlab::openGraphWindow(Graph2DPlot* plot)
   graphWidget->setForm(graphForm);
   graphWindows.emplace_back(graphWidget, std::move(form));
 
-  const int index = graphForm->tabWidget_graph_->addTab(plot, tr(plot->title().toUtf8().constData()));
+  // Connected before the first tab goes in: adding it makes it current, and the
+  // spin boxes must take that plot's ranges and marks.
   connect(graphForm->tabWidget_graph_, SIGNAL(currentChanged(int)), graphWidget, SLOT(tabGraphChanged(int)));
+  const int index = graphForm->tabWidget_graph_->addTab(plot, tr(plot->title().toUtf8().constData()));
   connect(graphForm->doubleSpinBox_XAxis_min_, SIGNAL(valueChanged(double)), graphWidget,
           SLOT(xAxisMinChanged(double)));
   connect(graphForm->doubleSpinBox_XAxis_max_, SIGNAL(valueChanged(double)), graphWidget,

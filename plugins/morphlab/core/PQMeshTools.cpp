@@ -86,13 +86,17 @@ void PQMeshTools::facesWithinRings(int v, int rings, std::vector<int>& out) cons
   for (int f : facesAroundVertex(*mesh_, VertexHandle(v)))
     if (found.insert(f).second)
       out.push_back(f);
-  for (int ring = 1; ring < rings; ++ring) {
-    const std::vector<int> foundSoFar = out;
-    for (int face : foundSoFar)
-      for (int corner : faceCorners(*mesh_, FaceHandle(face)))
+  // Only the faces of the last ring can reach new ones; once a ring adds none,
+  // every further ring is empty too.
+  size_t ringBegin = 0;
+  for (int ring = 1; ring < rings && ringBegin < out.size(); ++ring) {
+    const size_t ringEnd = out.size();
+    for (size_t i = ringBegin; i < ringEnd; ++i)
+      for (int corner : faceCorners(*mesh_, FaceHandle(out[i])))
         for (int f : facesAroundVertex(*mesh_, VertexHandle(corner)))
           if (found.insert(f).second)
             out.push_back(f);
+    ringBegin = ringEnd;
   }
 }
 
