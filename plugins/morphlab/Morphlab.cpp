@@ -38,6 +38,8 @@ Morphlab::~Morphlab()
   finalize();
   for (auto& window : graphWindows)
     delete window.first.data();
+  for (const QPointer<QWidget>& plot : loadedExploration2DPlots)
+    delete plot.data();
   delete referenceSampleMesh;
   delete testCaseDir;
 }
@@ -293,12 +295,10 @@ void Morphlab::OffsetInNormalDirectionMesh() {}
 void Morphlab::EvolutionInNormalDirection() {}
 void Morphlab::testExploration2DSlot() {}
 void Morphlab::SaveExploration2D() {}
-void Morphlab::LoadExploration2D() {}
 void Morphlab::ExploreCubicCurve(double) {}
 void Morphlab::ExploreCubicCurve_Slider(int) {}
 void Morphlab::ExploreCubicCurve() {}
 void Morphlab::Vertex1DParabola() {}
-void Morphlab::SubMeshGeneration(std::vector<OpenMesh::Vec3d>&, int) {}
 void Morphlab::LayerMeshGeneration() {}
 void Morphlab::exploration2DSamplePolygonSlot() {}
 void Morphlab::navigateExplorationSamples(int) {}
@@ -314,19 +314,14 @@ PolyMesh* Morphlab::ComputeExplorationPolyhedron_OutofCore(PQMeshNeighborhood&, 
 void Morphlab::exploration3DSlot() {}
 void Morphlab::loadNPCSlot() {}
 void Morphlab::setPolySphereSlot() {}
-void Morphlab::LoadExploration3D() {}
 void Morphlab::SaveExploration3D() {}
-void Morphlab::DeleteSelectedFace() {}
 void Morphlab::optimizeExploration3DSamples() {}
 void Morphlab::optimizeExploration3DSingleSample() {}
 void Morphlab::exploration3DPickTypeChangedSlot(int) {}
 void Morphlab::navigateExploration3DSamplesSlot(int) {}
-void Morphlab::ProjectiontoPlanarityOsculant() {}
 void Morphlab::LocalDeformationExploration() {}
 void Morphlab::LoadLocalDeformationMesh() {}
 void Morphlab::navigateDeformationSlot(int) {}
-void Morphlab::ChangeRefencePoint(int) {}
-void Morphlab::ChangeRefencePoint_Spin(double) {}
 void Morphlab::ChangeMeshSequence_slide(int) {}
 void Morphlab::UpdateMeshTangent_Osculant() {}
 void Morphlab::LoadReducedIntrinsicModels() {}

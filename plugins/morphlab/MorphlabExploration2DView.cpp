@@ -2,6 +2,7 @@
 
 #include "Exploration2DMeshBuilder.h"
 #include "Exploration2DPlot.h"
+#include "ShapeSpaceApproximations.h"
 
 #include "Facetry.h"
 #include "ZovApplicationInterface.h"
@@ -49,4 +50,14 @@ void Morphlab::showExploration2DMesh(double x, double y)
   }
   applyPanelVisibility(row);
   applyPanelColouring(object);
+}
+
+void Morphlab::ProjectiontoPlanarityOsculant()
+{
+  if (!neighborhood || !exploration2DPlot)
+    return;
+  const QPointF point = exploration2DPlot->currentPoint();
+  // The three named series are gathered and released: nothing shows them.
+  ShapeSpaceApproximations(explorationBases, fittingCoefficients)
+    .planarityErrorSeries(*neighborhood, point.x(), point.y());
 }

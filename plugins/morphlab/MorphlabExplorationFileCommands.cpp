@@ -1,0 +1,91 @@
+// The exploration-file commands of the plug-in object: the open dialogs here,
+// the reading in ExplorationBases.
+
+#include "Morphlab.h"
+
+#include "Exploration2DPlot.h"
+#include "ExplorationBases.h"
+
+#include "ZovApplicationInterface.h"
+
+namespace {
+
+const char* const exploration2DFilter = QT_TRANSLATE_NOOP("Morphlab", "Exploration file (*.exf)");
+const char* const exploration3DFilter = QT_TRANSLATE_NOOP("Morphlab", "Exploration file (*.exf3)");
+
+} // namespace
+
+bool Morphlab::readExploration2DFile(const char* fileName)
+{
+  ExplorationBases file;
+  if (!file.readExploration2DFile(fileName))
+    return false;
+  explorationPoints = std::move(file.explorationPoints);
+  fairnessValues = std::move(file.fairnessValues);
+  explorationBases = std::move(file.explorationBases);
+  // The third direction is the 3-D file's: a 2-D file leaves it.
+  explorationDirections.resize(3);
+  for (int i = 0; i < 2; ++i)
+    explorationDirections[i] = std::move(file.explorationDirections[i]);
+  return true;
+}
+
+bool Morphlab::readExploration3DFile(const char* fileName)
+{
+  ExplorationBases file;
+  if (!file.readExploration3DFile(fileName))
+    return false;
+  explorationBases = std::move(file.explorationBases);
+  explorationDirections.resize(3);
+  for (int i = 0; i < 3; ++i)
+    explorationDirections[i] = std::move(file.explorationDirections[i]);
+  return true;
+}
+
+bool Morphlab::readReducedIntrinsicFile(const char* fileName)
+{
+  explorationBases.clear();
+  ExplorationBases file;
+  if (!file.readReducedIntrinsicFile(fileName))
+    return false;
+  explorationBases = std::move(file.explorationBases);
+  return true;
+}
+
+Exploration2DPlot* Morphlab::loadExploration2DFile(const QString& fileName)
+{
+  QList<Scenelet*> objects;
+  if (ZovApplicationInterface* app = host())
+    app->getObjects(nullptr, &objects);
+  objectCountAtLoad = objects.size();
+  // An empty name (a cancelled dialog) fails to open like any other.
+  if (!readExploration2DFile(fileName.toLocal8Bit().constData()))
+    return nullptr;
+  auto* plot = new Exploration2DPlot;
+  plot->setOutline(explorationPoints);
+  plot->setEnergyCoefficients(fairnessValues);
+  attachExploration2DPlot(plot);
+  // The view it replaces stays alive: nothing else may own it.
+  loadedExploration2DPlots.emplace_back(plot);
+  exploration2DPlot = plot;
+  return plot;
+}
+
+bool Morphlab::loadExploration3DFile(const QString& fileName)
+{
+  QList<Scenelet*> objects;
+  if (ZovApplicationInterface* app = host())
+    app->getObjects(nullptr, &objects);
+  objectCountAtLoad = objects.size();
+  return readExploration3DFile(fileName.toLocal8Bit().constData());
+}
+
+void Morphlab::LoadExploration2D()
+{
+  loadExploration2DFile(chooseFile(false, QT_TR_NOOP("Open Exploration 2D file"), exploration2DFilter));
+}
+
+void Morphlab::LoadExploration3D()
+{
+  loadExploration3DFile(chooseFile(false, QT_TR_NOOP("Open Exploration 3D file"), exploration3DFilter));
+}
