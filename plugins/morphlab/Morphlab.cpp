@@ -1,5 +1,6 @@
 #include "Morphlab.h"
 
+#include "Exploration2DPlot.h"
 #include "Graph2DWidget.h"
 #include "PanelSelection.h"
 #include "PQMeshNeighborhood.h"
@@ -38,8 +39,6 @@ Morphlab::~Morphlab()
   finalize();
   for (auto& window : graphWindows)
     delete window.first.data();
-  for (const QPointer<QWidget>& plot : loadedExploration2DPlots)
-    delete plot.data();
   delete referenceSampleMesh;
   delete testCaseDir;
 }

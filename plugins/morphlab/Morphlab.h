@@ -81,24 +81,12 @@ public:
   /// the map \p colormap_type; faces that are not quads are drawn in (67, 90, 130).
   void visualizeQuadPlanarity(Facetry* renderMesh, COLOR_MAP_TYPE colormap_type);
 
-  /// \name Exploration files
-  /// A reader replaces the members that its file fills, or, when the file cannot
-  /// be opened or is malformed, says so on the C runtime's stderr and keeps them
-  /// (the reduced-intrinsic reader empties the bases first).
-  //@{
-  /// ".exf": points, fairness values (printed), bases and two directions.
-  bool readExploration2DFile(const char* fileName);
-  /// ".exf3": bases and three directions.
-  bool readExploration3DFile(const char* fileName);
-  /// The four bases of a reduced-intrinsic file.
-  bool readReducedIntrinsicFile(const char* fileName);
   /// LoadExploration2D without its dialog: counts the managed objects, reads the
-  /// file and makes a new parentless 2-D view of it the current one, unshown;
-  /// null when the file is not read.
+  /// ".exf" file and makes a new parentless 2-D view of it the current one,
+  /// unshown; null when the file is not read.
   Exploration2DPlot* loadExploration2DFile(const QString& fileName);
-  /// LoadExploration3D without its dialog: counts the managed objects and reads the file.
+  /// LoadExploration3D without its dialog: counts the managed objects and reads the ".exf3" file.
   bool loadExploration3DFile(const QString& fileName);
-  //@}
 
   /// The panel's widgets; valid while the tab page exists.
   const Ui::TessalyNewPanelClass& panel() const { return ui; }
@@ -237,6 +225,15 @@ private:
   /// The file chosen in an open or save dialog with a translated caption and
   /// filter; empty when cancelled or without a main window to ask.
   QString chooseFile(bool forSaving, const char* caption, const char* filter) const;
+  /// \name Exploration files read into this object's members
+  /// A reader replaces the members that its file fills, or, when the file cannot
+  /// be opened or is malformed, says so on the C runtime's stderr and keeps them
+  /// (the reduced-intrinsic reader empties the bases first).
+  //@{
+  bool readExploration2DFile(const char* fileName);
+  bool readExploration3DFile(const char* fileName);
+  bool readReducedIntrinsicFile(const char* fileName);
+  //@}
 
   ZovMainWidget* mainWidget;
   // Guarded: the main window may be destroyed before the plug-in.
@@ -273,12 +270,12 @@ private:
   int demoIs2D;
   QDir* testCaseDir;
 
-  // The parentless 2-D views of LoadExploration2D: they read this object's
-  // bases, so they go with it.
-  std::vector<QPointer<QWidget>> loadedExploration2DPlots;
   // Every graph window opened, with its form: the windows have no parent, so
   // the plug-in deletes them when it goes.
   std::vector<std::pair<QPointer<Graph2DWidget>, std::unique_ptr<Ui::Tessaly2DPlotNewFormClass>>> graphWindows;
+  // The parentless 2-D views of LoadExploration2D: they read this object's
+  // bases, so they go with it (and nothing else deletes them).
+  std::vector<std::unique_ptr<Exploration2DPlot>> loadedExploration2DPlots;
 };
 
 #endif

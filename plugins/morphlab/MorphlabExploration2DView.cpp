@@ -2,7 +2,6 @@
 
 #include "Exploration2DMeshBuilder.h"
 #include "Exploration2DPlot.h"
-#include "ShapeSpaceApproximations.h"
 
 #include "Facetry.h"
 #include "ZovApplicationInterface.h"
@@ -50,14 +49,4 @@ void Morphlab::showExploration2DMesh(double x, double y)
   }
   applyPanelVisibility(row);
   applyPanelColouring(object);
-}
-
-void Morphlab::ProjectiontoPlanarityOsculant()
-{
-  if (!neighborhood || !exploration2DPlot)
-    return;
-  const QPointF point = exploration2DPlot->currentPoint();
-  // The three named series are gathered and released: nothing shows them.
-  ShapeSpaceApproximations(explorationBases, fittingCoefficients)
-    .planarityErrorSeries(*neighborhood, point.x(), point.y());
 }

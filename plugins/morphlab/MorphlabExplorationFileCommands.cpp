@@ -65,7 +65,7 @@ Exploration2DPlot* Morphlab::loadExploration2DFile(const QString& fileName)
   plot->setOutline(explorationPoints);
   plot->setEnergyCoefficients(fairnessValues);
   attachExploration2DPlot(plot);
-  // The view it replaces stays alive: nothing else may own it.
+  // The view it replaces stays alive.
   loadedExploration2DPlots.emplace_back(plot);
   exploration2DPlot = plot;
   return plot;

@@ -185,7 +185,7 @@ TEST_F(MorphlabObject, ATwoDimensionalFileGivesANewViewOfItsOutlineAndBases)
   EXPECT_FALSE(second);
 }
 
-TEST_F(MorphlabObject, ThreeDimensionalAndReducedFilesReplaceTheBases)
+TEST_F(MorphlabObject, AThreeDimensionalFileReplacesTheBases)
 {
   writeFile("ten.exf3", exploration3DBytes(10));
   writeFile("short.exf3", exploration3DBytes(10).substr(0, 40));
@@ -198,19 +198,6 @@ TEST_F(MorphlabObject, ThreeDimensionalAndReducedFilesReplaceTheBases)
     EXPECT_NE(error.text().find("short.exf3"), std::string::npos);
   }
   EXPECT_EQ(viewHost.exploration3DBases().size(), 10u);
-
-  FileBytes reduced;
-  for (int i = 0; i < 4; ++i)
-    reduced.vector({1.0 * i, 2.0 * i});
-  writeFile("ReducedIntrinsic.exf", reduced.bytes);
-  ASSERT_TRUE(plugin->readReducedIntrinsicFile("ReducedIntrinsic.exf"));
-  ASSERT_EQ(viewHost.exploration3DBases().size(), 4u);
-  EXPECT_EQ(elements(viewHost.exploration3DBases()[3]), (std::vector<double>{3.0, 6.0}));
-  {
-    FdCapture error(2);
-    EXPECT_FALSE(plugin->readReducedIntrinsicFile("missing.exf"));
-  }
-  EXPECT_TRUE(viewHost.exploration3DBases().empty());
 }
 
 } // namespace
