@@ -13,6 +13,23 @@ namespace {
 const char* const exploration2DFilter = QT_TRANSLATE_NOOP("Morphlab", "Exploration file (*.exf)");
 const char* const exploration3DFilter = QT_TRANSLATE_NOOP("Morphlab", "Exploration file (*.exf3)");
 
+// The first \p count direction records of a file replace those of \p directions;
+// the others stay.
+void takeDirections(ExplorationBases& file, int count, std::vector<GeVector>& directions)
+{
+  directions.resize(3);
+  for (int i = 0; i < count; ++i)
+    directions[i] = std::move(file.explorationDirections[i]);
+}
+
+int managedObjectCount(ZovApplicationInterface* app)
+{
+  QList<Scenelet*> objects;
+  if (app)
+    app->getObjects(nullptr, &objects);
+  return objects.size();
+}
+
 } // namespace
 
 bool Morphlab::readExploration2DFile(const char* fileName)
@@ -24,9 +41,7 @@ bool Morphlab::readExploration2DFile(const char* fileName)
   fairnessValues = std::move(file.fairnessValues);
   explorationBases = std::move(file.explorationBases);
   // The third direction is the 3-D file's: a 2-D file leaves it.
-  explorationDirections.resize(3);
-  for (int i = 0; i < 2; ++i)
-    explorationDirections[i] = std::move(file.explorationDirections[i]);
+  takeDirections(file, 2, explorationDirections);
   return true;
 }
 
@@ -36,9 +51,7 @@ bool Morphlab::readExploration3DFile(const char* fileName)
   if (!file.readExploration3DFile(fileName))
     return false;
   explorationBases = std::move(file.explorationBases);
-  explorationDirections.resize(3);
-  for (int i = 0; i < 3; ++i)
-    explorationDirections[i] = std::move(file.explorationDirections[i]);
+  takeDirections(file, 3, explorationDirections);
   return true;
 }
 
@@ -54,10 +67,7 @@ bool Morphlab::readReducedIntrinsicFile(const char* fileName)
 
 Exploration2DPlot* Morphlab::loadExploration2DFile(const QString& fileName)
 {
-  QList<Scenelet*> objects;
-  if (ZovApplicationInterface* app = host())
-    app->getObjects(nullptr, &objects);
-  objectCountAtLoad = objects.size();
+  objectCountAtLoad = managedObjectCount(host());
   // An empty name (a cancelled dialog) fails to open like any other.
   if (!readExploration2DFile(fileName.toLocal8Bit().constData()))
     return nullptr;
@@ -73,10 +83,7 @@ Exploration2DPlot* Morphlab::loadExploration2DFile(const QString& fileName)
 
 bool Morphlab::loadExploration3DFile(const QString& fileName)
 {
-  QList<Scenelet*> objects;
-  if (ZovApplicationInterface* app = host())
-    app->getObjects(nullptr, &objects);
-  objectCountAtLoad = objects.size();
+  objectCountAtLoad = managedObjectCount(host());
   return readExploration3DFile(fileName.toLocal8Bit().constData());
 }
 

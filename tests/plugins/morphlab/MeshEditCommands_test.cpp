@@ -3,7 +3,7 @@
 // the fixed patch out of a sample.
 
 #include "FacetoolsTestSupport.h"
-#include "FakeHost.h"
+#include "FaceSelectionHost.h"
 #include "MeshEditCommands.h"
 #include "MeshFixtures.h"
 #include "PQMeshNeighborhood.h"
@@ -11,33 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 namespace {
 
 const auto* const coinEnvironment = ::testing::AddGlobalTestEnvironment(new FacetryCoinEnvironment);
-
-// Lists the managed objects apart from the selection and holds face selections.
-class EditHost : public FakeHost
-{
-public:
-  void getObjects(QList<QTreeWidgetItem*>* i, QList<Scenelet*>* o) override
-  {
-    for (Scenelet* object : managed)
-      o->append(object);
-  }
-  void getObjectSelection(Scenelet* object, std::list<int>* vertices, std::list<int>* edges,
-                          std::list<int>* faces) override
-  {
-    FakeHost::getObjectSelection(object, vertices, edges, faces);
-    const auto found = faceSelection.find(object);
-    if (faces && found != faceSelection.end())
-      faces->insert(faces->end(), found->second.begin(), found->second.end());
-  }
-  std::vector<Scenelet*> managed;
-  std::map<Scenelet*, std::list<int>> faceSelection;
-};
 
 // The corner positions of each face, walked from the face's own halfedge.
 std::vector<std::vector<Ge3D>> faceCorners(const GeMeshTemplate& mesh)
@@ -54,7 +32,7 @@ std::vector<std::vector<Ge3D>> faceCorners(const GeMeshTemplate& mesh)
 class MeshEditCommandsTest : public ::testing::Test
 {
 protected:
-  MeshEditCommandsTest() { startTestApplication(); }
+  static void SetUpTestSuite() { startTestApplication(); }
 
   GeMeshTemplate* appendedMesh(const char* name) const
   {
@@ -63,7 +41,7 @@ protected:
     return object ? object->mesh() : nullptr;
   }
 
-  EditHost host;
+  FaceSelectionHost host;
   MeshEditCommands commands{host};
 };
 

@@ -7,19 +7,17 @@
 #include "Exploration2DPlot.h"
 #include "ExplorationFileBytes.h"
 #include "FacetoolsTestSupport.h"
-#include "FakeHost.h"
+#include "FaceSelectionHost.h"
 #include "FdCapture.h"
 #include "MeshFixtures.h"
 #include "MorphlabExplorationViewHost.h"
 #include "ui_Tessaly2DPlotNewForm.h"
 
 #include "Facetry.h"
-#include "mtk/PropertyNames.h"
 
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -27,23 +25,6 @@
 #include <vector>
 
 namespace {
-
-class PanelHost : public FakeHost
-{
-public:
-  QTabWidget* getPluginTabWidget() override { return &tabs; }
-  QTabWidget tabs;
-};
-
-std::vector<unsigned> faceColors(const GeMeshTemplate& mesh)
-{
-  OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> color;
-  std::vector<unsigned> colors;
-  if (mesh.get_property_handle(color, Orvanta::mtk::PropertyName::Color))
-    for (OpenMesh::FaceHandle face : mesh.faces())
-      colors.push_back(mesh.property(color, face));
-  return colors;
-}
 
 // A planar unit quad, the same quad with one corner raised by 0.1 (its diagonal
 // lines about 0.05 apart) and a triangle, each on vertices of its own.
@@ -99,7 +80,7 @@ protected:
   }
 
   TemporaryWorkingFolder folder;
-  PanelHost host;
+  FaceSelectionHost host;
   std::unique_ptr<Morphlab> plugin{new Morphlab};
   MorphlabExplorationViewHost viewHost{plugin.get()};
 };

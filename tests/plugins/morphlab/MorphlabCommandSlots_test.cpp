@@ -1,23 +1,19 @@
-// The exploration commands of the plug-in as the host reaches them: through its
-// method table, by the texts of its signatures, with the panel in place.
+// The colouring, distance, face-copy and exploration-file commands of the
+// plug-in as the host reaches them: through its method table, by the texts of
+// its signatures, with the panel in place.
 
 #include "ColorMap.h"
-#include "FacetoolsTestSupport.h"
-#include "FakeHost.h"
+#include "FaceSelectionHost.h"
 #include "FdCapture.h"
+#include "LoadedPanel.h"
 #include "MeshFixtures.h"
-#include "ZovPluginInterface.h"
 
-#include "mtk/PropertyNames.h"
 
 #include <QDoubleSpinBox>
-#include <QPluginLoader>
 #include <QSlider>
-#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 // The method table names the list type without its namespace.
@@ -35,68 +31,9 @@ signals:
   void faceEnergyIn(Facetry* renderMesh, vector<double>& faceEnergy, COLOR_MAP_TYPE colormap_type);
 };
 
-// The panel's host, whose managed objects and face selections the test sets.
-class SlotHost : public FakeHost
-{
-public:
-  QTabWidget* getPluginTabWidget() override { return &tabs; }
-  void getObjects(QList<QTreeWidgetItem*>* i, QList<Scenelet*>* o) override
-  {
-    for (Scenelet* object : managed)
-      o->append(object);
-  }
-  void getObjectSelection(Scenelet* object, std::list<int>* vertices, std::list<int>* edges,
-                          std::list<int>* faces) override
-  {
-    FakeHost::getObjectSelection(object, vertices, edges, faces);
-    if (faces)
-      faces->insert(faces->end(), selectedFaces.begin(), selectedFaces.end());
-  }
-  QTabWidget tabs;
-  std::vector<Scenelet*> managed;
-  std::list<int> selectedFaces;
-};
+typedef LoadedPanel<FaceSelectionHost> MorphlabCommandSlots;
 
-std::vector<unsigned> faceColors(const GeMeshTemplate& mesh)
-{
-  OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> color;
-  std::vector<unsigned> colors;
-  if (mesh.get_property_handle(color, Orvanta::mtk::PropertyName::Color))
-    for (OpenMesh::FaceHandle face : mesh.faces())
-      colors.push_back(mesh.property(color, face));
-  return colors;
-}
-
-class MorphlabExplorationSlots : public ::testing::Test
-{
-protected:
-  static void SetUpTestSuite() { startTestApplication(); }
-
-  void SetUp() override
-  {
-    std::string error;
-    root = loadBuiltPlugin(loader, "Morphlab", error);
-    ASSERT_TRUE(root) << error;
-    ZovPluginInterface* plugin = qobject_cast<ZovPluginInterface*>(root);
-    ASSERT_TRUE(plugin && plugin->initialize(host.asMainWidget()));
-  }
-
-  void TearDown() override { delete root; }
-
-  template <typename T>
-  T* control(const char* name) const
-  {
-    T* found = host.tabs.count() ? host.tabs.widget(0)->findChild<T*>(name) : nullptr;
-    EXPECT_TRUE(found) << name;
-    return found;
-  }
-
-  QPluginLoader loader;
-  QObject* root = nullptr;
-  SlotHost host;
-};
-
-TEST_F(MorphlabExplorationSlots, FaceEnergyArrivesThroughTheSignatureTextsOfTheTable)
+TEST_F(MorphlabCommandSlots, FaceEnergyArrivesThroughTheSignatureTextsOfTheTable)
 {
   const NodePtr<Facetry> strip = held(new Facetry(makeUnitGrid(3, 1)));
   EnergySender sender;
@@ -115,7 +52,7 @@ TEST_F(MorphlabExplorationSlots, FaceEnergyArrivesThroughTheSignatureTextsOfTheT
   EXPECT_EQ(faceColors(*strip->mesh()), rainbow);
 }
 
-TEST_F(MorphlabExplorationSlots, DistanceSliderAndBoxFollowEachOther)
+TEST_F(MorphlabCommandSlots, DistanceSliderAndBoxFollowEachOther)
 {
   QSlider* slider = control<QSlider>("horizontalSlider_DeformationDistance");
   QDoubleSpinBox* box = control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance");
@@ -142,11 +79,11 @@ TEST_F(MorphlabExplorationSlots, DistanceSliderAndBoxFollowEachOther)
   EXPECT_EQ(slider->value(), 250);
 }
 
-TEST_F(MorphlabExplorationSlots, SelectedFacesOfTheFirstObjectBecomeANewMesh)
+TEST_F(MorphlabCommandSlots, SelectedFacesOfTheFirstObjectBecomeANewMesh)
 {
   const NodePtr<Facetry> grid = held(new Facetry(makeUnitGrid(2, 2)));
   host.managed = {grid.get()};
-  host.selectedFaces = {0, 1};
+  host.faceSelection[grid.get()] = {0, 1};
   EXPECT_TRUE(QMetaObject::invokeMethod(root, "DeleteSelectedFace"));
   ASSERT_EQ(host.appendedNames, QStringList("New Mesh"));
   const Facetry* copy = dynamic_cast<Facetry*>(host.appended.front());
@@ -155,7 +92,7 @@ TEST_F(MorphlabExplorationSlots, SelectedFacesOfTheFirstObjectBecomeANewMesh)
   EXPECT_EQ(copy->mesh()->n_faces(), 2u);
 }
 
-TEST_F(MorphlabExplorationSlots, CancelledFileDialogsReadNothing)
+TEST_F(MorphlabCommandSlots, CancelledFileDialogsReadNothing)
 {
   // The stand-in host is no widget: the dialogs answer as if cancelled.
   for (const char* slot : {"LoadExploration2D", "LoadExploration3D"}) {
@@ -170,4 +107,4 @@ TEST_F(MorphlabExplorationSlots, CancelledFileDialogsReadNothing)
 
 } // namespace
 
-#include "MorphlabExplorationSlots_test.moc"
+#include "MorphlabCommandSlots_test.moc"
