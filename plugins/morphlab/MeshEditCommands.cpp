@@ -1,15 +1,14 @@
 #include "MeshEditCommands.h"
 
 #include "PQMeshNeighborhood.h"
+#include "PQMeshTools.h"
 #include "PanelSelection.h"
 
 #include "Facetry.h"
 #include "ZovApplicationInterface.h"
 
 #include <list>
-#include <map>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -32,29 +31,10 @@ void MeshEditCommands::copySelectedFaces()
   Facetry* source = objects.isEmpty() ? nullptr : dynamic_cast<Facetry*>(objects.first());
   if (!source || !source->mesh())
     return;
-  const GeMeshTemplate& mesh = *source->mesh();
   std::list<int> selected;
   host.getObjectSelection(source, nullptr, nullptr, &selected);
-
-  auto* copy = new GeMeshTemplate;
-  std::map<int, OpenMesh::VertexHandle> copied;
-  std::set<int> facesTaken;
-  for (int face : selected) {
-    // A face twice would be refused by the mesh as a complex edge.
-    if (face < 0 || face >= static_cast<int>(mesh.n_faces()) || !facesTaken.insert(face).second)
-      continue;
-    std::vector<OpenMesh::VertexHandle> corners;
-    for (OpenMesh::HalfedgeHandle h : mesh.fh_range(OpenMesh::FaceHandle(face))) {
-      const OpenMesh::VertexHandle v = mesh.to_vertex_handle(h);
-      auto found = copied.find(v.idx());
-      if (found == copied.end())
-        found = copied.emplace(v.idx(), copy->add_vertex(mesh.point(v))).first;
-      corners.push_back(found->second);
-    }
-    copy->add_face(corners);
-  }
-  copy->update_normals();
-  host.appendObject(new Facetry(copy), "New Mesh");
+  const std::vector<int> faces(selected.begin(), selected.end());
+  host.appendObject(new Facetry(PQMeshTools(source->mesh()).copyOfFaces(faces)), "New Mesh");
 }
 
 bool MeshEditCommands::moveSelectedVertexAlongNormal(const PQMeshNeighborhood* neighborhood, int sample,
@@ -88,19 +68,12 @@ bool MeshEditCommands::appendPatch(const PQMeshNeighborhood* neighborhood, std::
     if (!isVertexOf(*neighborhood->mesh(), vertex))
       return false;
 
-  auto* patch = new GeMeshTemplate;
-  std::vector<OpenMesh::VertexHandle> corners;
+  std::vector<Ge3D> points;
   for (int vertex : PatchVertices) {
-    const Ge3D p = neighborhood->vertexPosition(vertex, sample);
-    path.emplace_back(p.x, p.y, p.z);
-    corners.push_back(patch->add_vertex(p));
+    points.push_back(neighborhood->vertexPosition(vertex, sample));
+    path.emplace_back(points.back().x, points.back().y, points.back().z);
   }
-  for (int row = 1; row < 4; ++row)
-    for (int column = 0; column < 3; ++column) {
-      const int j = 4 * row + column;
-      patch->add_face(corners[j - 4], corners[j], corners[j + 1], corners[j - 3]);
-    }
-  patch->update_normals();
+  GeMeshTemplate* patch = PQMeshTools::quadGrid(points, 4);
   host.appendObject(new Facetry(patch), "submesh");
   return true;
 }

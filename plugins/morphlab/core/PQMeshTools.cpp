@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -355,4 +356,43 @@ GeMeshTemplate* PQMeshTools::averageEdgeLengthOne() const
   for (EdgeHandle e : mesh_->edges())
     mean += mesh_->calc_edge_length(e) / n;
   return transformedCopy(Ge3D(), mean > 0.0 ? mean : 1.0);
+}
+
+GeMeshTemplate* PQMeshTools::copyOfFaces(const std::vector<int>& faces) const
+{
+  auto* copy = new GeMeshTemplate;
+  std::map<int, VertexHandle> copied;
+  std::set<int> taken;
+  for (int face : faces) {
+    // A face twice would be refused by the mesh as a complex edge.
+    if (face < 0 || face >= static_cast<int>(mesh_->n_faces()) || !taken.insert(face).second)
+      continue;
+    std::vector<VertexHandle> corners;
+    for (HalfedgeHandle h : mesh_->fh_range(FaceHandle(face))) {
+      const VertexHandle v = mesh_->to_vertex_handle(h);
+      auto found = copied.find(v.idx());
+      if (found == copied.end())
+        found = copied.emplace(v.idx(), copy->add_vertex(mesh_->point(v))).first;
+      corners.push_back(found->second);
+    }
+    copy->add_face(corners);
+  }
+  copy->update_normals();
+  return copy;
+}
+
+GeMeshTemplate* PQMeshTools::quadGrid(const std::vector<Ge3D>& points, int columns)
+{
+  auto* grid = new GeMeshTemplate;
+  std::vector<VertexHandle> vertices;
+  for (const Ge3D& p : points)
+    vertices.push_back(grid->add_vertex(p));
+  const int rows = columns > 0 ? static_cast<int>(points.size()) / columns : 0;
+  for (int row = 1; row < rows; ++row)
+    for (int column = 0; column + 1 < columns; ++column) {
+      const int j = columns * row + column;
+      grid->add_face(vertices[j - columns], vertices[j], vertices[j + 1], vertices[j - columns + 1]);
+    }
+  grid->update_normals();
+  return grid;
 }
