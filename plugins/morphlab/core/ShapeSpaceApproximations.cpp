@@ -117,21 +117,29 @@ GeVector ShapeSpaceApproximations::unsafePoint(Curve curve, double j, double k) 
 
 bool ShapeSpaceApproximations::staysPut(Curve curve, double a, double b) const
 {
-  // weights[m][i]: what multiplies basis Bi in the coefficient of D^m.
+  if (!canBuild(curve))
+    return true;
+  // weights[m][i]: what multiplies basis Bi in the coefficient of D^m; sizes[m][i]:
+  // the sum of the sizes of its terms, against which rounding is measured.
   double weights[maxDegree + 1][basisCount] = {};
-  weights[1][3] = a;
-  weights[1][4] = b;
+  double sizes[maxDegree + 1][basisCount] = {};
+  const auto add = [&](int m, int i, double term) {
+    weights[m][i] += term;
+    sizes[m][i] += std::fabs(term);
+  };
+  add(1, 3, a);
+  add(1, 4, b);
   if (curve == Osculant) {
-    weights[2][0] = a * a;
-    weights[2][1] = a * b;
-    weights[2][2] = b * b;
+    add(2, 0, a * a);
+    add(2, 1, a * b);
+    add(2, 2, b * b);
   } else if (curve == Fitting) {
     // fi(D a, D b) = sum of c[4p + q] a^p b^q D^(p + q)
     for (int i = 0; i < fittedFunctionCount; ++i)
       for (int p = 0; p < 4; ++p)
         for (int q = 0; q < 4; ++q)
           if (p + q > 0)
-            weights[p + q][i] += fittingCoefficients[i].data[4 * p + q] * std::pow(a, p) * std::pow(b, q);
+            add(p + q, i, fittingCoefficients[i].data[4 * p + q] * std::pow(a, p) * std::pow(b, q));
   }
   const int n = bases[5].size;
   for (int m = 1; m <= maxDegree; ++m)
@@ -140,7 +148,7 @@ bool ShapeSpaceApproximations::staysPut(Curve curve, double a, double b) const
       double magnitude = 0.0;
       for (size_t i = 0; i < basisCount; ++i) {
         coefficient += weights[m][i] * bases[i].data[e];
-        magnitude += std::fabs(weights[m][i] * bases[i].data[e]);
+        magnitude += sizes[m][i] * std::fabs(bases[i].data[e]);
       }
       // What is left of terms that cancel is rounding, not motion.
       if (std::fabs(coefficient) > cancellationTolerance * magnitude)

@@ -62,7 +62,7 @@ public:
 
   /// True when X(D) = point(curve, D a, D b) is the same point for every D: each
   /// coefficient of D, D^2, ... D^6 vanishes (up to the rounding of its terms).
-  /// Needs canBuild.
+  /// True also for a curve that cannot be built: nothing of it moves.
   bool staysPut(Curve curve, double a, double b) const;
 
   /// The unit direction of (\p x, \p y) in \p a, \p b; false for the origin or

@@ -172,6 +172,15 @@ TEST(ShapeSpaceApproximations, ACurveStaysPutWhenItsTermsCancelOut)
     EXPECT_TRUE(std::isnan(approximations.arcParameter(curve, a, b, 1.0))) << curve;
   }
 
+  // Fitted terms that cancel along the direction move nothing either:
+  // 0.1 a K - 0.1 b J is 0 on (J, K) = D (a, b), up to rounding.
+  std::vector<GeVector> cancelling = zeroFitting();
+  cancelling[0].data[1] = 0.1 * a;
+  cancelling[0].data[4] = -0.1 * b;
+  std::vector<GeVector> withB0 = bases;
+  withB0[0] = vectorOf({0.0, 0.0, 1.0});
+  EXPECT_TRUE(ShapeSpaceApproximations(withB0, cancelling).staysPut(Curve::Fitting, a, b));
+
   // Each term that moves the fitting curve, J^p K^q with p + q from 1 to 6, is seen.
   std::vector<GeVector> withB2 = bases;
   withB2[2] = vectorOf({0.0, 1.0, 0.0});
