@@ -1,3 +1,8 @@
+// New meshes here add vertices, which instantiates OpenMesh's property push_back:
+// it copies a default-constructed colour vector that is uninitialised by design,
+// and GCC's optimiser flags that copy in the system header.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "PQMeshTools.h"
 
 #include "TriangleGeometry.h"
