@@ -206,8 +206,10 @@ void Morphlab::openGraphWindow(Graph2DPlot* plot)
   graphWidget->setForm(graphForm);
   graphWindows.emplace_back(graphWidget, std::move(form));
 
-  const int index = graphForm->tabWidget_graph_->addTab(plot, tr(plot->title().toUtf8().constData()));
+  // Connected before the first tab goes in: adding it makes it current, and the
+  // spin boxes must take that plot's ranges and marks.
   connect(graphForm->tabWidget_graph_, SIGNAL(currentChanged(int)), graphWidget, SLOT(tabGraphChanged(int)));
+  const int index = graphForm->tabWidget_graph_->addTab(plot, tr(plot->title().toUtf8().constData()));
   connect(graphForm->doubleSpinBox_XAxis_min_, SIGNAL(valueChanged(double)), graphWidget,
           SLOT(xAxisMinChanged(double)));
   connect(graphForm->doubleSpinBox_XAxis_max_, SIGNAL(valueChanged(double)), graphWidget,
@@ -295,12 +297,10 @@ void Morphlab::OffsetInNormalDirectionMesh() {}
 void Morphlab::EvolutionInNormalDirection() {}
 void Morphlab::testExploration2DSlot() {}
 void Morphlab::SaveExploration2D() {}
-void Morphlab::LoadExploration2D() {}
 void Morphlab::ExploreCubicCurve(double) {}
 void Morphlab::ExploreCubicCurve_Slider(int) {}
 void Morphlab::ExploreCubicCurve() {}
 void Morphlab::Vertex1DParabola() {}
-void Morphlab::SubMeshGeneration(std::vector<OpenMesh::Vec3d>&, int) {}
 void Morphlab::exploration2DSamplePolygonSlot() {}
 void Morphlab::IntrinsicHessian() {}
 PolyMesh* Morphlab::ComputeExplorationPolyhedron_OutofCore(PQMeshNeighborhood&, vector<GeVector>&,
@@ -311,10 +311,5 @@ PolyMesh* Morphlab::ComputeExplorationPolyhedron_OutofCore(PQMeshNeighborhood&, 
 void Morphlab::exploration3DSlot() {}
 void Morphlab::loadNPCSlot() {}
 void Morphlab::setPolySphereSlot() {}
-void Morphlab::LoadExploration3D() {}
 void Morphlab::SaveExploration3D() {}
-void Morphlab::DeleteSelectedFace() {}
 void Morphlab::exploration3DPickTypeChangedSlot(int) {}
-void Morphlab::ProjectiontoPlanarityOsculant() {}
-void Morphlab::ChangeRefencePoint(int) {}
-void Morphlab::ChangeRefencePoint_Spin(double) {}

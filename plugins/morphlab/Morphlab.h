@@ -84,6 +84,13 @@ public:
   /// the map \p colormap_type; faces that are not quads are drawn in (67, 90, 130).
   void visualizeQuadPlanarity(Facetry* renderMesh, COLOR_MAP_TYPE colormap_type);
 
+  /// LoadExploration2D without its dialog: counts the managed objects, reads the
+  /// ".exf" file and makes a new parentless 2-D view of it the current one,
+  /// unshown; null when the file is not read.
+  Exploration2DPlot* loadExploration2DFile(const QString& fileName);
+  /// LoadExploration3D without its dialog: counts the managed objects and reads the ".exf3" file.
+  bool loadExploration3DFile(const QString& fileName);
+
   /// The panel's widgets; valid while the tab page exists.
   const Ui::TessalyNewPanelClass& panel() const { return ui; }
   QAction* action() const { return tabAction; }
@@ -287,6 +294,9 @@ private:
   // Every graph window opened, with its form: the windows have no parent, so
   // the plug-in deletes them when it goes.
   std::vector<std::pair<QPointer<Graph2DWidget>, std::unique_ptr<Ui::Tessaly2DPlotNewFormClass>>> graphWindows;
+  // The parentless 2-D views of LoadExploration2D: they read this object's
+  // bases, so they go with it (and nothing else deletes them).
+  std::vector<std::unique_ptr<Exploration2DPlot>> loadedExploration2DPlots;
 };
 
 #endif

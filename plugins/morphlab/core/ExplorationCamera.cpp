@@ -6,7 +6,10 @@ void ExplorationCamera::frame(const Ge3D& boxMin, const Ge3D& boxMax)
 {
   const Ge3D middle = (boxMin + boxMax) / 2;
   const double g = norm(boxMax - boxMin);
-  viewDirection = (eye - centre).normalized();
+  // After a box of no size the eye sits on the centre: keep looking the same way.
+  const Ge3D towardsEye = eye - centre;
+  if (towardsEye.sqrnorm() > 0)
+    viewDirection = towardsEye.normalized();
   centre = middle;
   distance = 2.5 * g;
   eye = centre + distance * viewDirection;

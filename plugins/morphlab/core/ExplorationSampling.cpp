@@ -140,15 +140,18 @@ double ExplorationSampling::spacingRadius(double areaMeasure, int sampleCount)
   return sampleCount > 0 ? 1.5 * std::sqrt(areaMeasure / sampleCount) : 0;
 }
 
+bool ExplorationSampling::basesFit(const std::vector<GeVector>& bases, int length)
+{
+  return bases.size() == 10 &&
+         std::all_of(bases.begin(), bases.end(), [length](const GeVector& basis) { return basis.size == length; });
+}
+
 GeVector ExplorationSampling::explorationVector(const std::vector<GeVector>& bases, double a,
                                                 double b, double c, bool osculant, int length)
 {
   GeVector v(length);
-  if (bases.size() != 10)
+  if (!basesFit(bases, length))
     return v;
-  for (const GeVector& basis : bases)
-    if (basis.size != length)
-      return v;
   v = bases[9] + bases[6].scaled(a) + bases[7].scaled(b) + bases[8].scaled(c);
   if (osculant)
     v = v + bases[0].scaled(a * a) + bases[1].scaled(a * b) + bases[2].scaled(a * c) +

@@ -55,10 +55,13 @@ public:
   /// Sample indices by ascending azimuth (stable on ties).
   static std::vector<int> navigationOrder(const std::vector<Ge3D>& samples);
 
+  /// True when there are exactly ten bases, each of \p length entries.
+  static bool basesFit(const std::vector<GeVector>& bases, int length);
+
   /// The shape-space vector of exploration point (a, b, c) from the ten bases
   /// b0 .. b9: b9 + a b6 + b b7 + c b8, plus for the osculant a a b0 + a b b1 +
-  /// a c b2 + b b b3 + b c b4 + c c b5. A zero vector of \p length unless there
-  /// are ten bases of that length.
+  /// a c b2 + b b b3 + b c b4 + c c b5. A zero vector of \p length unless
+  /// basesFit.
   static GeVector explorationVector(const std::vector<GeVector>& bases, double a, double b,
                                     double c, bool osculant, int length);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,13 +88,17 @@ void PQMeshTools::facesWithinRings(int v, int rings, std::vector<int>& out) cons
   for (int f : facesAroundVertex(*mesh_, VertexHandle(v)))
     if (found.insert(f).second)
       out.push_back(f);
-  for (int ring = 1; ring < rings; ++ring) {
-    const std::vector<int> foundSoFar = out;
-    for (int face : foundSoFar)
-      for (int corner : faceCorners(*mesh_, FaceHandle(face)))
+  // Only the faces of the last ring can reach new ones; once a ring adds none,
+  // every further ring is empty too.
+  size_t ringBegin = 0;
+  for (int ring = 1; ring < rings && ringBegin < out.size(); ++ring) {
+    const size_t ringEnd = out.size();
+    for (size_t i = ringBegin; i < ringEnd; ++i)
+      for (int corner : faceCorners(*mesh_, FaceHandle(out[i])))
         for (int f : facesAroundVertex(*mesh_, VertexHandle(corner)))
           if (found.insert(f).second)
             out.push_back(f);
+    ringBegin = ringEnd;
   }
 }
 
@@ -361,4 +366,43 @@ GeMeshTemplate* PQMeshTools::averageEdgeLengthOne() const
   for (EdgeHandle e : mesh_->edges())
     mean += mesh_->calc_edge_length(e) / n;
   return transformedCopy(Ge3D(), mean > 0.0 ? mean : 1.0);
+}
+
+GeMeshTemplate* PQMeshTools::copyOfFaces(const std::vector<int>& faces) const
+{
+  auto* copy = new GeMeshTemplate;
+  std::map<int, VertexHandle> copied;
+  std::set<int> taken;
+  for (int face : faces) {
+    // A face twice would be refused by the mesh as a complex edge.
+    if (face < 0 || face >= static_cast<int>(mesh_->n_faces()) || !taken.insert(face).second)
+      continue;
+    std::vector<VertexHandle> corners;
+    for (HalfedgeHandle h : mesh_->fh_range(FaceHandle(face))) {
+      const VertexHandle v = mesh_->to_vertex_handle(h);
+      auto found = copied.find(v.idx());
+      if (found == copied.end())
+        found = copied.emplace(v.idx(), copy->add_vertex(mesh_->point(v))).first;
+      corners.push_back(found->second);
+    }
+    copy->add_face(corners);
+  }
+  copy->update_normals();
+  return copy;
+}
+
+GeMeshTemplate* PQMeshTools::quadGrid(const std::vector<Ge3D>& points, int columns)
+{
+  auto* grid = new GeMeshTemplate;
+  std::vector<VertexHandle> vertices;
+  for (const Ge3D& p : points)
+    vertices.push_back(grid->add_vertex(p));
+  const int rows = columns > 0 ? static_cast<int>(points.size()) / columns : 0;
+  for (int row = 1; row < rows; ++row)
+    for (int column = 0; column + 1 < columns; ++column) {
+      const int j = columns * row + column;
+      grid->add_face(vertices[j - columns], vertices[j], vertices[j + 1], vertices[j - columns + 1]);
+    }
+  grid->update_normals();
+  return grid;
 }

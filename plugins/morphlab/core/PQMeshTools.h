@@ -89,6 +89,19 @@ public:
   GeMeshTemplate* averageEdgeLengthOne() const;
   //@}
 
+  /// \name New meshes of parts
+  /// Each returns a new mesh with computed normals; the caller owns it.
+  //@{
+  /// Copies of \p faces in their order, each walked from the face's own
+  /// halfedge; every vertex once, in order of first use, so shared corners stay
+  /// shared. Faces not in the mesh and repeats are left out.
+  GeMeshTemplate* copyOfFaces(const std::vector<int>& faces) const;
+  /// A grid of \p points given row by row, \p columns to a row (c), each point a
+  /// vertex in that order, and for the point j = c r + k of every row r >= 1 and
+  /// column k < c - 1 the quad through j - c, j, j + 1, j - c + 1.
+  static GeMeshTemplate* quadGrid(const std::vector<Ge3D>& points, int columns);
+  //@}
+
 private:
   bool hasFaceColors() const;
   Ge3D barycenter() const;

@@ -14,6 +14,10 @@ const size_t basisCount = 6;
 const int fittedFunctionCount = 3;
 const int bicubicCoefficientCount = 16;
 const double arcStep = 0.01;
+// The fitting curve is of degree 6 in its parameter (bicubics along a line).
+const int maxDegree = 6;
+// Relative size below which a coefficient of the curve is rounding left by cancelling terms.
+const double cancellationTolerance = 1e-12;
 
 bool isFiniteVector(const GeVector& v, int entries)
 {
@@ -111,29 +115,87 @@ GeVector ShapeSpaceApproximations::unsafePoint(Curve curve, double j, double k) 
   return v;
 }
 
+bool ShapeSpaceApproximations::staysPut(Curve curve, double a, double b) const
+{
+  if (!canBuild(curve))
+    return true;
+  // weights[m][i]: what multiplies basis Bi in the coefficient of D^m; sizes[m][i]:
+  // the sum of the sizes of its terms, against which rounding is measured.
+  double weights[maxDegree + 1][basisCount] = {};
+  double sizes[maxDegree + 1][basisCount] = {};
+  const auto add = [&](int m, int i, double term) {
+    weights[m][i] += term;
+    sizes[m][i] += std::fabs(term);
+  };
+  add(1, 3, a);
+  add(1, 4, b);
+  if (curve == Osculant) {
+    add(2, 0, a * a);
+    add(2, 1, a * b);
+    add(2, 2, b * b);
+  } else if (curve == Fitting) {
+    // fi(D a, D b) = sum of c[4p + q] a^p b^q D^(p + q)
+    for (int i = 0; i < fittedFunctionCount; ++i)
+      for (int p = 0; p < 4; ++p)
+        for (int q = 0; q < 4; ++q)
+          if (p + q > 0)
+            add(p + q, i, fittingCoefficients[i].data[4 * p + q] * std::pow(a, p) * std::pow(b, q));
+  }
+  const int n = bases[5].size;
+  for (int m = 1; m <= maxDegree; ++m)
+    for (int e = 0; e < n; ++e) {
+      double coefficient = 0.0;
+      double magnitude = 0.0;
+      for (size_t i = 0; i < basisCount; ++i) {
+        coefficient += weights[m][i] * bases[i].data[e];
+        magnitude += sizes[m][i] * std::fabs(bases[i].data[e]);
+      }
+      // What is left of terms that cancel is rounding, not motion.
+      if (std::fabs(coefficient) > cancellationTolerance * magnitude)
+        return false;
+    }
+  return true;
+}
+
+ShapeSpaceApproximations::ArcWalk ShapeSpaceApproximations::startWalk(Curve curve, double a, double b) const
+{
+  ArcWalk walk;
+  walk.moves = !staysPut(curve, a, b);
+  walk.previous = unsafePoint(curve, 0.0, 0.0);
+  return walk;
+}
+
 double ShapeSpaceApproximations::arcParameter(Curve curve, double a, double b, double t,
                                               int maxSteps) const
 {
-  const double unreachable = std::numeric_limits<double>::quiet_NaN();
   if (std::isnan(t) || !canBuild(curve))
+    return std::numeric_limits<double>::quiet_NaN();
+  ArcWalk walk = startWalk(curve, a, b);
+  return walkTo(curve, a, b, t, walk, maxSteps);
+}
+
+double ShapeSpaceApproximations::walkTo(Curve curve, double a, double b, double t, ArcWalk& walk,
+                                        int maxSteps) const
+{
+  const double unreachable = std::numeric_limits<double>::quiet_NaN();
+  if (std::isnan(t))
     return unreachable;
   if (std::fabs(t) < 1e-5)
     return 0.0;
-  double d = 0.0;
-  double length = 0.0;
-  GeVector previous = unsafePoint(curve, 0.0, 0.0);
-  // A curve that stays put never reaches t: the step limit ends the search.
-  for (int step = 0; step < maxSteps; ++step) {
-    const double next = d + arcStep;
+  // A curve that stays put never reaches t; one that moves, however slowly, does.
+  for (int step = 0; walk.moves && (maxSteps == NoStepLimit || step < maxSteps); ++step) {
+    const double next = walk.d + arcStep;
+    if (next == walk.d)
+      break; // the parameter no longer advances
     GeVector current = unsafePoint(curve, next * a, next * b);
-    const double h = (current - previous).norm();
+    const double h = (current - walk.previous).norm();
     if (!std::isfinite(h))
-      return unreachable;
-    if (length + h >= t)
-      return h > 0.0 ? d + arcStep * (t - length) / h : unreachable;
-    length += h;
-    d = next;
-    previous = std::move(current);
+      break;
+    if (walk.length + h >= t)
+      return h > 0.0 ? walk.d + arcStep * (t - walk.length) / h : unreachable;
+    walk.length += h;
+    walk.d = next;
+    walk.previous = std::move(current);
   }
   return unreachable;
 }
@@ -166,12 +228,18 @@ std::vector<GraphSeries> ShapeSpaceApproximations::planarityErrorSeries(PQMeshNe
 
   const double r = std::sqrt(x * x + y * y);
   bool curveGoesOn[3] = {true, true, hasFitting()};
+  // t grows step by step, so each curve's walk goes on from the last t.
+  ArcWalk walks[3];
+  for (int curve = Osculant; curve <= Fitting; ++curve)
+    if (curveGoesOn[curve])
+      walks[curve] = startWalk(static_cast<Curve>(curve), a, b);
   for (int step = 0; step < 2.0 * r; ++step) {
     const double t = step;
     for (int curve = Tangent; curve <= Fitting; ++curve) {
       if (!curveGoesOn[curve])
         continue;
-      const double s = curve == Tangent ? t : arcParameter(static_cast<Curve>(curve), a, b, t);
+      const double s =
+        curve == Tangent ? t : walkTo(static_cast<Curve>(curve), a, b, t, walks[curve], NoStepLimit);
       if (std::isnan(s)) {
         curveGoesOn[curve] = false;
         continue;

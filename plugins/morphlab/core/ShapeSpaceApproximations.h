@@ -28,8 +28,8 @@ class ShapeSpaceApproximations
 public:
   enum Curve { Tangent, Osculant, Fitting };
 
-  /// Steps of 0.01 the arc-length search takes at most before it gives up.
-  static const int defaultMaxArcSteps = 100000;
+  /// The arc-length search walks on until it reaches its length.
+  static const int NoStepLimit = -1;
 
   ShapeSpaceApproximations(const std::vector<GeVector>& bases,
                            const std::vector<GeVector>& fittingCoefficients);
@@ -53,11 +53,17 @@ public:
 
   /// The parameter D at which the polyline through X(0), X(0.01), X(0.02), ...
   /// with X(D) = point(curve, D a, D b) has length \p t, interpolated linearly
-  /// inside the last step; 0 when |t| is below 1e-5. NaN unless canBuild,
-  /// when that length is not reached within \p maxSteps steps (a curve that
-  /// stays put), when a chord is not finite, or when \p t is NaN.
+  /// inside the last step; 0 when |t| is below 1e-5. However slowly the curve
+  /// moves, the walk goes on until it gets there. NaN unless canBuild, for a
+  /// curve that stays put (staysPut), when a chord is not finite, when \p t is
+  /// NaN, or when the walk takes more than \p maxSteps steps (when given).
   double arcParameter(Curve curve, double a, double b, double t,
-                      int maxSteps = defaultMaxArcSteps) const;
+                      int maxSteps = NoStepLimit) const;
+
+  /// True when X(D) = point(curve, D a, D b) is the same point for every D: each
+  /// coefficient of D, D^2, ... D^6 vanishes (up to the rounding of its terms).
+  /// True also for a curve that cannot be built: nothing of it moves.
+  bool staysPut(Curve curve, double a, double b) const;
 
   /// The unit direction of (\p x, \p y) in \p a, \p b; false for the origin or
   /// a point that is not finite.
@@ -70,14 +76,28 @@ public:
   /// of t. Each mesh is a temporary sample of \p nb, so its samples are the same
   /// afterwards. Gives the series "tangent", "osculant" and "fitting" of (t,
   /// error) pairs; they are empty for the origin. A series whose arc-length
-  /// search gives up ends there; without hasFitting the fitting series stays
-  /// empty. Nothing (no series) without hasBases for \p nb or for a point that
-  /// is not finite.
+  /// search finds no parameter (a curve that stays put) ends there; without
+  /// hasFitting the fitting series stays empty. Nothing (no series) without
+  /// hasBases for \p nb or for a point that is not finite.
   std::vector<GraphSeries> planarityErrorSeries(PQMeshNeighborhood& nb, double x, double y) const;
 
 private:
+  /// Where an arc-length walk along one curve stands.
+  struct ArcWalk
+  {
+    bool moves = false;   ///< the curve does not stay put
+    double d = 0.0;       ///< parameter reached
+    double length = 0.0;  ///< polyline length up to d
+    GeVector previous;    ///< the curve point at d
+  };
+
   /// point() without the check.
   GeVector unsafePoint(Curve curve, double j, double k) const;
+  /// A walk at the start of the curve; needs canBuild.
+  ArcWalk startWalk(Curve curve, double a, double b) const;
+  /// arcParameter() walking on from \p walk; a later call with a larger \p t
+  /// goes on from where this one stopped, with the same result as a new walk.
+  double walkTo(Curve curve, double a, double b, double t, ArcWalk& walk, int maxSteps) const;
 
   const std::vector<GeVector>& bases;
   const std::vector<GeVector>& fittingCoefficients;

@@ -77,6 +77,10 @@ void Exploration3DWidget::generateSamples(int count)
   if (!polyhedron_)
     return;
   samples_.clear();
+  // The order, marks and current sample name samples of the old list.
+  navigationOrder_.clear();
+  neighbourMarks_.clear();
+  currentSample_ = -1;
   seedRandom();
   const PQMeshTools tools(polyhedron_);
   std::vector<Ge3D> centroids;
@@ -88,7 +92,11 @@ void Exploration3DWidget::generateSamples(int count)
 
 bool Exploration3DWidget::hasBases() const
 {
-  return plugin_ && plugin_->explorationNeighborhood() && plugin_->exploration3DBases().size() == 10;
+  if (!plugin_ || !plugin_->explorationNeighborhood())
+    return false;
+  // Bases of another length would give no sample but the zero vector: a collapsed mesh.
+  return ExplorationSampling::basesFit(plugin_->exploration3DBases(),
+                                       3 * plugin_->explorationNeighborhood()->deformableCount());
 }
 
 Ge3D Exploration3DWidget::projected(const Ge3D& point) const

@@ -33,6 +33,8 @@ public:
   /// Takes ownership of \p mesh (deleting the previous polyhedron) and frames it.
   void setPolyhedron(GeMeshTemplate* mesh);
   void viewAll();
+  /// Farthest-point samples on the polyhedron; the navigation order, the
+  /// neighbour marks and the current sample start anew with them.
   void generateSamples(int count);
   /// One spacing step on all samples; progress and errors go to \p out.
   void optimizeSamples(std::ostream& out);

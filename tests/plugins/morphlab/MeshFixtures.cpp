@@ -1,5 +1,7 @@
 #include "MeshFixtures.h"
 
+#include "mtk/PropertyNames.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,16 @@ GeMeshTemplate* makeGrid(int nx, int ny, const std::function<Ge3D(int i, int j)>
       faces.push_back({v, v + 1, v + nx + 2, v + nx + 1});
     }
   return makeMesh(points, faces);
+}
+
+std::vector<unsigned> faceColors(const GeMeshTemplate& mesh)
+{
+  OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> color;
+  std::vector<unsigned> colors;
+  if (mesh.get_property_handle(color, Orvanta::mtk::PropertyName::Color))
+    for (OpenMesh::FaceHandle face : mesh.faces())
+      colors.push_back(mesh.property(color, face));
+  return colors;
 }
 
 GeMeshTemplate* makeUnitGrid(int nx, int ny)

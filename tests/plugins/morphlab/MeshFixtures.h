@@ -23,6 +23,10 @@ GeMeshTemplate* makeMesh(const std::vector<Ge3D>& points, const std::vector<std:
 /// full star or left open as a fan whose centre is a boundary vertex.
 GeMeshTemplate* makeStar(int quads, bool closed);
 
+/// The packed colours of the face property "Color" in face order; empty when the
+/// mesh has no such property.
+std::vector<unsigned> faceColors(const GeMeshTemplate& mesh);
+
 /// Makes a folder of its own the current folder for its lifetime.
 class TemporaryWorkingFolder
 {

@@ -1,12 +1,10 @@
 // The neighbourhood, ring, colouring and transform slots as the host reaches
 // them: through the plug-in's method table, with the panel in place.
 
-#include "FacetoolsTestSupport.h"
 #include "FakeHost.h"
+#include "LoadedPanel.h"
 #include "MeshFixtures.h"
-#include "ZovPluginInterface.h"
 
-#include <QPluginLoader>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -27,35 +25,7 @@ public:
   std::vector<std::string> selections;
 };
 
-class MorphlabNeighborhoodSlots : public ::testing::Test
-{
-protected:
-  static void SetUpTestSuite() { startTestApplication(); }
-
-  void SetUp() override
-  {
-    const char* bin = std::getenv("ZOV_BIN_DIR");
-    loader.setFileName(QString::fromLocal8Bit(bin ? bin : ".") + "/plugins/libMorphlab.so");
-    root = loader.instance();
-    ASSERT_TRUE(root) << loader.errorString().toStdString();
-    ZovPluginInterface* plugin = qobject_cast<ZovPluginInterface*>(root);
-    ASSERT_TRUE(plugin && plugin->initialize(host.asMainWidget()));
-  }
-
-  void TearDown() override { delete root; }
-
-  template <typename T>
-  T* control(const char* name) const
-  {
-    T* found = host.tabs.count() ? host.tabs.widget(0)->findChild<T*>(name) : nullptr;
-    EXPECT_TRUE(found) << name;
-    return found;
-  }
-
-  QPluginLoader loader;
-  QObject* root = nullptr;
-  RingPanelHost host;
-};
+typedef LoadedPanel<RingPanelHost> MorphlabNeighborhoodSlots;
 
 TEST_F(MorphlabNeighborhoodSlots, RingControlsFollowEachOtherAndSelectRingEdges)
 {

@@ -383,6 +383,22 @@ TEST_F(MorphlabPlugin, PanelControlsHaveTheirTextsAndRanges)
   EXPECT_EQ(view->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
 }
 
+TEST_F(MorphlabPlugin, TheModelRowShowsWholeTextsAtThePanelsWidth)
+{
+  ASSERT_TRUE(plugin->initialize(host.asMainWidget()));
+  host.tabs.resize(480, 900); // wider than the page may grow
+  control<QTabWidget>("tabWidget")->setCurrentIndex(0);
+  host.tabs.show();
+  QApplication::processEvents();
+  ASSERT_EQ(page()->width(), 450);
+  for (const char* name : {"radioButton_dimension_2D_", "radioButton_dimension_3D_", "radioButton_case1",
+                           "radioButton_case2"}) {
+    QWidget* button = control(name);
+    ASSERT_TRUE(button);
+    EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+  }
+}
+
 TEST_F(MorphlabPlugin, PanelSignalsReachTheirSlots)
 {
   ASSERT_TRUE(plugin->initialize(host.asMainWidget()));

@@ -21,16 +21,6 @@ bool hasFaceColors(const GeMeshTemplate& mesh)
   return mesh.get_property_handle(color, Orvanta::mtk::PropertyName::Color);
 }
 
-std::vector<ColorValue> faceColors(const GeMeshTemplate& mesh)
-{
-  OpenMesh::FPropHandleT<ColorValue> color;
-  std::vector<ColorValue> colors;
-  if (mesh.get_property_handle(color, Orvanta::mtk::PropertyName::Color))
-    for (GeMeshTemplate::FaceHandle face : mesh.faces())
-      colors.push_back(mesh.property(color, face));
-  return colors;
-}
-
 std::vector<ColorValue> rows(const std::vector<int>& indices, COLOR_MAP_TYPE type)
 {
   std::vector<ColorValue> colors;

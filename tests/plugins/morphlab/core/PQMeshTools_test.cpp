@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -102,6 +103,11 @@ TEST(PQMeshTools, FacesWithinRings)
 
   tools.facesWithinRings(0, 1, out); // a corner has one face
   EXPECT_EQ(out, (std::vector<int>{0}));
+
+  // Rings beyond the mesh add nothing: the growth ends with the last new face.
+  tools.facesWithinRings(centre, std::numeric_limits<int>::max(), out);
+  EXPECT_EQ(out.size(), 49u);
+  EXPECT_EQ(std::set<int>(out.begin(), out.begin() + 16), block(1, 4));
 }
 
 TEST(PQMeshTools, EdgesOfFaces)

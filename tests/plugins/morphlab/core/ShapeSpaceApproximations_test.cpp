@@ -140,6 +140,58 @@ TEST(ShapeSpaceApproximations, ArcParameterOfAParabolaMatchesItsLengthWithinTheS
   }
 }
 
+TEST(ShapeSpaceApproximations, ArcParameterWalksAsFarAsASlowCurveNeeds)
+{
+  std::vector<GeVector> bases = zeroBases();
+  bases[3] = vectorOf({4e-4, 0.0, 0.0});
+  bases[5] = vectorOf({1.0, 2.0, 3.0});
+  const std::vector<GeVector> fitting = zeroFitting();
+  const ShapeSpaceApproximations approximations(bases, fitting);
+  for (Curve curve : {Curve::Osculant, Curve::Fitting}) {
+    EXPECT_FALSE(approximations.staysPut(curve, 1.0, 0.0)) << curve;
+    // 250,000 steps of 0.01 to length 1.
+    EXPECT_NEAR(approximations.arcParameter(curve, 1.0, 0.0, 1.0), 2500.0, 1e-6) << curve;
+  }
+}
+
+TEST(ShapeSpaceApproximations, ACurveStaysPutWhenItsTermsCancelOut)
+{
+  double a = 0.0;
+  double b = 0.0;
+  ASSERT_TRUE(ShapeSpaceApproximations::direction(3.0, 4.0, a, b));
+  std::vector<GeVector> bases = zeroBases();
+  bases[5] = vectorOf({1.0, 1.0, 1.0});
+  // a B3 + b B4 is 0 up to the last bit of its rounding.
+  bases[3] = vectorOf({0.1 * b, 0.0, 0.0});
+  bases[4] = vectorOf({-0.1 * a, 0.0, 0.0});
+  std::vector<GeVector> fitting = zeroFitting();
+  fitting[1].data[0] = 5.0; // a constant moves nothing
+  const ShapeSpaceApproximations approximations(bases, fitting);
+  for (Curve curve : {Curve::Tangent, Curve::Osculant, Curve::Fitting}) {
+    EXPECT_TRUE(approximations.staysPut(curve, a, b)) << curve;
+    EXPECT_TRUE(std::isnan(approximations.arcParameter(curve, a, b, 1.0))) << curve;
+  }
+
+  // Fitted terms that cancel along the direction move nothing either:
+  // 0.1 a K - 0.1 b J is 0 on (J, K) = D (a, b), up to rounding.
+  std::vector<GeVector> cancelling = zeroFitting();
+  cancelling[0].data[1] = 0.1 * a;
+  cancelling[0].data[4] = -0.1 * b;
+  std::vector<GeVector> withB0 = bases;
+  withB0[0] = vectorOf({0.0, 0.0, 1.0});
+  EXPECT_TRUE(ShapeSpaceApproximations(withB0, cancelling).staysPut(Curve::Fitting, a, b));
+
+  // Each term that moves the fitting curve, J^p K^q with p + q from 1 to 6, is seen.
+  std::vector<GeVector> withB2 = bases;
+  withB2[2] = vectorOf({0.0, 1.0, 0.0});
+  for (int index : {1, 4, 5, 15}) {
+    std::vector<GeVector> moving = zeroFitting();
+    moving[2].data[index] = 1e-3;
+    EXPECT_TRUE(ShapeSpaceApproximations(bases, moving).staysPut(Curve::Fitting, a, b)) << index; // B2 = 0
+    EXPECT_FALSE(ShapeSpaceApproximations(withB2, moving).staysPut(Curve::Fitting, a, b)) << index;
+  }
+}
+
 TEST(ShapeSpaceApproximations, ArcParameterNearZeroIsZero)
 {
   const std::vector<GeVector> bases = zeroBases();
@@ -325,6 +377,22 @@ TEST_F(LiftedCentre, WithoutUsableFittingCoefficientsTheFittingSeriesStaysEmpty)
     EXPECT_EQ(series[2].name, "fitting");
     expectSampleKept();
   }
+}
+
+TEST_F(LiftedCentre, ASlowCurveStillGivesTheWholeSeries)
+{
+  // The osculant and fitting curves lift the centre by 4e-4 D: parameter 2500 t.
+  bases[3] = vectorOf({0.0, 0.0, 0.6 * 4e-4});
+  bases[4] = vectorOf({0.0, 0.0, 0.8 * 4e-4});
+  const ShapeSpaceApproximations approximations(bases, fitting);
+  const std::vector<GraphSeries> series = approximations.planarityErrorSeries(nb, 1.5, 2.0);
+  ASSERT_EQ(series.size(), 3u);
+  for (int curve : {1, 2}) {
+    ASSERT_EQ(series[curve].points.size(), 5u) << series[curve].name; // t = 0 .. 4
+    for (int t = 0; t < 5; ++t)
+      EXPECT_NEAR(series[curve].points[t].second, liftError(t), 1e-6) << series[curve].name << " at " << t;
+  }
+  expectSampleKept();
 }
 
 TEST_F(LiftedCentre, ACurveThatStaysPutEndsItsSeriesAfterTheStart)

@@ -8,6 +8,7 @@
 #include "FakeHost.h"
 #include "Facetry.h"
 #include "MeshFixtures.h"
+#include "PQMeshNeighborhood.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -53,6 +54,31 @@ public:
     delete mesh;
   }
   std::vector<GeVector> bases = std::vector<GeVector>(10, GeVector(3));
+  int shown = 0;
+};
+
+// A plug-in with a neighbourhood: the four faces around the centre of a 4 by 4
+// grid, whose one deformable vertex makes variable vectors of three entries.
+class WithNeighborhood : public ExplorationViewHost
+{
+public:
+  explicit WithNeighborhood(int basisLength)
+  {
+    std::vector<int> deformable;
+    neighborhood.buildFromFaces(makeUnitGrid(4, 4), {5, 6, 9, 10});
+    neighborhood.classifyVertices(deformable);
+    bases.assign(10, GeVector(basisLength));
+  }
+  PQMeshNeighborhood* explorationNeighborhood() override { return &neighborhood; }
+  const std::vector<GeVector>& exploration3DBases() override { return bases; }
+  MeshMode explorationMeshMode() override { return OsculantMesh; }
+  void showExplorationMesh(GeMeshTemplate* mesh) override
+  {
+    ++shown;
+    delete mesh;
+  }
+  PQMeshNeighborhood neighborhood;
+  std::vector<GeVector> bases;
   int shown = 0;
 };
 
@@ -180,6 +206,55 @@ TEST_F(Exploration3DWidgetTest, PicksTheCurrentPointAndSamplesByColour)
   send(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(front, view.currentSample());
   view.updateGL(); // draws the picked sample red
+}
+
+TEST_F(Exploration3DWidgetTest, FewerNewSamplesForgetTheOldNavigationOrder)
+{
+  WithNeighborhood withBases(3);
+  view.setPlugin(&withBases);
+  std::ostringstream out;
+  view.generateSamples(12);
+  view.optimizeSamples(out);
+  ASSERT_EQ(12u, view.navigationOrder().size());
+  view.navigateToSample(11);
+  EXPECT_EQ(1, withBases.shown);
+
+  view.generateSamples(4);
+  EXPECT_TRUE(view.navigationOrder().empty());
+  EXPECT_EQ(-1, view.currentSample());
+  view.navigateToSample(11); // past the four samples: ignored
+  EXPECT_EQ(1, withBases.shown);
+  view.optimizeSamples(out);
+  EXPECT_EQ(4u, view.navigationOrder().size());
+}
+
+TEST_F(Exploration3DWidgetTest, BasesOfAnotherLengthThanTheVariablesAreRefused)
+{
+  for (int length : {0, 6})
+  {
+    WithNeighborhood misfit(length); // the neighbourhood has three variables
+    view.setPlugin(&misfit);
+    view.showMeshAt(0.1, 0.2, 0.3);
+    EXPECT_EQ(0, misfit.shown) << length;
+    std::ostringstream out;
+    view.generateSamples(3);
+    view.optimizeSamples(out);
+    EXPECT_EQ("Load Neighborhood and .exf3 file!\n", out.str()) << length;
+  }
+  WithNeighborhood fitting(3);
+  view.setPlugin(&fitting);
+  view.showMeshAt(0.1, 0.2, 0.3);
+  EXPECT_EQ(1, fitting.shown);
+}
+
+TEST_F(Exploration3DWidgetTest, APolyhedronOfNoSizeLeavesTheCameraUsable)
+{
+  view.setPolyhedron(makeMesh({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, {{0, 1, 2}}));
+  view.setPolyhedron(makeCube());
+  const ExplorationCamera& camera = view.camera();
+  EXPECT_NEAR(2.5 * std::sqrt(3.0), norm(camera.eye - camera.centre), 1e-12);
+  EXPECT_NEAR(1.0, norm(camera.viewDirection), 1e-12);
+  EXPECT_NEAR(4.5 * std::sqrt(3.0), camera.farDistance, 1e-12);
 }
 
 TEST(ExplorationMeshPresenter, AddsTheFirstMeshThenReplacesTheMeshOfTheFirstObject)
