@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include <algorithm>
+
 #include "ZovLibraryObjects.h"
 #include "ZovPluginInterface.h"
 
@@ -70,7 +72,9 @@ void ZovMainWidget::loadPluginsFrom(const QString& folder)
         pluginLoaders.push_back(loader);
         // Other kinds of toolkit plug-ins stay loaded but are not taken up.
         ZovPluginInterface* plugin = qobject_cast<ZovPluginInterface*>(root);
-        if (plugin)
+        // A library loaded again hands out the same object: it is taken up once,
+        // or it would be initialised twice and deleted twice.
+        if (plugin && std::find(plugins.begin(), plugins.end(), plugin) == plugins.end())
         {
             plugin->initialize(this);
             plugins.push_back(plugin);

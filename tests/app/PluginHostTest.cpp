@@ -103,6 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableFolderCase{"other plug-in kind", {{"foreign.so", "foreign.so"}}, false}),
     [](const ::testing::TestParamInfo<UnusableFolderCase>& info) { return std::to_string(info.index); });
 
+TEST_F(PluginHostTest, AFolderLoadedTwiceTakesEachPluginUpOnce)
+{
+    const QString folder = makePluginFolder({{"A.so", "A.so"}});
+    window->loadPluginsFrom(folder);
+    window->loadPluginsFrom(folder);
+
+    EXPECT_THAT(eventsNamed(" initialize"), ElementsAre("A initialize"));
+    EXPECT_EQ(window->loadedPlugins().size(), 1u);
+    EXPECT_EQ(window->getPluginTabWidget()->count(), 1);
+    window->close(); // deletes the plug-in once
+}
+
 TEST_F(PluginHostTest, ATextFileBesideAPluginDoesNotStopLoading)
 {
     window->loadPluginsFrom(makePluginFolder({{"", "a.so"}, {"b.so", "b.so"}}));

@@ -469,7 +469,7 @@ TEST_F(MorphlabPlugin, SlotsWithoutBodiesReturnEmptyValues)
   EXPECT_EQ(polyhedron, nullptr);
 }
 
-TEST_F(MorphlabPlugin, CommandsWithoutBodiesChangeNothing)
+TEST_F(MorphlabPlugin, CommandsWithoutAModelOrSelectionChangeNothing)
 {
   ASSERT_TRUE(plugin->initialize(host.asMainWidget()));
   QSettings("Orvanta", "ZOV").clear();
