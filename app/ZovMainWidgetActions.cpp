@@ -3,6 +3,7 @@
 #include "ZovMainWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include <QAction>
@@ -118,6 +119,26 @@ void ZovMainWidget::createActions()
     }
 }
 
+namespace
+{
+// A perspective camera sees only between two planes in front of it. An orthographic
+// camera framed by viewAll sits on the scene's bounding sphere with its near plane at
+// 0, and a perspective camera taking that over would draw nothing sensible: its near
+// plane moves just in front of the camera, so it shows what the old one looked at.
+void clipInFront(SoCamera& camera)
+{
+    const float nearDistance = camera.nearDistance.getValue();
+    const float farDistance = camera.farDistance.getValue();
+    if (nearDistance > 0.0f && std::isfinite(nearDistance) && farDistance > nearDistance && std::isfinite(farDistance))
+        return;
+    const float depth = farDistance > 0.0f && std::isfinite(farDistance)
+                            ? farDistance
+                            : std::max(std::fabs(camera.focalDistance.getValue()), 1.0f) * 2.0f;
+    camera.nearDistance = depth * 0.001f;
+    camera.farDistance = depth;
+}
+}
+
 // --- View commands ---
 
 void ZovMainWidget::rangePickTriggered()
@@ -154,6 +175,8 @@ void ZovMainWidget::setCamView(SoType type)
         camera->nearDistance = current->nearDistance.getValue();
         camera->farDistance = current->farDistance.getValue();
         camera->focalDistance = current->focalDistance.getValue();
+        if (type == SoPerspectiveCamera::getClassTypeId())
+            clipInFront(*camera);
     }
     cameraKit->setPart("camera", camera);
     orthographicViewAction->setChecked(type == SoOrthographicCamera::getClassTypeId());

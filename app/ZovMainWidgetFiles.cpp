@@ -29,6 +29,14 @@ std::string fallbackOpenError()
            "further error message.";
 }
 
+// The text of the "File Open Error" box: the error text, then the file it is about, so
+// that a box among several opened files says which one failed.
+QString openErrorText(const std::string& error, const QString& fileName)
+{
+    const QString text = QString::fromStdString(error);
+    return text.isEmpty() ? fileName : text + "\n" + fileName;
+}
+
 QStringList toQStringList(const std::vector<std::string>& texts)
 {
     QStringList list;
@@ -92,7 +100,7 @@ Scenelet* ZovMainWidget::openFile(QString fileName, QString filter)
         return object;
     if (error.empty())
         error = fallbackOpenError();
-    warn(tr("File Open Error"), QString::fromStdString(error));
+    warn(tr("File Open Error"), openErrorText(error, fileName));
     return nullptr;
 }
 
@@ -115,7 +123,7 @@ void ZovMainWidget::openCommandLine(int argc, char** argv)
         if (object)
             appendObject(object, QFileInfo(name).fileName());
         else
-            warn(tr("File Open Error"), QString::fromStdString(error));
+            warn(tr("File Open Error"), openErrorText(error, name));
     }
     viewer->viewAll(objectRoot);
 }
@@ -155,7 +163,7 @@ bool ZovMainWidget::openChosenFiles(const QString& filter, const QStringList& fi
         }
         if (error.empty())
             error = fallbackOpenError();
-        warn(tr("File Open Error"), QString::fromStdString(error));
+        warn(tr("File Open Error"), openErrorText(error, fileName));
     }
     return true;
 }

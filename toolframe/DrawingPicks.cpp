@@ -15,6 +15,11 @@ Ge3D toGe3D(const SbVec3f& v)
   return Ge3D(v[0], v[1], v[2]);
 }
 
+bool finite(const Ge3D& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 constexpr unsigned raySamples = 100;
 constexpr unsigned approachSamples = 20;
 constexpr double borderTolerance = 1e-8;
@@ -25,6 +30,11 @@ GeLine3D rayOf(const ZovPickRecord& record)
   return GeLine3D(toGe3D(record.rayNear), toGe3D(record.rayFar));
 }
 
+bool isFinite(const GeLine3D& ray)
+{
+  return finite(ray.first) && finite(ray.second);
+}
+
 Ge3D planarPointOf(const ZovPickRecord& record)
 {
   return GePlane3D(0, 0, 1, 0).intersect(rayOf(record));
@@ -32,7 +42,7 @@ Ge3D planarPointOf(const ZovPickRecord& record)
 
 PlanarLineStep planarLineStep(const GePolyline3D& line, const Ge3D& p)
 {
-  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+  if (!finite(p))
     return IGNORE_POINT;
   if (line.empty())
     return APPEND_POINT;

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <ctime>
 #include <iomanip>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -30,12 +32,25 @@ void writeSphere(std::ostream& out, const Ge3D& a, const std::string& halfWidth,
       << "}\n\n";
 }
 
+// The point as the cylinders print it into `out`, with the same number format.
+std::string printedPoint(const std::ostream& out, const Ge3D& p)
+{
+  std::ostringstream text;
+  text.copyfmt(out);
+  text << "\t<" << p.x << ", " << p.y << ", " << p.z << ">, ";
+  return text.str();
+}
+
+// Writes nothing when the ends print alike: POV-Ray stops at a zero-length cylinder.
 void writeCylinder(std::ostream& out, const Ge3D& a, const Ge3D& b, const std::string& halfWidth,
                    const std::string& texture)
 {
+  const std::string from = printedPoint(out, a);
+  const std::string to = printedPoint(out, b);
+  if (from == to)
+    return;
   out << "cylinder {\n"
-      << "\t<" << a.x << ", " << a.y << ", " << a.z << ">, "
-      << "\t<" << b.x << ", " << b.y << ", " << b.z << ">, \n"
+      << from << to << "\n"
       << "\t" << halfWidth << "\n"
       << "\ttexture { " << texture << " }\n"
       << "}\n\n";
@@ -121,7 +136,8 @@ bool GePolylineV<C>::writeObj(const char* fileName) const
     out << "v" << " " << p.x << " " << p.y << " " << p.z << "\n";
   out << "\n";
   out << "# line definition" << "\n";
-  out << "l";
+  // OBJ readers want two vertices per line element: one open point is a point element.
+  out << (count == 1 && !this->closed ? "p" : "l");
   for (unsigned i = 1; i <= count; ++i)
     out << " " << i;
   if (this->closed)

@@ -28,10 +28,13 @@ public:
   bool hasStyle(drawStyleT style) override;
   /// Nothing to apply: the colours come from the style materials.
   void updateSoAppearance(AppearanceT appearance) override;
-  /// OBJ_FORMAT only; `error` is left as it is.
+  /// OBJ_FORMAT only; `error` is left as it is. A single open point is written as the
+  /// point element "p 1", since OBJ line elements need two vertices.
   bool saveAs(const char* fileName, saveFormatT format, std::string& error) const override;
   void getSaveFormats(std::vector<std::string>& filters,
                       std::vector<saveFormatT>& formats) override;
+  /// Spheres and cylinders into "<prefix>_NNNN_pl.inc"; a cylinder whose ends print
+  /// alike is left out, as POV-Ray refuses zero-length cylinders.
   int writePovRayObject(std::ostream& includes, std::ostream& declarations,
                         const char* prefix) override;
 

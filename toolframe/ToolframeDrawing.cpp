@@ -145,6 +145,10 @@ void Toolframe::drawCurveOnSurfaceCallback(const ZovPickRecord& record)
     return;
   }
   const GeLine3D ray = DrawingPicks::rayOf(record);
+  if (!DrawingPicks::isFinite(ray)) {
+    std::fprintf(stderr, "Toolframe: the pick ray is not finite.\n");
+    return;
+  }
   if (record.hit) {
     if (record.object != surfaceTarget) {
       std::fprintf(stderr, "Toolframe: you hit the wrong surface.\n");

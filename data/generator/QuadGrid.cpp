@@ -1,8 +1,3 @@
-// Adding vertices instantiates OpenMesh's property push_back, which copies a
-// default-constructed colour vector that is uninitialised by design; GCC's
-// optimiser flags that copy in the system header.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include "QuadGrid.h"
 
 QuadGrid::QuadGrid(int columns, int rows, bool closed, const Surface& surface, const FaceFilter& keep)

@@ -1,8 +1,9 @@
 #include "ReferencePointCloud.h"
 
+#include "ge/GeNearestPoint.h"
+
 #include <ANN/ANN.h>
 
-#include <limits>
 
 namespace Orvanta {
 namespace ref {
@@ -64,15 +65,10 @@ int ReferencePointCloud<Point>::capabilities()
 template <class Point>
 double ReferencePointCloud<Point>::nearest(const Point& p, Point& closest, int& index)
 {
-  index = -1;
-  closest = p;
-  // ANN stops the program when asked for more neighbours than it has points.
-  if (count_ == 0)
-    return std::numeric_limits<double>::infinity();
-  ANNcoord query[pointDimension] = {p[0], p[1], p[2]};
-  ANNdist squaredDistance = 0;
-  tree_->annkSearch(query, 1, &index, &squaredDistance, 0.0);
-  closest = Point(points_[index][0], points_[index][1], points_[index][2]);
+  const double query[pointDimension] = {p[0], p[1], p[2]};
+  double squaredDistance = 0;
+  index = GeNearestPoint(*tree_, points_, count_, pointDimension, query, squaredDistance);
+  closest = index >= 0 ? Point(points_[index][0], points_[index][1], points_[index][2]) : p;
   return squaredDistance;
 }
 

@@ -30,15 +30,16 @@ public:
   int capabilities() override;
   /// As `closestPoint`; \p normal is the found point's normal, or zero without normals.
   double closestPointNormal(const Point& p, Point& closest, Point& normal) override;
-  /// Nearest point and its squared distance; with no points, \p closest = \p p and
-  /// the distance is infinite.
+  /// Nearest point and its squared distance, also for far and infinite points
+  /// (`GeNearestPoint`); with no points, \p closest = \p p and the distance is
+  /// infinite; for a point with a NaN coordinate, \p closest = \p p and NaN.
   double closestPoint(const Point& p, Point& closest) override;
 
 private:
   void allocatePoints();
   void buildTree();
   /// Squared distance to the nearest point, which goes to \p closest and \p index
-  /// (p and -1 when there are no points).
+  /// (p and -1 when there is none).
   double nearest(const Point& p, Point& closest, int& index);
 
   ANNkd_tree* tree_ = nullptr;

@@ -78,6 +78,8 @@ public:
   bool hasStyle(drawStyleT style) override;
   void updateSoShape() override;
   void updateSoAppearance(AppearanceT appearance) override;
+  /// "filled.inc" only for a mesh of triangles (at least one); "lines.inc" leaves out
+  /// edges whose ends print alike, as POV-Ray refuses zero-length cylinders.
   void exportGeometry2PovRay(std::string prefix, std::vector<std::string>& files) override;
   bool saveAs(const char* fileName, saveFormatT format, std::string& error) const override;
   void getSaveFormats(std::vector<std::string>& filters, std::vector<saveFormatT>& formats) override;

@@ -16,6 +16,8 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -53,6 +55,15 @@ void writeList(std::ostream& out, const char* header, unsigned count, const std:
 void writePoint(std::ostream& out, const Ge3D& p)
 {
   out << "<" << p.x << "," << p.y << "," << p.z << ">";
+}
+
+/// The point as `writePoint` prints it into `out`, with the same number format.
+std::string printedPoint(const std::ostream& out, const Ge3D& p)
+{
+  std::ostringstream text;
+  text.copyfmt(out);
+  writePoint(text, p);
+  return text.str();
 }
 
 } // namespace
@@ -111,7 +122,8 @@ void Facetry::exportGeometry2PovRay(std::string prefix, std::vector<std::string>
 {
   if (!_mesh)
     return;
-  bool triangles = true;
+  // POV-Ray refuses a mesh2 without triangles.
+  bool triangles = _mesh->n_faces() > 0;
   for (auto f : _mesh->all_faces())
     triangles = triangles && _mesh->valence(f) == 3;
 
@@ -197,11 +209,11 @@ void Facetry::writeLinesInclude(std::ostream& out)
   out << "#declare r=" << _povRayRadius->lineRadius << ";\n";
   for (auto e : _mesh->all_edges())
   {
-    out << "cylinder{";
-    writePoint(out, _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 0))));
-    out << ",";
-    writePoint(out, _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 1))));
-    out << ",r}\n";
+    const std::string from = printedPoint(out, _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 0))));
+    const std::string to = printedPoint(out, _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 1))));
+    // POV-Ray stops at a cylinder whose ends coincide, as far as it reads them.
+    if (from != to)
+      out << "cylinder{" << from << "," << to << ",r}\n";
   }
   writeTexture(out, diffuseColorAt(getMaterial(LINES), 0));
   out << "\n}\n";

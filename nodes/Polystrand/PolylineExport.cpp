@@ -1,6 +1,8 @@
 #include "PolylineExport.h"
 
 #include <ios>
+#include <sstream>
+#include <string>
 
 namespace PolylineExport {
 
@@ -8,6 +10,14 @@ namespace {
 
 void writePovRayPoint(std::ostream& out, const Ge3D& p) {
   out << "<" << p.x << "," << p.y << "," << p.z << ">";
+}
+
+// The point as writePovRayPoint prints it into `out`, with the same number format.
+std::string printedPovRayPoint(const std::ostream& out, const Ge3D& p) {
+  std::ostringstream text;
+  text.copyfmt(out);
+  writePovRayPoint(text, p);
+  return text.str();
 }
 
 void writePovRayTexture(std::ostream& out, const SbColor& color, double ambient) {
@@ -26,7 +36,15 @@ void writePolylineText(std::ostream& out, const Lines& lines, char letter) {
   for (const Ge3D& p : lines.vertices)
     out << "v " << p.x << " " << p.y << " " << p.z << "\n";
   for (const auto& line : lines.polylines) {
-    out << letter;
+    // An OBJ line element needs two vertices: a one-point polyline is a point element,
+    // and an empty one has nothing to write.
+    char element = letter;
+    if (letter == 'l' && line.size() < 2) {
+      if (line.empty())
+        continue;
+      element = 'p';
+    }
+    out << element;
     for (unsigned v : line)
       out << " " << v + 1;
     out << "\n";
@@ -41,11 +59,11 @@ void writePovRayLines(std::ostream& out, const Lines& lines, double radius, cons
   out << "#declare r=" << radius << ";\n";
   for (const auto& line : lines.polylines) {
     for (std::size_t k = 1; k < line.size(); ++k) {
-      out << "cylinder{";
-      writePovRayPoint(out, lines.vertices[line[k - 1]]);
-      out << ",";
-      writePovRayPoint(out, lines.vertices[line[k]]);
-      out << ",r}\n";
+      const std::string from = printedPovRayPoint(out, lines.vertices[line[k - 1]]);
+      const std::string to = printedPovRayPoint(out, lines.vertices[line[k]]);
+      // POV-Ray stops at a cylinder whose ends coincide, as far as it reads them.
+      if (from != to)
+        out << "cylinder{" << from << "," << to << ",r}\n";
     }
   }
   writePovRayTexture(out, color, 0.1);

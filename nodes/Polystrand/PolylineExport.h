@@ -14,10 +14,13 @@ namespace PolylineExport {
 using Lines = Orvanta::ltk::Polylines<Ge3D>;
 
 /// One "v x y z" line per vertex (scientific, 16 digits), then per polyline
-/// `letter` followed by its 1-based vertex indices: 'f' for ".lin", 'l' for OBJ.
+/// `letter` followed by its 1-based vertex indices: 'f' for ".lin", 'l' for OBJ. OBJ
+/// readers want two vertices per line element, so there a one-point polyline is
+/// written as a point element "p i" and an empty one is left out.
 void writePolylineText(std::ostream& out, const Lines& lines, char letter);
 
-/// A union of one cylinder of radius r per segment, in `color`.
+/// A union of one cylinder of radius r per segment, in `color`; a segment whose ends
+/// print alike is left out, as POV-Ray refuses zero-length cylinders.
 void writePovRayLines(std::ostream& out, const Lines& lines, double radius, const SbColor& color);
 
 /// A union of one sphere of radius r per vertex occurrence, in `color`.

@@ -20,9 +20,11 @@ std::fstream* GeOpenFile(const char* path, int openMode)
 char* GeLocalPath(const char* path)
 {
   const char* name = path ? path : "";
-  if (const char* lastBackslash = std::strrchr(name, '\\'))
-    name = lastBackslash + 1;
-  const char prefix[] = ".\\";
+  for (const char* c = name; *c; ++c)
+    if (*c == '/' || *c == '\\')
+      name = c + 1;
+  // POV-Ray on this system reads "./name"; ".\name" names no file here.
+  const char prefix[] = "./";
   char* local = new char[sizeof(prefix) + std::strlen(name)];
   std::strcpy(local, prefix);
   std::strcat(local, name);

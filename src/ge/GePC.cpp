@@ -1,13 +1,13 @@
 #include "ge/GePC.h"
 
 #include "ge/GeLog.h"
+#include "ge/GeNearestPoint.h"
 
 #include <ANN/ANN.h>
 
 #include <cstdio>
 #include <fstream>
 #include <ios>
-#include <limits>
 
 template <class C>
 GePC<C>::GePC()
@@ -110,20 +110,10 @@ int GePC<C>::nearestNeighborsFor(const C& p, double& squaredDistance)
     // no point any more.
     initANN();
   }
-  squaredDistance = std::numeric_limits<double>::infinity();
-  // ANN stops the program when asked for more neighbours than it has points.
-  if (kdTree->nPoints() == 0)
-    return -1;
-
-  ANNpoint query = annAllocPt(dim);
+  double query[C::size_];
   for (int k = 0; k < dim; ++k)
     query[k] = p[k];
-  ANNidx index = -1;
-  ANNdist distance = 0;
-  kdTree->annkSearch(query, 1, &index, &distance, 0.0);
-  annDeallocPt(query);
-  squaredDistance = distance;
-  return index;
+  return GeNearestPoint(*kdTree, annPoints, kdTree->nPoints(), dim, query, squaredDistance);
 }
 
 template <class C>

@@ -48,7 +48,9 @@ public:
   void initANN();
   /// Index of the point nearest to \p p; \p squaredDistance receives its squared
   /// distance. Builds the tree first when there is none, or when the point count
-  /// changed since it was built. -1 (and infinity) when the cloud has no points.
+  /// changed since it was built. Far and infinite points get their nearest point too
+  /// (`GeNearestPoint`). -1 (and infinity) when the cloud has no points, -1 (and NaN)
+  /// for a point with a NaN coordinate.
   int nearestNeighborsFor(const C& p, double& squaredDistance);
   /// \overload
   int nearestNeighborsFor(const C& p);

@@ -111,9 +111,10 @@ GePC<Ge2D> GeSplineSurfaceT<C>::computeFootpoints(const GePC<C>& points,
       continue;
     }
     const C& point = points[queries[q]];
-    const Ge2D start = gridParams[gridPoints.nearestNeighborsFor(point)];
+    // A point with a NaN coordinate has no nearest sample and no foot point.
+    const int nearest = gridPoints.nearestNeighborsFor(point);
     Ge2D found;
-    if (!closestParameter(point, start, found)) {
+    if (nearest < 0 || !closestParameter(point, gridParams[nearest], found)) {
       GeError(footpointsTag, "s1775.1 no minimum found.");
       continue;
     }

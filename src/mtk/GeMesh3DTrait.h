@@ -2,6 +2,7 @@
 #define MTK_GEMESH3DTRAIT_H
 
 #include "ge/Ge3D.h"
+#include "mtk/ZeroedVectorProperties.h"
 
 #include <OpenMesh/Core/Geometry/VectorT.hh>
 #include <OpenMesh/Core/Mesh/Attributes.hh>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <locale>
@@ -88,9 +90,11 @@ void writeOff(const GeMeshTemplate& mesh, bool normals, std::ostream& out)
   }
 }
 
-void writeStl(const GeMeshTemplate& mesh, std::ostream& out)
+/// Calls `triangle` with the corners of each triangle of the mesh's faces: a larger face
+/// becomes the fan around its first vertex, as STL holds triangles only.
+template <class Triangle>
+void forEachFanTriangle(const GeMeshTemplate& mesh, Triangle triangle)
 {
-  out << "solid\n";
   std::vector<Ge3D> corners;
   for (auto f : mesh.all_faces())
   {
@@ -99,20 +103,69 @@ void writeStl(const GeMeshTemplate& mesh, std::ostream& out)
       corners.push_back(mesh.point(v));
     for (std::size_t k = 1; k + 1 < corners.size(); ++k)
     {
-      const Ge3D* triangle[] = {&corners[0], &corners[k], &corners[k + 1]};
-      out << "facet normal ";
-      writeTriple(out, cross(*triangle[1] - *triangle[0], *triangle[2] - *triangle[0]).normalized());
-      out << "\nouter loop\n";
-      for (const Ge3D* corner : triangle)
-      {
-        out << "vertex ";
-        writeTriple(out, *corner);
-        out << '\n';
-      }
-      out << "endloop\nendfacet\n";
+      const Ge3D* fan[] = {&corners[0], &corners[k], &corners[k + 1]};
+      triangle(fan, cross(*fan[1] - *fan[0], *fan[2] - *fan[0]).normalized());
     }
   }
+}
+
+void writeStl(const GeMeshTemplate& mesh, std::ostream& out)
+{
+  out << "solid\n";
+  forEachFanTriangle(mesh, [&out](const Ge3D* const* triangle, const Ge3D& normal) {
+    out << "facet normal ";
+    writeTriple(out, normal);
+    out << "\nouter loop\n";
+    for (int i = 0; i < 3; ++i)
+    {
+      out << "vertex ";
+      writeTriple(out, *triangle[i]);
+      out << '\n';
+    }
+    out << "endloop\nendfacet\n";
+  });
   out << "endsolid\n";
+}
+
+/// Little-endian bytes of an unsigned value of `size` bytes, whatever the machine's order.
+void writeLittleEndian(std::ostream& out, std::uint32_t value, int size)
+{
+  for (int i = 0; i < size; ++i)
+    out.put(static_cast<char>((value >> (8 * i)) & 0xffu));
+}
+
+void writeFloat(std::ostream& out, double value)
+{
+  const float f = static_cast<float>(value);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  writeLittleEndian(out, bits, 4);
+}
+
+void writeFloatTriple(std::ostream& out, const Ge3D& p)
+{
+  writeFloat(out, p.x);
+  writeFloat(out, p.y);
+  writeFloat(out, p.z);
+}
+
+/// Binary STL: an 80-byte header, the triangle count, then per triangle its normal, its
+/// three corners (floats) and a zero attribute word. The count is that of the triangles
+/// actually written, so that a reader never runs past the end.
+void writeStlBinary(const GeMeshTemplate& mesh, std::ostream& out)
+{
+  std::uint32_t count = 0;
+  forEachFanTriangle(mesh, [&count](const Ge3D* const*, const Ge3D&) { ++count; });
+  // A header that starts with "solid" would pass for text with some readers.
+  char header[80] = "binary STL";
+  out.write(header, sizeof header);
+  writeLittleEndian(out, count, 4);
+  forEachFanTriangle(mesh, [&out](const Ge3D* const* triangle, const Ge3D& normal) {
+    writeFloatTriple(out, normal);
+    for (int i = 0; i < 3; ++i)
+      writeFloatTriple(out, *triangle[i]);
+    writeLittleEndian(out, 0, 2);
+  });
 }
 
 } // namespace
@@ -130,7 +183,9 @@ PreciseTextFormat preciseTextFormat(const std::string& fileName, const Options& 
   else if (ext == "off")
     format = PreciseTextFormat::Off;
   else if (ext == "stl")
-    return options.check(Options::Binary) ? PreciseTextFormat::None : PreciseTextFormat::Stl;
+    return options.check(Options::Binary) ? PreciseTextFormat::StlBinary : PreciseTextFormat::Stl;
+  else if (ext == "stlb")
+    return PreciseTextFormat::StlBinary;
   const Options::value_type requested = static_cast<Options::value_type>(options);
   return (requested & ~allowed) == 0 ? format : PreciseTextFormat::None;
 }
@@ -147,6 +202,8 @@ bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, cons
     writeOff(mesh, normals, out);
   else if (format == PreciseTextFormat::Stl)
     writeStl(mesh, out);
+  else if (format == PreciseTextFormat::StlBinary)
+    writeStlBinary(mesh, out);
   else
     return false;
   out.flush();
@@ -156,7 +213,7 @@ bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, cons
 bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, const Options& options,
                       const std::string& fileName)
 {
-  std::ofstream out(fileName, std::ios::out | std::ios::trunc);
+  std::ofstream out(fileName, std::ios::out | std::ios::trunc | std::ios::binary);
   return out && writePreciseText(mesh, format, options, out);
 }
 

@@ -218,6 +218,35 @@ TEST_F(CommandsTest, OrthographicViewSwitchesTheCameraKeepingItsPose)
     }
 }
 
+// Framed orthographically, the camera sits on the scene's bounding sphere with its near
+// plane at 0; the perspective camera that takes over must still show the scene.
+TEST_F(CommandsTest, BackToPerspectiveAfterFramingOrthographicallyShowsTheScene)
+{
+    appendDots("dots", SbVec3f(0.0f, 50.0f, 0.0f));
+    activate();
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    SoCamera* orthographic = window->getCamera();
+    ASSERT_EQ(orthographic->getTypeId(), SoOrthographicCamera::getClassTypeId());
+    const SbVec3f position = orthographic->position.getValue();
+    const SbRotation orientation = orthographic->orientation.getValue();
+
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    SoCamera* perspective = window->getCamera();
+    ASSERT_EQ(perspective->getTypeId(), SoPerspectiveCamera::getClassTypeId());
+    EXPECT_EQ(perspective->position.getValue(), position);
+    EXPECT_TRUE(perspective->orientation.getValue().equals(orientation, 1e-6f));
+    // The dots run from x = 0 to 9: their middle is in the middle of the view, in depth range.
+    const SbVec3f middle = onScreen(SbVec3f(4.5f, 50.0f, 0.0f));
+    EXPECT_NEAR(middle[0], 0.5f, 1e-4f);
+    EXPECT_NEAR(middle[1], 0.5f, 1e-4f);
+    EXPECT_GT(middle[2], 0.0f);
+    EXPECT_LT(middle[2], 1.0f);
+    EXPECT_GT(perspective->nearDistance.getValue(), 0.0f);
+    EXPECT_LT(perspective->nearDistance.getValue(), perspective->focalDistance.getValue());
+    EXPECT_GT(perspective->farDistance.getValue(), perspective->focalDistance.getValue());
+}
+
 TEST_F(CommandsTest, ChoosingTheCameraTypeItAlreadyHasChangesNothing)
 {
     SoCamera* before = window->getCamera();

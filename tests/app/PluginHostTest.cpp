@@ -147,7 +147,7 @@ TEST_F(PluginHostTest, ReloadDeletesObjectsFirstAndLeavesNothingOfTheOldLibrarie
     zovTestProbeEvents().clear();
     EXPECT_EQ(window->openFile("x.probe", "A (*.probe)"), nullptr);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], Warning("File Open Error", "A opens nothing"));
+    EXPECT_EQ(warnings[0], Warning("File Open Error", "A opens nothing\nx.probe"));
     SoLocation2Event move;
     move.setPosition(SbVec2s(1, 1));
     SoHandleEventAction handle(SbViewportRegion(10, 10));

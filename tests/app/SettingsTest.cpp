@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QtTest/QTest>
 
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
@@ -120,6 +121,21 @@ TEST_F(SettingsTest, TheStoredCameraTypeIsRestored)
         EXPECT_EQ(window->getCamera()->getTypeId(), SoPerspectiveCamera::getClassTypeId());
         EXPECT_FALSE(action("&Orthographic View")->isChecked());
     }
+}
+
+TEST_F(SettingsTest, AStoredOrthographicCameraSwitchesToAPerspectiveThatShowsTheScene)
+{
+    restartWith("camera_view", "OrthographicCamera");
+    appendDots("dots", SbVec3f(0.0f, 50.0f, 0.0f));
+    window->getViewer()->viewAll(window->getObjectRoot()); // as opening from the command line does
+    activate();
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(window->getCamera()->getTypeId(), SoPerspectiveCamera::getClassTypeId());
+    const SbVec3f middle = onScreen(SbVec3f(4.5f, 50.0f, 0.0f));
+    EXPECT_NEAR(middle[0], 0.5f, 1e-4f);
+    EXPECT_NEAR(middle[1], 0.5f, 1e-4f);
+    EXPECT_GT(middle[2], 0.0f);
+    EXPECT_LT(middle[2], 1.0f);
 }
 
 TEST_F(SettingsTest, ThePreferencesDialogIsBuiltOnceAndAnnouncedOnce)

@@ -6,7 +6,9 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include <Inventor/SbViewVolume.h>
 #include <Inventor/manips/SoTransformerManip.h>
+#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoPointSet.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -123,6 +125,13 @@ void ShellFixture::selectRows(const std::vector<int>& rows)
     }
     tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     processEvents();
+}
+
+SbVec3f ShellFixture::onScreen(const SbVec3f& world) const
+{
+    SbVec3f screen;
+    window->getCamera()->getViewVolume(1.0f).projectToScreen(world, screen);
+    return screen;
 }
 
 void ShellFixture::processEvents()

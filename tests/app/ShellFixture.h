@@ -94,6 +94,9 @@ protected:
     // Selects exactly these tree rows and lets the queued selection slot run.
     void selectRows(const std::vector<int>& rows);
     static void processEvents();
+    // Where the current camera shows a world point: x and y across the view from 0 to 1,
+    // z its depth from the near (0) to the far plane (1).
+    SbVec3f onScreen(const SbVec3f& world) const;
 
     std::unique_ptr<ZovMainWidget> window;
     std::unique_ptr<ZovMainWidgetTestAccess> access;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -39,6 +40,15 @@ TEST(DrawingPicks, PlanarLineSteps)
                         Case{Ge3D(INFINITY, INFINITY, INFINITY), DrawingPicks::IGNORE_POINT}})
     EXPECT_EQ(DrawingPicks::planarLineStep(line, c.p), c.step) << c.p.x << " " << c.p.y;
   EXPECT_EQ(DrawingPicks::planarLineStep(GePolyline3D(), Ge3D(0, 0, 0)), DrawingPicks::APPEND_POINT);
+}
+
+TEST(DrawingPicks, FiniteRays)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_TRUE(DrawingPicks::isFinite(GeLine3D(Ge3D(0, 0, 1), Ge3D(1e300, 0, -1))));
+  EXPECT_FALSE(DrawingPicks::isFinite(GeLine3D(Ge3D(0, 0, 1), Ge3D(0, inf, -1))));
+  EXPECT_FALSE(DrawingPicks::isFinite(GeLine3D(Ge3D(0, 0, nan), Ge3D(0, 0, -1))));
 }
 
 TEST(DrawingPicks, BorderParameters)

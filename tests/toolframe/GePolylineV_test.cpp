@@ -180,8 +180,9 @@ TEST_F(GePolylineVFiles, PovRayExportOfOpenAndClosedLines) {
   EXPECT_EQ(closed->writePovRayObject(includes, declarations, prefix.c_str()), 2);
 
   // Numbers run on across objects; the first export of this program is 0000.
-  EXPECT_EQ(includes.str(), "\t#include \".\\" + prefix + "_0000_pl.inc\"\n"
-                            "\t#include \".\\" + prefix + "_0001_pl.inc\"\n");
+  // The includes name the files beside the scene, in a form POV-Ray here can open.
+  EXPECT_EQ(includes.str(), "\t#include \"./s_0000_pl.inc\"\n"
+                            "\t#include \"./s_0001_pl.inc\"\n");
   EXPECT_EQ(declarations.str(),
             "\n#declare pl_0000_texture = texture { pigment { color rgb <0.352941 0.392157 "
             "0.588235> } finish { ambient 0.3 } }\n#declare pl_0000_halfwidth = 1;\n"
@@ -196,6 +197,30 @@ TEST_F(GePolylineVFiles, PovRayExportOfOpenAndClosedLines) {
   const std::string closedText = contents(prefix + "_0001_pl.inc");
   EXPECT_NE(closedText.find("cylinder {\n\t<1, 0, 0>, \t<0, 0, 0>, \n"), std::string::npos);
   EXPECT_EQ(std::count(closedText.begin(), closedText.end(), '{'), 8);
+}
+
+TEST_F(GePolylineVFiles, PovRayExportLeavesOutCylindersWhoseEndsPrintAlike) {
+  // Points 1 and 2 differ beyond the six digits written; the closing edge 3 -> 0 is real.
+  Held line = hold(makeLine({{0, 0, 0}, {1, 0, 0}, {1.0000001, 0, 0}, {1, 0, 0}}, true));
+  std::ostringstream includes, declarations;
+  const std::string prefix = folder.path("d");
+  ASSERT_EQ(line->writePovRayObject(includes, declarations, prefix.c_str()), 4);
+  const std::string include = includes.str();
+  const std::size_t nameStart = include.find("\"./") + 3;
+  const std::string text = contents(folder.path(include.substr(nameStart, include.rfind('"') - nameStart)));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '{'), 4 * 2 + 2 * 2) << text;
+  EXPECT_EQ(text.find("cylinder {\n\t<1, 0, 0>, \t<1, 0, 0>, \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("cylinder {\n\t<0, 0, 0>, \t<1, 0, 0>, \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("cylinder {\n\t<1, 0, 0>, \t<0, 0, 0>, \n"), std::string::npos) << text;
+}
+
+TEST_F(GePolylineVFiles, ObjOfOnePointIsAPointElement) {
+  Held open = hold(makeLine({{2, 0, 0}}, false));
+  const std::string name = folder.path("p.obj");
+  std::string error;
+  ASSERT_TRUE(open->saveAs(name.c_str(), Scenelet::OBJ_FORMAT, error));
+  const std::string text = contents(name);
+  EXPECT_EQ(text.substr(text.find("# line definition")), "# line definition\np 1\n");
 }
 
 TEST(GePolylineV, PovRayTextureOutOfRangeIsFixedGrey) {

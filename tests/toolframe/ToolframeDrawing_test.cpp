@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -176,6 +177,37 @@ TEST_F(DrawingTest, CurvePicksOnOtherObjectsOrBesideTheSurface)
             "Toolframe: This should no happen.\n"
             "Toolframe::drawCurveOnSurfaceDone: got only 0 input control  points.\n");
   other->unref();
+  surface->unref();
+}
+
+TEST_F(DrawingTest, CurvePicksAlongRaysThatAreNotFiniteAddNothing)
+{
+  // A degenerate camera gives such rays; they meet no surface.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  SurfaceObject* surface = new SurfaceObject;
+  surface->ref();
+  tool.drawCurveOnSurface(surface);
+  const ZovPickRecord picks[] = {
+    ZovPickRecord(nullptr, ZovPickRecord::NO_PICK_TYPE, "", 0, -1, -1, -1, SbVec3f(nan, nan, nan),
+                  SbVec3f(nan, nan, nan), SbVec2f(0, 0)),
+    ZovPickRecord(nullptr, ZovPickRecord::NO_PICK_TYPE, "", 0, -1, -1, -1, SbVec3f(0.5f, 0.5f, 1),
+                  SbVec3f(inf, 0.5f, -1), SbVec2f(0, 0)),
+    ZovPickRecord(surface, 2, "Ray Pick", 0, 0, -1, -1, SbVec3f(0.5f, 0.5f, 0), SbVec3f(0.5f, 0.5f, 0),
+                  SbVec3f(0.5f, 0.5f, 1), SbVec3f(0.5f, 0.5f, -inf), SbVec2f(0, 0)),
+  };
+  for (const ZovPickRecord& pick : picks) {
+    ::testing::internal::CaptureStderr();
+    host.emitPicked(pick);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Toolframe: the pick ray is not finite.\n");
+  }
+  EXPECT_TRUE(tool.surfaceControlPoints.empty());
+  EXPECT_TRUE(host.tree.empty());
+  host.emitPicked(missAt(2, 0.5));
+  EXPECT_EQ(tool.surfaceControlPoints.size(), 1u);
+  ::testing::internal::CaptureStderr();
+  host.emitCancel();
+  ::testing::internal::GetCapturedStderr();
   surface->unref();
 }
 

@@ -92,6 +92,12 @@ public:
     return true;
   }
 
+  /// Whether the file ends here, as files that end with their last record do.
+  bool atEnd()
+  {
+    return remaining() == 0 || fail("bytes after the last record");
+  }
+
   const std::string& fault() const { return fault_; }
 
 private:
@@ -203,6 +209,8 @@ bool ExplorationBases::readExploration3DFile(const char* fileName, int expectedL
   for (GeVector& direction : directions)
     if (!reader.readVector(direction))
       return refuse(fileName, reader);
+  if (!reader.atEnd())
+    return refuse(fileName, reader);
 
   explorationBases = std::move(bases);
   for (int i = 0; i < 3; ++i)
@@ -219,7 +227,7 @@ bool ExplorationBases::readReducedIntrinsicFile(const char* fileName, int expect
   ExplorationRecordReader reader(bytes, expectedLength);
 
   std::vector<GeVector> bases;
-  if (!reader.readVectors(bases, 4))
+  if (!reader.readVectors(bases, 4) || !reader.atEnd())
     return refuse(fileName, reader);
   explorationBases = std::move(bases);
   return true;

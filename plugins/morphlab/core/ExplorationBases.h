@@ -22,7 +22,8 @@
 /// A reader checks the whole file before it changes anything: a file that cannot
 /// be opened, ends early, holds a negative count, a value that is not a finite
 /// number or records of differing lengths (or not of \p expectedLength when that
-/// is not negative) is refused with one line on the C runtime's stderr and false.
+/// is not negative), and an ".exf3" or reduced-intrinsic file with bytes after its
+/// last record, is refused with one line on the C runtime's stderr and false.
 /// The 2-D and 3-D readers then keep every member as it was; the reduced-intrinsic
 /// reader empties the bases first, so a refused file leaves none.
 class ExplorationBases

@@ -1,7 +1,47 @@
 #include "ExplorationSampleFile.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+/// The words of a line, split at blanks (spaces, tabs, a carriage return).
+std::vector<std::string_view> wordsOf(std::string_view line)
+{
+  std::vector<std::string_view> words;
+  const char* const blanks = " \t\r";
+  for (std::size_t start = line.find_first_not_of(blanks); start != std::string_view::npos;
+       start = line.find_first_not_of(blanks, start)) {
+    const std::size_t end = std::min(line.find_first_of(blanks, start), line.size());
+    words.push_back(line.substr(start, end - start));
+    start = end;
+  }
+  return words;
+}
+
+/// A whole word of decimal digits that fits an int: "2.5" or "4294967299" is no count.
+bool parseCount(std::string_view word, int& count)
+{
+  const char* end = word.data() + word.size();
+  const std::from_chars_result result = std::from_chars(word.data(), end, count);
+  return result.ec == std::errc() && result.ptr == end && count >= 0;
+}
+
+/// A whole word that is a finite number.
+bool parseReal(std::string_view word, double& value)
+{
+  const char* end = word.data() + word.size();
+  const std::from_chars_result result = std::from_chars(word.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
+} // namespace
 
 bool ExplorationSampleFile::write(const char* fileName, const std::vector<Point>& samples)
 {
@@ -16,25 +56,35 @@ bool ExplorationSampleFile::write(const char* fileName, const std::vector<Point>
 
 bool ExplorationSampleFile::read(const char* fileName, std::vector<Point>& samples)
 {
-  FILE* file = std::fopen(fileName, "r");
-  if (!file)
+  std::ifstream file;
+  if (fileName)
+    file.open(fileName, std::ios::binary);
+  if (!file.is_open())
+    return false;
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.emplace_back(text.data() + start, end - start);
+    start = end + 1;
+  }
+
+  // The count line, then exactly one line of two numbers per sample, then blank lines.
+  std::vector<std::string_view> words = wordsOf(lines[0]);
+  int count = -1;
+  if (words.size() != 1 || !parseCount(words[0], count) || lines.size() - 1 < static_cast<std::size_t>(count))
     return false;
   std::vector<Point> read;
-  int count = -1;
-  bool ok = std::fscanf(file, "%d", &count) == 1 && count >= 0;
-  for (int i = 0; ok && i < count; ++i) {
+  for (int i = 1; i <= count; ++i) {
+    words = wordsOf(lines[i]);
     double x = 0, y = 0;
-    ok = std::fscanf(file, "%lf %lf", &x, &y) == 2 && std::isfinite(x) && std::isfinite(y);
-    if (ok)
-      read.emplace_back(x, y);
+    if (words.size() != 2 || !parseReal(words[0], x) || !parseReal(words[1], y))
+      return false;
+    read.emplace_back(x, y);
   }
-  // Only white space may follow the announced pairs.
-  if (ok) {
-    char rest = 0;
-    ok = std::fscanf(file, " %c", &rest) == EOF;
-  }
-  std::fclose(file);
-  if (ok)
-    samples.swap(read);
-  return ok;
+  for (std::size_t i = count + 1; i < lines.size(); ++i)
+    if (!wordsOf(lines[i]).empty())
+      return false;
+  samples.swap(read);
+  return true;
 }

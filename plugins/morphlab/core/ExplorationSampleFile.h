@@ -14,10 +14,10 @@ public:
   /// Writes \p samples; false when the file cannot be written.
   static bool write(const char* fileName, const std::vector<Point>& samples);
 
-  /// Reads the samples of a file into \p samples. A file that cannot be opened,
-  /// has no count, a negative count, fewer pairs than its count, a value that is
-  /// not a finite number or anything after the pairs is refused with false and
-  /// \p samples kept as it was.
+  /// Reads the samples of a file into \p samples: a line holding only the count
+  /// (a non-negative int), then exactly one line of two finite numbers per sample,
+  /// then blank lines at most. Any other file, or one that cannot be opened, is
+  /// refused with false and \p samples kept as it was.
   static bool read(const char* fileName, std::vector<Point>& samples);
 };
 

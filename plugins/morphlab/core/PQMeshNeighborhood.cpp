@@ -25,6 +25,13 @@ bool readInt(std::istream& in, int& value)
   return static_cast<bool>(in >> value);
 }
 
+// Whether nothing but blank space follows: the files end with their last list.
+bool onlyBlankLeft(std::istream& in)
+{
+  in >> std::ws;
+  return in.eof();
+}
+
 // Reads \p count distinct indices, each accepted by \p isValid, into \p out.
 template <class Valid>
 bool readDistinctIndices(std::istream& in, int count, Valid isValid, std::vector<int>& out)
@@ -333,7 +340,8 @@ bool PQMeshNeighborhood::load(GeMeshTemplate* mesh, const std::string& fileName)
       readVertices.push_back(vertex);
       readTypes.push_back(type);
     }
-    valid = valid && readDistinctIndices(file, faceTotal, [mesh](int f) { return isFaceOf(mesh, f); }, readFaces);
+    valid = valid && readDistinctIndices(file, faceTotal, [mesh](int f) { return isFaceOf(mesh, f); }, readFaces) &&
+            onlyBlankLeft(file);
   }
   if (!valid) {
     // The mesh was handed over; keep nothing of a file that does not fit it.
@@ -392,6 +400,8 @@ bool PQMeshNeighborhood::loadFloor(const std::string& fileName)
     }
     groups.push_back(group);
   }
+  if (!onlyBlankLeft(file))
+    return false;
   floorGroups = groups;
   return true;
 }

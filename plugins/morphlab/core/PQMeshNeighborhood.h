@@ -106,7 +106,8 @@ public:
 
   /// \name Files
   /// The readers validate the whole file against the mesh before they change
-  /// anything: on any fault they return false and the neighbourhood stays as it was.
+  /// anything: on any fault, text after the last list included, they return false
+  /// and the neighbourhood stays as it was.
   //@{
   /// Writes the ".gnbh" file; false when it cannot be opened.
   bool save(const std::string& fileName) const;

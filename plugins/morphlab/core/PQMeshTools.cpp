@@ -1,8 +1,3 @@
-// New meshes here add vertices, which instantiates OpenMesh's property push_back:
-// it copies a default-constructed colour vector that is uninitialised by design,
-// and GCC's optimiser flags that copy in the system header.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include "PQMeshTools.h"
 
 #include "TriangleGeometry.h"
@@ -16,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -229,6 +225,14 @@ bool writeFaceTriangles(std::FILE* file, const GeMeshTemplate& mesh, FaceHandle 
   return true;
 }
 
+// An edge end as the edge include prints it, z negated.
+std::string povRayEdgeEnd(const Ge3D& p)
+{
+  char text[3 * 330];
+  std::snprintf(text, sizeof text, "<%lf, %lf, %lf>", p.x, p.y, -p.z);
+  return text;
+}
+
 } // namespace
 
 bool PQMeshTools::hasFaceColors() const
@@ -281,10 +285,11 @@ bool PQMeshTools::writePovRayEdges(const std::string& fileName) const
   if (!file)
     return false;
   for (EdgeHandle e : mesh_->edges()) {
-    const Ge3D a = mesh_->point(mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 0)));
-    const Ge3D b = mesh_->point(mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 1)));
-    std::fprintf(file.get(), "cylinder { <%lf, %lf, %lf>, <%lf, %lf, %lf>, r_edge texture { edge_tex } }\n",
-                 a.x, a.y, -a.z, b.x, b.y, -b.z);
+    const std::string a = povRayEdgeEnd(mesh_->point(mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 0))));
+    const std::string b = povRayEdgeEnd(mesh_->point(mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 1))));
+    // POV-Ray stops at a cylinder whose ends coincide, as far as it reads them.
+    if (a != b)
+      std::fprintf(file.get(), "cylinder { %s, %s, r_edge texture { edge_tex } }\n", a.c_str(), b.c_str());
   }
   return finish(std::move(file));
 }

@@ -213,7 +213,8 @@ TEST_F(OpenSaveTest, CommandLineShowsTheHandlersErrorTextAsItIs)
 
     ZovCommandLineTestAccess::open(*window, {"one.bad", "two.broken"});
 
-    EXPECT_EQ(warnings, std::vector<Warning>({{"File Open Error", ""}, {"File Open Error", "broken file"}}));
+    // Each box names the file after the handler's text.
+    EXPECT_EQ(warnings, std::vector<Warning>({{"File Open Error", "one.bad"}, {"File Open Error", "broken file\ntwo.broken"}}));
     EXPECT_EQ(window->getTreeWidget()->topLevelItemCount(), 0);
 }
 
@@ -225,7 +226,7 @@ TEST_F(OpenSaveTest, OpenDialogAddsEveryChosenFileInOrderAndExplainsASilentFailu
     EXPECT_TRUE(window->openChosenFiles(filter, {"/data/a.sq", "/data/bad.sq", "/data/c.sq"}));
 
     EXPECT_EQ(rowNames(window->getTreeWidget()), QStringList({"a.sq", "c.sq"}));
-    EXPECT_EQ(warnings, std::vector<Warning>({{"File Open Error", FIXED_OPEN_ERROR}}));
+    EXPECT_EQ(warnings, std::vector<Warning>({{"File Open Error", QString(FIXED_OPEN_ERROR) + "\n/data/bad.sq"}}));
     EXPECT_EQ(QSettings("Orvanta", "ZOV").value("filedialog_name_filter").toString(), filter);
 
     // A filter without a handler does nothing at all.
@@ -245,7 +246,7 @@ TEST_F(OpenSaveTest, OpenFileReturnsTheObjectWithoutAddingIt)
     discard(object);
 
     EXPECT_EQ(window->openFile("bad.sq", "Squares (*.sq)"), nullptr);
-    EXPECT_EQ(warnings, std::vector<Warning>({{"File Open Error", FIXED_OPEN_ERROR}}));
+    EXPECT_EQ(warnings, std::vector<Warning>({{"File Open Error", QString(FIXED_OPEN_ERROR) + "\nbad.sq"}}));
 }
 
 TEST_F(OpenSaveTest, OpenFileWithAnUnknownFilterRegistersNothing)

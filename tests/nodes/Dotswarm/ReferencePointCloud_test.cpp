@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <random>
@@ -97,6 +98,33 @@ TEST(ReferencePointCloud, AnEmptyCloudLeavesThePointWhereItIs) {
   EXPECT_EQ(copy.closestPoint(Ge3D(1, 2, 3), closest), std::numeric_limits<double>::infinity());
   EXPECT_EQ(closest, Ge3D(1, 2, 3));
   EXPECT_EQ(geometry.capabilities(), 1) << "no points, no normals: every point has one";
+}
+
+TEST(ReferencePointCloud, FarAndInfinitePointsStillHaveAClosestPoint) {
+  const double inf = std::numeric_limits<double>::infinity();
+  GePC<Ge3D> cloud(std::vector<Ge3D>{Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(-2, 3, 0)});
+  cloud.normals = {Ge3D(1, 0, 0), Ge3D(0, 1, 0), Ge3D(0, 0, 1)};
+  ReferencePointCloud<Ge3D> geometry(cloud);
+  const struct {
+    Ge3D query;
+    int nearest;
+  } cases[] = {{Ge3D(1e200, 0, 0), 1}, {Ge3D(0, 1e300, 0), 2}, {Ge3D(inf, 0, 0), 1}, {Ge3D(-inf, 0, 0), 2}};
+  for (const auto& c : cases) {
+    Ge3D closest, normal;
+    EXPECT_EQ(geometry.closestPointNormal(c.query, closest, normal), inf) << c.query.x << " " << c.query.y;
+    EXPECT_EQ(closest, cloud[c.nearest]) << c.query.x << " " << c.query.y;
+    EXPECT_EQ(normal, cloud.normals[c.nearest]) << c.query.x << " " << c.query.y;
+  }
+}
+
+TEST(ReferencePointCloud, APointWithANaNCoordinateHasNoClosestPoint) {
+  ReferencePointCloud<Ge3D> geometry{GePC<Ge3D>(std::vector<Ge3D>{Ge3D(0, 0, 0), Ge3D(1, 0, 0)})};
+  const Ge3D query(std::numeric_limits<double>::quiet_NaN(), 0, 0);
+  Ge3D closest, normal(7, 7, 7);
+  EXPECT_TRUE(std::isnan(geometry.closestPoint(query, closest)));
+  EXPECT_TRUE(std::isnan(closest.x));
+  EXPECT_TRUE(std::isnan(geometry.closestPointNormal(query, closest, normal)));
+  EXPECT_EQ(normal, Ge3D(0, 0, 0));
 }
 
 TEST(ReferencePointCloud, UpdateIsTheBaseMessage) {

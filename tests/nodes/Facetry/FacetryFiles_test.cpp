@@ -119,6 +119,20 @@ TEST_F(FacetrySave, TextFormatsKeepDoublePrecision)
   }
 }
 
+TEST_F(FacetrySave, BinaryStlHoldsEveryFaceAsTriangles)
+{
+  // The quad becomes two triangles; the count in the header matches the records.
+  FacetryPtr object = hold(new Facetry(makeQuadAndTriangle()));
+  std::string error;
+  ASSERT_TRUE(object->saveAs("m.stlb", Scenelet::STL_FORMAT, error));
+  const std::string bytes = contents("m.stlb");
+  ASSERT_EQ(bytes.size(), 84u + 3u * 50u);
+  EXPECT_EQ(bytes.substr(80, 4), std::string("\x03\0\0\0", 4));
+  GeMeshTemplate read;
+  ASSERT_TRUE(OpenMesh::IO::read_mesh(read, "m.stlb"));
+  EXPECT_EQ(read.n_faces(), 3u);
+}
+
 // --- POV-Ray ---------------------------------------------------------------------------
 
 using FacetryPovRay = InTempDir;
@@ -249,6 +263,40 @@ TEST_F(FacetryPovRay, QuadMeshGetsLinesAndPointsButNoFilledInclude)
                                       "texture { pigment { color rgb <0,0,0> }\n"
                                       "finish { ambient 0.1 diffuse 1 } }\n"
                                       "}\n");
+}
+
+TEST_F(FacetryPovRay, AMeshWithoutFacesGetsNoFilledInclude)
+{
+  FacetryPtr object = hold(new Facetry(makeMesh({{0, 0, 0}, {1, 0, 0}}, {})));
+  object->createSoShape();
+  ASSERT_TRUE(object->styleIsVisible(Scenelet::FILLED));
+  std::vector<std::string> files;
+  object->exportGeometry2PovRay("e_", files);
+  EXPECT_TRUE(files.empty());
+  EXPECT_TRUE(filesHere().empty());
+}
+
+TEST_F(FacetryPovRay, EdgesWhoseEndsPrintAlikeGetNoCylinder)
+{
+  // Vertices 1 and 2 differ only beyond the six digits written; 3 and 4 coincide.
+  FacetryPtr object = hold(new Facetry(
+    makeMesh({{0, 0, 0}, {1, 0, 0}, {1.0000001, 0, 0}, {0, 2, 0}, {0, 2, 0}}, {{0, 1, 2}, {0, 3, 4}})));
+  object->createSoShape();
+  object->hideStyle(Scenelet::FILLED);
+  object->showStyle(Scenelet::LINES);
+  std::vector<std::string> files;
+  object->exportGeometry2PovRay("d_", files);
+  ASSERT_EQ(files, (std::vector<std::string>{"d_lines.inc"}));
+  const std::string text = contents("d_lines.inc");
+  EXPECT_EQ(text, "union {\n"
+                  "#declare r=0.01;\n"
+                  "cylinder{<1,0,0>,<0,0,0>,r}\n"
+                  "cylinder{<0,0,0>,<1,0,0>,r}\n"
+                  "cylinder{<0,2,0>,<0,0,0>,r}\n"
+                  "cylinder{<0,0,0>,<0,2,0>,r}\n"
+                  "texture { pigment { color rgb <0,0,0> }\n"
+                  "finish { ambient 0.1 diffuse 1 } }\n"
+                  "}\n");
 }
 
 TEST_F(FacetryPovRay, UnopenableFileIsReportedAndNotListed)

@@ -32,6 +32,19 @@ protected:
     return strand;
   }
 
+  // A polyline (0, 1, 2, 2) whose last three vertices print alike at eight digits, and
+  // an empty polyline.
+  static StrandPtr repeatedAndEmpty() {
+    StrandPtr strand = hold(new Polystrand);
+    Polystrand::Lines* lines = strand->polylines();
+    lines->addVertex(Ge3D(0, 0, 0));
+    lines->addVertex(Ge3D(1, 0, 0));
+    lines->addVertex(Ge3D(1.000000001, 0, 0));
+    lines->addPolyline(std::vector<unsigned>{0, 1, 2, 2});
+    lines->polylines.emplace_back(); // the container refuses to add one, but an edit can leave it
+    return strand;
+  }
+
   TempFolder folder_{"polystrand"};
 };
 
@@ -44,6 +57,11 @@ const char* const closedVertices =
     "v 3.3333333333333331e-01 0.0000000000000000e+00 0.0000000000000000e+00\n"
     "v 0.0000000000000000e+00 1.0000000000000000e+00 0.0000000000000000e+00\n"
     "v 2.0000000000000000e+00 2.0000000000000000e+00 2.0000000000000000e+00\n";
+
+const char* const repeatedVertices =
+    "v 0.0000000000000000e+00 0.0000000000000000e+00 0.0000000000000000e+00\n"
+    "v 1.0000000000000000e+00 0.0000000000000000e+00 0.0000000000000000e+00\n"
+    "v 1.0000000010000001e+00 0.0000000000000000e+00 0.0000000000000000e+00\n";
 
 } // namespace
 
@@ -75,7 +93,11 @@ TEST_F(PolystrandFiles, PolylineTextsAreExact) {
       {"closed lin", closedAndSingle, "c", Scenelet::DEFAULT_FORMAT, "c.lin",
        std::string(closedVertices) + "f 1 2 3 1\nf 4\n"},
       {"closed obj", closedAndSingle, "c.obj", Scenelet::OBJ_FORMAT, "c.obj",
-       std::string(closedVertices) + "l 1 2 3 1\nl 4\n"},
+       std::string(closedVertices) + "l 1 2 3 1\np 4\n"},
+      {"empty polyline in lin", repeatedAndEmpty, "r", Scenelet::DEFAULT_FORMAT, "r.lin",
+       std::string(repeatedVertices) + "f 1 2 3 3\nf\n"},
+      {"empty polyline left out of obj", repeatedAndEmpty, "r.obj", Scenelet::OBJ_FORMAT, "r.obj",
+       std::string(repeatedVertices) + "l 1 2 3 3\n"},
       {"empty", [] { return hold(new Polystrand); }, "e", Scenelet::DEFAULT_FORMAT, "e.lin", ""},
   };
   for (const Case& c : cases) {
@@ -147,6 +169,20 @@ TEST_F(PolystrandFiles, PovRayIncludesOfTheVisibleStyles) {
   files.clear();
   strand->exportGeometry2PovRay(prefix, files);
   EXPECT_EQ(files, (std::vector<std::string>{prefix + "points.inc"}));
+}
+
+TEST_F(PolystrandFiles, SegmentsWhoseEndsPrintAlikeGetNoCylinder) {
+  StrandPtr strand = repeatedAndEmpty();
+  strand->createSoShape();
+  const std::string prefix = path("d_");
+  std::vector<std::string> files;
+  strand->exportGeometry2PovRay(prefix, files);
+  EXPECT_EQ(contents(prefix + "lines.inc"), "union {\n"
+                                            "#declare r=0.01;\n"
+                                            "cylinder{<0,0,0>,<1,0,0>,r}\n"
+                                            "texture { pigment { color rgb <0,0,0> }\n"
+                                            "finish { ambient 0.1 diffuse 1 } }\n"
+                                            "}\n");
 }
 
 TEST_F(PolystrandFiles, PovRayFilesThatCannotBeOpenedAreNotListed) {

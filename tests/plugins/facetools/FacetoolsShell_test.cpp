@@ -164,7 +164,7 @@ TEST_P(FacetoolsShellFailure, ReportsTheHandlerTextAndChangesNothing)
   }
   start({bad});
 
-  EXPECT_EQ(warnings, (std::vector<Warning>{{"File Open Error", readFailure}}));
+  EXPECT_EQ(warnings, (std::vector<Warning>{{"File Open Error", QString(readFailure) + "\n" + bad}}));
   EXPECT_TRUE(treeRows().isEmpty());
   EXPECT_EQ(window->getObjectRoot()->getNumChildren(), baseChildren);
   EXPECT_EQ(window->getCamera()->position.getValue(), basePosition);
@@ -180,7 +180,7 @@ TEST_F(FacetoolsShell, FailedFileLeavesTheOthersOfTheCommandLineOpen)
   ASSERT_TRUE(QFile::copy(dataFile("grid_curved.obj"), mesh));
   start({path("Gone.OFF"), mesh});
 
-  EXPECT_EQ(warnings, (std::vector<Warning>{{"File Open Error", readFailure}}));
+  EXPECT_EQ(warnings, (std::vector<Warning>{{"File Open Error", QString(readFailure) + "\n" + path("Gone.OFF")}}));
   EXPECT_EQ(treeRows(), QStringList{"Curved.Obj"});
 }
 

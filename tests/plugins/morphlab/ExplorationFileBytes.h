@@ -29,6 +29,11 @@ public:
       real(value);
     return *this;
   }
+  FileBytes& byte(char value)
+  {
+    bytes.push_back(value);
+    return *this;
+  }
   FileBytes& withoutLastByte()
   {
     bytes.pop_back();

@@ -10,20 +10,23 @@
 
 namespace {
 
-TEST(GeLocalPath, KeepsTheLastBackslashComponent)
+TEST(GeLocalPath, KeepsTheLastComponentBehindDotSlash)
 {
   const struct
   {
     const char* path;
     const char* expected;
   } cases[] = {
-      {"C:\\scenes\\povray\\mesh_0000_pl.inc", ".\\mesh_0000_pl.inc"},
-      {"dir\\file.inc", ".\\file.inc"},
-      {"file.inc", ".\\file.inc"},
-      {"/tmp/out/file.inc", ".\\/tmp/out/file.inc"}, // only backslashes separate
-      {"trailing\\", ".\\"},
-      {"", ".\\"},
-      {nullptr, ".\\"},
+      {"C:\\scenes\\povray\\mesh_0000_pl.inc", "./mesh_0000_pl.inc"},
+      {"dir\\file.inc", "./file.inc"},
+      {"file.inc", "./file.inc"},
+      {"/tmp/out/file.inc", "./file.inc"},
+      {"/tmp/a\\b/file.inc", "./file.inc"},
+      {"C:\\x/y\\file.inc", "./file.inc"},
+      {"trailing\\", "./"},
+      {"trailing/", "./"},
+      {"", "./"},
+      {nullptr, "./"},
   };
   for (const auto& c : cases) {
     std::unique_ptr<char[]> local(GeLocalPath(c.path));

@@ -206,6 +206,56 @@ TEST(GePCNearestTree, AnEmptyCloudAnswersNoPoint)
   EXPECT_EQ(stderrCapture.text(), autoInitWarning);
 }
 
+// ANN finds nothing once squared distances overflow; such queries still get the nearest
+// point, and a query with a NaN coordinate gets none.
+TEST(GePCNearestTree, FarInfiniteAndNaNQueries)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case
+  {
+    std::vector<Ge3D> cloud;
+    Ge3D query;
+    int nearest;
+    double squaredDistance; // NaN: expected NaN
+  };
+  const std::vector<Ge3D> near = {Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(-2, 3, 0)};
+  const std::vector<Ge3D> far = {Ge3D(2e200, 0, 0), Ge3D(1e200, 0, 0)};
+  const Case cases[] = {
+    {near, Ge3D(1e200, 0, 0), 1, inf},
+    {near, Ge3D(-1e200, 0, 0), 2, inf},
+    {near, Ge3D(0, 1e200, 1e3), 2, inf},
+    {near, Ge3D(inf, 0, 0), 1, inf},
+    {near, Ge3D(-inf, 5, 0), 2, inf},
+    {near, Ge3D(0, -inf, 0), 0, inf},
+    {far, Ge3D(0, 0, 0), 1, inf},
+    {far, Ge3D(1.6e200, 1, 0), 0, inf},
+    {near, Ge3D(nan, 0, 0), -1, nan},
+    {near, Ge3D(1e200, 0, nan), -1, nan},
+  };
+  for (const Case& c : cases)
+  {
+    GePC<Ge3D> cloud(c.cloud);
+    cloud.initANN();
+    double distance = 0;
+    const int nearest = cloud.nearestNeighborsFor(c.query, distance);
+    const std::string what = std::to_string(c.query.x) + " " + std::to_string(c.query.y) + " " + std::to_string(c.query.z);
+    EXPECT_EQ(nearest, c.nearest) << what;
+    if (std::isnan(c.squaredDistance))
+      EXPECT_TRUE(std::isnan(distance)) << what << ": " << distance;
+    else
+      EXPECT_DOUBLE_EQ(distance, c.squaredDistance) << what;
+  }
+}
+
+TEST(GePCNearestTree, FarQueriesInThePlane)
+{
+  GePC<Ge2D> cloud(std::vector<Ge2D>{Ge2D(0, 0), Ge2D(0, 1)});
+  cloud.initANN();
+  EXPECT_EQ(cloud.nearestNeighborsFor(Ge2D(3e200, 1e200)), 1);
+  EXPECT_EQ(cloud.nearestNeighborsFor(Ge2D(0, -std::numeric_limits<double>::infinity())), 0);
+}
+
 // --- curvature records ----------------------------------------------------------------
 
 TEST(GePCCurvature, RecordsAreReadByIndex)

@@ -9,6 +9,7 @@
 #include <sisl.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,6 +166,29 @@ TEST(GeSplineSurface, FootpointsOfListedPointsOnly)
   expectNear(found[0], Ge2D(0.4, 0.9), 1e-7, "third point");
   expectNear(found[1], Ge2D(0.1, 0.2), 1e-7, "first point");
   expectNear(found[2], Ge2D(0, 0), 0, "index out of range");
+}
+
+TEST(GeSplineSurface, FootpointsOfFarInfiniteAndNaNPoints)
+{
+  // Far points start at the border sample nearest to them; NaN ones have none.
+  const Surface surface(makeParaboloid(), 2, 2, 0);
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  GePC<Ge3D> points;
+  for (const Ge3D& p : {Ge3D(1e200, 0.5, 0), Ge3D(inf, 0.5, 0), Ge3D(nan, 0.5, 0), Ge3D(0.3, 0.4, 0.25)})
+    points.push_back(p);
+  FdCapture err(2);
+  const GePC<Ge2D> found = surface.computeFootpoints(points);
+  ASSERT_EQ(found.size(), 4u);
+  for (int i : {0, 1}) {
+    EXPECT_GE(found[i].x, 0.0) << i;
+    EXPECT_LE(found[i].x, 1.0) << i;
+    EXPECT_GE(found[i].y, 0.0) << i;
+    EXPECT_LE(found[i].y, 1.0) << i;
+  }
+  expectNear(found[2], Ge2D(0, 0), 0, "NaN point");
+  expectNear(found[3], Ge2D(0.3, 0.4), 1e-7, "point on the surface");
+  EXPECT_THAT(err.text(), ::testing::HasSubstr(footpointsTag + "error] s1775.1 no minimum found.\n"));
 }
 
 TEST(GeSplineSurface, FootpointsAcrossTheSeamOfAClosedSurface)

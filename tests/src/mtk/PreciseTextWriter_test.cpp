@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sstream>
@@ -52,8 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"a.obj", Options::FaceColor, PreciseTextFormat::None},
                     FormatCase{"a.stl", Options::Default, PreciseTextFormat::Stl},
                     FormatCase{"a.STL", Options::VertexNormal | Options::FaceColor, PreciseTextFormat::Stl},
-                    FormatCase{"a.stl", Options::Binary, PreciseTextFormat::None},
-                    FormatCase{"a.stlb", Options::Default, PreciseTextFormat::None},
+                    FormatCase{"a.stl", Options::Binary, PreciseTextFormat::StlBinary},
+                    FormatCase{"a.stlb", Options::Default, PreciseTextFormat::StlBinary},
+                    FormatCase{"a.STLB", Options::Binary | Options::VertexNormal, PreciseTextFormat::StlBinary},
                     FormatCase{"a.om", Options::Default, PreciseTextFormat::None},
                     FormatCase{"obj", Options::Default, PreciseTextFormat::None}));
 
@@ -215,6 +218,55 @@ TEST_F(PreciseStlFile, LargerFacesReadBackAsTriangles)
   ASSERT_TRUE(writePreciseText(mesh, PreciseTextFormat::Stl, Options(), file("m.stl")));
   GeMeshTemplate read;
   ASSERT_TRUE(OpenMesh::IO::read_mesh(read, file("m.stl")));
+  EXPECT_EQ(read.n_vertices(), 5u);
+  EXPECT_EQ(read.n_faces(), 3u);
+}
+
+// The fan of each face, counted in the header exactly as written: 84 bytes of header
+// and count, then 50 per triangle.
+TEST(PreciseTextWriter, BinaryStlSplitsLargerFacesIntoFans)
+{
+  const GeMeshTemplate mesh = makeQuadAndTriangle();
+  std::ostringstream out;
+  ASSERT_TRUE(writePreciseText(mesh, PreciseTextFormat::StlBinary, Options(Options::Binary), out));
+  const std::string bytes = out.str();
+  ASSERT_EQ(bytes.size(), 84u + 3u * 50u);
+  EXPECT_NE(bytes.compare(0, 5, "solid"), 0);
+  auto u32 = [&bytes](std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+      value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  auto f32 = [&u32](std::size_t at) {
+    const std::uint32_t bits = u32(at);
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  };
+  EXPECT_EQ(u32(80), 3u);
+  // Corners of the three triangles: the quad's fan (0 1 2), (0 2 3), then the triangle.
+  const int corners[3][3] = {{0, 1, 2}, {0, 2, 3}, {1, 4, 2}};
+  for (int t = 0; t < 3; ++t)
+  {
+    const std::size_t record = 84 + 50 * t;
+    for (int c = 0; c < 3; ++c)
+    {
+      const Ge3D p = mesh.point(mesh.vertex_handle(corners[t][c]));
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(f32(record + 12 + 12 * c + 4 * k), static_cast<float>(p[k])) << "triangle " << t << " corner " << c;
+    }
+    EXPECT_EQ(bytes[record + 48], 0);
+    EXPECT_EQ(bytes[record + 49], 0);
+  }
+}
+
+TEST_F(PreciseStlFile, BinaryFansReadBackAsTriangles)
+{
+  const GeMeshTemplate mesh = makeQuadAndTriangle();
+  ASSERT_TRUE(writePreciseText(mesh, preciseTextFormat(file("m.stlb"), Options()), Options(), file("m.stlb")));
+  GeMeshTemplate read;
+  ASSERT_TRUE(OpenMesh::IO::read_mesh(read, file("m.stlb")));
   EXPECT_EQ(read.n_vertices(), 5u);
   EXPECT_EQ(read.n_faces(), 3u);
 }

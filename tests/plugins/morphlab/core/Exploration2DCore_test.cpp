@@ -224,6 +224,12 @@ TEST(ExplorationSampleFile, MalformedFilesAreRefusedAndKeepTheSamples)
     "1\ninf 2\n",                // not a finite number
     "1\n1 2\n3 4\n",             // more than announced
     "1\n1 2 junk\n",             // trailing text
+    "4294967299\n1 2\n3 4\n5 6\n", // a count beyond int, not 3
+    "2.5 1 2 3\n",               // a fraction for a count, not 2 then two pairs
+    "2\n1 2 3 4\n",             // two pairs on one line
+    "1 1 2\n",                  // the pair on the count line
+    "1\n1\n2\n",               // a pair over two lines
+    "1\n1 2x\n",                // a number with a tail
   };
   const std::vector<Point> kept = {{7, 8}};
   for (const char* text : texts) {

@@ -179,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FileBytes().integer(0).integer(0).integer(0).integer(2).vector({1, 2, 3}).vector({1, 2}), -1,
                       "vector lengths differ"},
         MalformedCase{"NotTheNeighborhoodLength", ExplorationFiles::good3D(), 6,
-                      "vector length does not match the neighborhood"}),
+                      "vector length does not match the neighborhood"},
+        MalformedCase{"TrailingByte", ExplorationFiles::good3D().byte(0), -1, "bytes after the last record"},
+        MalformedCase{"TrailingRecord", ExplorationFiles::good3D().vector({1, 2, 3}), -1,
+                      "bytes after the last record"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExplorationFiles, Malformed2DFilesChangeNothingAndPrintNoValues)
@@ -215,6 +218,20 @@ TEST_F(ExplorationFiles, ARefusedReducedIntrinsicFileLeavesNoBases)
   EXPECT_TRUE(bases.explorationBases.empty());
   EXPECT_EQ(err.text(), "ERROR: malformed exploration file three.exf: file too short\n"
                         "ERROR: can not open file!!\n");
+}
+
+TEST_F(ExplorationFiles, AReducedIntrinsicFileIsFourRecordsAndNothingElse)
+{
+  const FileBytes four = FileBytes().vector({1, 2}).vector({3, 4}).vector({5, 6}).vector({7, 8});
+  for (const FileBytes& file : {FileBytes(four).byte('\n'), FileBytes(four).vector({9, 10})})
+  {
+    writeFile("five.exf", file.bytes);
+    bases.explorationBases = {vectorOf({9.0})};
+    FdCapture err(2);
+    EXPECT_FALSE(bases.readReducedIntrinsicFile("five.exf", 2));
+    EXPECT_EQ(err.text(), "ERROR: malformed exploration file five.exf: bytes after the last record\n");
+    EXPECT_TRUE(bases.explorationBases.empty());
+  }
 }
 
 } // namespace

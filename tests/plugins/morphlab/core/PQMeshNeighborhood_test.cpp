@@ -267,6 +267,8 @@ TEST(PQMeshNeighborhood, MalformedNeighborhoodFilesAreRejected)
     {"face out of range", "1 1\n0 1\n1\n"},
     {"repeated vertex", "2 0\n1 1\n1 0\n"},
     {"not a number", "1 0\nzero 1\n"},
+    {"text after the faces", "1 1\n0 1\n0\nextra\n"},
+    {"a number after the faces", "1 1\n0 1\n0 3\n"},
   };
 
   PQMeshNeighborhood nb;
@@ -332,6 +334,8 @@ TEST(PQMeshNeighborhood, MalformedFloorFilesAreRejected)
     {"truncated group", "1\n3\n0 1 \n"},
     {"vertex out of range", "1\n2\n0 9 \n"},
     {"not a number", "1\n1\nx \n"},
+    {"text after the groups", "1\n2\n0 1 \n#\n"},
+    {"an index after the groups", "1\n2\n0 1 2 \n"},
   };
   PQMeshNeighborhood nb;
   nb.buildFromFaces(makeUnitGrid(2, 2), {0}); // nine vertices

@@ -284,6 +284,19 @@ TEST(PQMeshTools, PovRayTexts)
                                "sphere { <2.000000, 0.500000, -0.250000>," + vertex);
 }
 
+TEST(PQMeshTools, PovRayEdgesLeaveOutCylindersWhoseEndsPrintAlike)
+{
+  // Corner 2 lies within the six decimals written of corner 1: edge 1-2 prints as a point.
+  TemporaryWorkingFolder folder;
+  MeshPtr mesh(makeMesh({Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(1.0000001, 0, 0)}, {{0, 1, 2}}));
+  PQMeshTools tools(mesh.get());
+  ASSERT_TRUE(tools.writePovRayEdges("e.inc"));
+  const std::string edge = " r_edge texture { edge_tex } }\n";
+  EXPECT_EQ(readFile("e.inc"),
+            "cylinder { <1.000000, 0.000000, -0.000000>, <0.000000, 0.000000, -0.000000>," + edge +
+            "cylinder { <0.000000, 0.000000, -0.000000>, <1.000000, 0.000000, -0.000000>," + edge);
+}
+
 TEST(PQMeshTools, PovRayLeavesOutFacesOfMoreThanFourCorners)
 {
   TemporaryWorkingFolder folder;
