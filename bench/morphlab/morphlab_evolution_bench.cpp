@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <time.h>
 #include <vector>
 
 extern "C" {
@@ -47,6 +48,15 @@ double medianSecondsOf(int runs, const std::function<void()>& run)
     seconds.push_back(secondsOf(run));
   std::sort(seconds.begin(), seconds.end());
   return seconds[seconds.size() / 2];
+}
+
+// Processor time of this thread: on a busy machine the clock also counts the
+// time the run waited for a core.
+double threadSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + 1e-9 * now.tv_nsec;
 }
 
 // A field of /proc/self/status in MB ("VmRSS", "VmHWM").
@@ -121,19 +131,21 @@ double largestRelativeDifference(const std::vector<std::vector<Ge3D>>& a, const 
 void benchEvolution()
 {
   std::printf("One evolve (ten steps) of a local deformation on a curved quad grid\n");
-  std::printf("%5s %10s %10s %11s %11s %9s %11s %11s\n", "rings", "variables", "sparse s", "sparse MB",
+  std::printf("%5s %10s %9s %9s %10s %9s %9s %12s %10s\n", "rings", "variables", "sparse s", "(cpu s)", "sparse MB",
               "dense s", "dense MB", "dense/sparse", "rel. diff");
   for (int rings : {8, 12, 15}) {
     const std::unique_ptr<PQMeshNeighborhood> nb = localDeformation(rings);
     const auto evolve = [&](SolverMethod method) { return [&nb, method] { ConstrainedShapeSpaceEvolution::run(*nb, method); }; };
     const double sparseMegabytes = peakMegabytesOf(evolve(SolverMethod::Sparse));
+    const double cpuBefore = threadSeconds();
     const double sparseSeconds = medianSecondsOf(3, evolve(SolverMethod::Sparse));
+    const double sparseCpuSeconds = (threadSeconds() - cpuBefore) / 3.0;
     const std::vector<std::vector<Ge3D>> sparseSamples = nb->samples;
     // The dense run is long: one run gives both figures.
     double denseSeconds = 0.0;
     const double denseMegabytes = peakMegabytesOf([&] { denseSeconds = secondsOf(evolve(SolverMethod::Dense)); });
-    std::printf("%5d %10d %10.3f %11.1f %11.3f %9.1f %11.1f %11.2g\n", rings, nb->deformableCount(), sparseSeconds,
-                sparseMegabytes, denseSeconds, denseMegabytes, denseSeconds / sparseSeconds,
+    std::printf("%5d %10d %9.3f %9.3f %10.1f %9.3f %9.1f %12.1f %10.2g\n", rings, nb->deformableCount(), sparseSeconds,
+                sparseCpuSeconds, sparseMegabytes, denseSeconds, denseMegabytes, denseSeconds / sparseSeconds,
                 largestRelativeDifference(sparseSamples, nb->samples));
   }
 }

@@ -45,10 +45,13 @@ GeBlasThreads::GeBlasThreads(int order) : previous_(1), count_(1)
   if (!openblas_set_num_threads || !openblas_get_num_threads)
     return;
   previous_ = openblas_get_num_threads();
-  const int cores = std::min(usableCores(), startupThreads());
-  double load = cores; // an unknown load counts as a busy machine
-  getloadavg(&load, 1);
-  count_ = threadsFor(order, cores, load);
+  // Small systems need neither the cores nor the load: they always get one thread.
+  if (order >= minimumThreadedOrder) {
+    const int cores = std::min(usableCores(), startupThreads());
+    double load = cores; // an unknown load counts as a busy machine
+    getloadavg(&load, 1);
+    count_ = threadsFor(order, cores, load);
+  }
   if (count_ != previous_)
     openblas_set_num_threads(count_);
 }
