@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <thread>
+#include <vector>
 
 extern "C" {
 // Fortran LAPACK entry points; the trailing lengths are the hidden lengths of TRANS.
@@ -14,6 +16,32 @@ void dgels_(const char* trans, const int* m, const int* n, const int* nrhs, doub
             const int* lda, double* b, const int* ldb, double* work, const int* lwork,
             int* info, std::size_t transLength);
 }
+
+namespace {
+
+/// Below this many entries (8 MB) a copy is faster than starting threads.
+constexpr std::size_t parallelCopyEntries = std::size_t(1) << 20;
+
+/// A new[]-allocated copy of \p count entries, made by \p threads threads when
+/// it is large. The copy for a threaded factorisation is split as the
+/// factorisation is: copying (and touching the fresh pages) on one thread took
+/// an eighth of the time of an 8-thread LU of order 2000.
+double* parallelCopy(const double* from, std::size_t count, int threads)
+{
+  double* to = new double[count];
+  const std::size_t chunk = count < parallelCopyEntries ? count : (count + threads - 1) / threads;
+  std::vector<std::thread> helpers;
+  for (std::size_t first = chunk; first < count; first += chunk) {
+    const std::size_t last = std::min(count, first + chunk);
+    helpers.emplace_back([=] { std::copy(from + first, from + last, to + first); });
+  }
+  std::copy(from, from + std::min(chunk, count), to);
+  for (std::thread& helper : helpers)
+    helper.join();
+  return to;
+}
+
+} // namespace
 
 GeMatrix::GeMatrix() : rows(0), cols(0), data(nullptr) {}
 
@@ -169,7 +197,7 @@ GeVector GeMatrix::solve(const GeVector& b) const
     // The row-major copy is A^T to LAPACK: factor that (what DGESV does to A)
     // and solve the transposed system, which is A x = b. A plain copy instead
     // of a transposing one; as with DGESV, a singular factor leaves x = b.
-    double* a = copyRowMajor();
+    double* a = parallelCopy(data, static_cast<std::size_t>(m) * n, threads.count());
     int* pivots = new int[m];
     rhs = b.copyData();
     dgetrf_(&n, &n, a, &n, pivots, &info);

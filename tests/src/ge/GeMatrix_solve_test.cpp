@@ -126,8 +126,10 @@ TEST(GeMatrixSolve, Table)
 
 TEST(GeMatrixSolve, LargeSystemOnSeveralThreads)
 {
-  // Large enough for OpenBLAS to be given threads on an idle machine.
-  const int n = 2 * GeBlasThreads::minimumThreadedOrder;
+  // Large enough for OpenBLAS to be given threads on an idle machine, and for
+  // the copy it factors to be made by as many.
+  const int n = 1100;
+  ASSERT_GT(n, GeBlasThreads::minimumThreadedOrder);
   GeMatrix a(n, n);
   GeVector b(n);
   for (int i = 0; i < n; ++i) {
