@@ -2,8 +2,10 @@
 
 #include "CurvatureRegistration.h"
 #include "OmFileCheck.h"
+#include "StlFileCheck.h"
 
 #include "Facetry.h"
+#include "mtk/PreciseTextReader.h"
 #include "mtk/PropertyNames.h"
 #include "mtk/StoredProperties.h"
 
@@ -24,11 +26,50 @@ namespace {
 
 namespace Name = Orvanta::mtk::PropertyName;
 
+using Orvanta::mtk::PreciseTextReader;
+
+// OBJ and OFF through our own reader, which keeps the coordinates' digits; the rest
+// through OpenMesh.
 bool readInto(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options)
 {
   mesh.clear();
+  if (PreciseTextReader::formatOf(fileName) != PreciseTextReader::Format::None) {
+    PreciseTextReader reader;
+    if (reader.read(fileName, mesh, options))
+      return true;
+    omerr() << reader.error() << std::endl;
+    return false;
+  }
   OpenMesh::IO::ImporterT<GeMeshTemplate> importer(mesh);
   return OpenMesh::IO::IOManager().read(fileName, importer, options);
+}
+
+// OpenMesh's OM and binary STL readers trust what the file says: those files are
+// checked before they reach them.
+bool safeForOpenMesh(const QString& name, const std::string& path)
+{
+  std::string problem;
+  if (name.endsWith(QObject::tr(".om"), Qt::CaseInsensitive)) {
+    OmFileCheck check;
+    if (check.check(path))
+      return true;
+    problem = check.problem();
+  } else {
+    StlFileCheck check;
+    if (check.check(path))
+      return true;
+    problem = check.problem();
+  }
+  omerr() << problem << std::endl;
+  return false;
+}
+
+bool hasVertices(const GeMeshTemplate& mesh, const std::string& path)
+{
+  if (mesh.n_vertices() > 0)
+    return true;
+  omerr() << path << ": no vertex in the file" << std::endl;
+  return false;
 }
 
 template <typename T>
@@ -125,11 +166,11 @@ Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string&
   const std::string path = fileName;
   try {
     const bool isOm = name.endsWith(QObject::tr(".om"), Qt::CaseInsensitive);
-    // OpenMesh stops the program on curvature counts that do not fit their chunk.
-    bool ok = !isOm || omCurvatureChunksFit(path);
-    ok = ok && readInto(mesh, path, options);
+    bool ok = safeForOpenMesh(name, path) && readInto(mesh, path, options);
     if (ok && isOm)
       ok = restoreStoredProperties(mesh, path, options);
+    // A file that yields no vertex holds no mesh, whatever the reader made of it.
+    ok = ok && hasVertices(mesh, path);
     if (!ok) {
       error = "OpenMesh failed. See omerr() for details.";
       discard(object);
