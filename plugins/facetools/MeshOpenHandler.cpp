@@ -149,7 +149,7 @@ void requestStoredProperties(GeMeshTemplate& mesh)
   }
 }
 
-Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string& error)
+bool readMeshFile(GeMeshTemplate& mesh, const char* fileName, bool readVertexNormals, std::string& error)
 {
   registerCurvaturePropertyType();
 
@@ -157,8 +157,6 @@ Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string&
   if (readVertexNormals)
     options += OpenMesh::IO::Options::VertexNormal;
 
-  Facetry* object = new Facetry();
-  GeMeshTemplate& mesh = *object->mesh();
   mesh.property(meshProperty<Orvanta::mtk::StoredPropValue>(mesh, Name::StoredProp)) = 0;
   mesh.property(meshProperty<Orvanta::mtk::NrNamesValue>(mesh, Name::NrNames)) = 0;
 
@@ -173,13 +171,11 @@ Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string&
     ok = ok && hasVertices(mesh, path);
     if (!ok) {
       error = "OpenMesh failed. See omerr() for details.";
-      discard(object);
-      return nullptr;
+      return false;
     }
   } catch (const std::exception& e) {
     error = std::string("Warning: OpenMesh threw the following exception: ") + e.what();
-    discard(object);
-    return nullptr;
+    return false;
   }
 
   if (!readVertexNormals) {
@@ -188,5 +184,14 @@ Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string&
     mesh.update_face_normals();
     mesh.update_vertex_normals();
   }
-  return object;
+  return true;
+}
+
+Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string& error)
+{
+  Facetry* object = new Facetry();
+  if (readMeshFile(*object->mesh(), fileName, readVertexNormals, error))
+    return object;
+  discard(object);
+  return nullptr;
 }

@@ -258,7 +258,10 @@ private:
 
   static std::string where(const Chunk::Header& chunk)
   {
-    return std::string(OMF::as_string(Chunk::Entity(chunk.entity_))) + " " + OMF::as_string(Chunk::Type(chunk.type_)) +
+    static const char* const entities[] = {"vertex", "mesh", "face", "entity 3", "edge", "entity 5", "halfedge", "end"};
+    static const char* const types[] = {"position", "normal", "texture coordinate", "status", "colour", "type 5",
+                                        "custom",   "topology"};
+    return std::string(entities[chunk.entity_ & 7]) + " " + (chunk.type_ < 8 ? types[chunk.type_] : "unknown") +
            " chunk";
   }
 
