@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -112,6 +113,16 @@ size_t liveProperties(const GeMeshTemplate& mesh)
 // reads the file again when that added anything the first read could not restore.
 bool restoreStoredProperties(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options)
 {
+  // "Names" is sized to "Nr Names" before the second read; every name takes two bytes
+  // of the file at least, so a larger count is no count of names in it.
+  OpenMesh::MPropHandleT<Orvanta::mtk::NrNamesValue> nrNames;
+  std::error_code noSize;
+  const std::uintmax_t fileSize = std::filesystem::file_size(fileName, noSize);
+  if (mesh.get_property_handle(nrNames, Name::NrNames) && mesh.property(nrNames) > (noSize ? 0 : fileSize / 2)) {
+    omerr() << fileName << ": \"" << Name::NrNames << "\" of " << mesh.property(nrNames) << " names beyond the file"
+            << std::endl;
+    return false;
+  }
   const size_t before = liveProperties(mesh);
   const bool hadMeshName = mesh._get_mprop(Name::Name) != nullptr;
   requestStoredProperties(mesh);

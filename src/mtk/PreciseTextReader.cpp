@@ -123,12 +123,6 @@ bool parseLong(std::string_view word, long long& value)
   return result.ec == std::errc() && result.ptr == end;
 }
 
-bool isInteger(std::string_view word)
-{
-  long long ignored = 0;
-  return parseLong(word, ignored);
-}
-
 // A colour as the file gives it; the importer converts each kind as OpenMesh's readers do.
 struct Colour
 {
@@ -293,13 +287,12 @@ private:
         xyz[i] = d;
     }
     mesh_.points.emplace_back(xyz[0], xyz[1], xyz[2]);
-    // Three whole numbers after the point are a colour.
-    if (rest.size() == 6 && wanted_.vertex_has_color() &&
-        std::all_of(rest.begin() + 3, rest.end(), [](std::string_view w) { return isInteger(w); }))
+    // Three numbers after the point are a colour of components from 0 to 1.
+    if (rest.size() >= 6 && wanted_.vertex_has_color())
     {
-      long long rgb[3] = {0, 0, 0};
+      double rgb[3] = {0, 0, 0};
       for (int i = 0; i < 3; ++i)
-        parseLong(rest[3 + i], rgb[i]);
+        parseDouble(rest[3 + i], rgb[i]);
       addColour(rgb);
     }
     return true;
@@ -310,8 +303,10 @@ private:
     if (!numbers(words, 2, 3, values_, "texture coordinate"))
       return false;
     mesh_.texcoords.emplace_back(float(values_[0]), float(values_[1]), values_.size() > 2 ? float(values_[2]) : 0.f);
-    fileOptions_ += Options::VertexTexCoord;
-    fileOptions_ += Options::FaceTexCoord;
+    if (wanted_.vertex_has_texcoord())
+      fileOptions_ += Options::VertexTexCoord;
+    if (wanted_.face_has_texcoord())
+      fileOptions_ += Options::FaceTexCoord;
     return true;
   }
 
@@ -327,26 +322,19 @@ private:
 
   bool colour(Words& words)
   {
-    long long rgb[3] = {0, 0, 0};
-    std::string_view word;
-    int n = 0;
-    for (; words.next(word); ++n)
-      if (n >= 3 || !parseLong(word, rgb[n]))
-        return fail_(line_, "vertex colour: three whole numbers expected");
-    if (n != 3)
-      return fail_(line_, "vertex colour: three whole numbers expected");
+    if (!numbers(words, 3, 3, values_, "vertex colour"))
+      return false;
     if (wanted_.vertex_has_color())
-      addColour(rgb);
+      addColour({values_[0], values_[1], values_[2]});
     return true;
   }
 
-  void addColour(const long long (&rgb)[3])
+  void addColour(const double (&rgb)[3])
   {
     Colour c;
-    c.kind = Colour::Rgb;
-    // Bytes as a C cast makes them, which is what OpenMesh's reader does.
+    c.kind = Colour::RgbFloat;
     for (int i = 0; i < 3; ++i)
-      c.value[i] = float(static_cast<unsigned char>(rgb[i]));
+      c.value[i] = float(rgb[i]);
     mesh_.vertexColours.push_back(c);
     fileOptions_ += Options::VertexColor;
   }
@@ -487,7 +475,17 @@ public:
       fileOptions_ += Options::Binary;
       return parseBinary(bytes.substr(lines.position()));
     }
-    return parseText(lines, bytes.size());
+    if (!parseText(lines, bytes.size()))
+      return false;
+    auto floats = [](const std::vector<Colour>& colours) {
+      return std::any_of(colours.begin(), colours.end(), [](const Colour& c) {
+        return c.kind == Colour::RgbFloat || c.kind == Colour::RgbaFloat;
+      });
+    };
+    if ((wanted_.vertex_has_color() && floats(mesh_.vertexColours)) ||
+        (wanted_.face_has_color() && floats(mesh_.faceColours)))
+      fileOptions_ += Options::ColorFloat;
+    return true;
   }
 
 private:
