@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace Orvanta {
@@ -177,9 +178,9 @@ Colour offColour(const std::vector<std::string_view>& words, std::size_t first, 
 // One corner of a face: zero-based indices, -1 where the file gives none.
 struct Corner
 {
-  long long vertex = -1;
-  long long texcoord = -1;
-  long long normal = -1;
+  std::int32_t vertex = -1;
+  std::int32_t texcoord = -1;
+  std::int32_t normal = -1;
 };
 
 // What a file holds, parsed before anything goes into the mesh.
@@ -227,8 +228,10 @@ public:
   bool parse(std::string_view text)
   {
     mesh_.objIndices = true;
-    // A few bytes per element at least: nothing is reserved beyond what the text can hold.
-    mesh_.corners.reserve(text.size() / 16);
+    // Guesses from the size of the text, which also bounds them.
+    mesh_.points.reserve(text.size() / 48);
+    mesh_.corners.reserve(text.size() / 12);
+    mesh_.faceEnds.reserve(text.size() / 48);
     LineCursor lines(text);
     std::string_view line;
     while (lines.next(line))
@@ -340,19 +343,20 @@ private:
   }
 
   // A 1-based index, or a negative one counting back from the last element read so far.
-  bool index(std::string_view word, std::size_t count, const char* what, long long& zeroBased)
+  bool index(std::string_view word, std::size_t count, const char* what, std::int32_t& zeroBased)
   {
     long long value = 0;
-    if (!parseLong(word, value) || value == 0)
+    if (!parseLong(word, value) || value == 0 || value > std::numeric_limits<std::int32_t>::max() ||
+        value < -std::numeric_limits<std::int32_t>::max())
       return fail_(line_, std::string("face: bad ") + what + " index \"" + std::string(word) + "\"");
     if (value < 0)
     {
       if (-value > static_cast<long long>(count))
         return fail_(line_, std::string("face: ") + what + " index " + std::to_string(value) + " before the first");
-      zeroBased = static_cast<long long>(count) + value;
+      zeroBased = std::int32_t(static_cast<long long>(count) + value);
     }
     else
-      zeroBased = value - 1;
+      zeroBased = std::int32_t(value - 1);
     return true;
   }
 
@@ -396,11 +400,11 @@ private:
   // Positive indices may name elements that follow the face; they are checked at the end.
   void noteForward(const Corner& c)
   {
-    if (c.vertex >= static_cast<long long>(mesh_.points.size()) && forwardLine_[0] == 0)
+    if (c.vertex >= std::int64_t(mesh_.points.size()) && forwardLine_[0] == 0)
       forwardLine_[0] = line_;
-    if (c.texcoord >= static_cast<long long>(mesh_.texcoords.size()) && forwardLine_[1] == 0)
+    if (c.texcoord >= std::int64_t(mesh_.texcoords.size()) && forwardLine_[1] == 0)
       forwardLine_[1] = line_;
-    if (c.normal >= static_cast<long long>(mesh_.normals.size()) && forwardLine_[2] == 0)
+    if (c.normal >= std::int64_t(mesh_.normals.size()) && forwardLine_[2] == 0)
       forwardLine_[2] = line_;
     maxIndex_[0] = std::max(maxIndex_[0], c.vertex);
     maxIndex_[1] = std::max(maxIndex_[1], c.texcoord);
@@ -412,13 +416,13 @@ private:
     const std::size_t counts[3] = {mesh_.points.size(), mesh_.texcoords.size(), mesh_.normals.size()};
     const char* names[3] = {"vertex", "texture", "normal"};
     for (int k = 0; k < 3; ++k)
-      if (maxIndex_[k] >= static_cast<long long>(counts[k]))
+      if (maxIndex_[k] >= std::int64_t(counts[k]))
       {
         // Find the first face naming the missing element, for the message.
         for (const Corner& c : mesh_.corners)
         {
-          const long long i = k == 0 ? c.vertex : (k == 1 ? c.texcoord : c.normal);
-          if (i >= static_cast<long long>(counts[k]))
+          const std::int64_t i = k == 0 ? c.vertex : (k == 1 ? c.texcoord : c.normal);
+          if (i >= std::int64_t(counts[k]))
             return fail_(forwardLine_[k], std::string("face: ") + names[k] + " index " + std::to_string(i + 1) +
                                               " beyond the " + std::to_string(counts[k]) + " in the file");
         }
@@ -433,7 +437,7 @@ private:
   std::size_t line_ = 0;
   std::vector<double> values_;
   std::size_t forwardLine_[3] = {0, 0, 0};
-  long long maxIndex_[3] = {-1, -1, -1};
+  std::int32_t maxIndex_[3] = {-1, -1, -1};
 };
 
 // --- OFF -------------------------------------------------------------------------------
@@ -603,9 +607,11 @@ private:
                                        std::to_string(words.size()) + " numbers");
       for (long long k = 1; k <= n; ++k)
       {
-        Corner corner;
-        if (!parseLong(words[std::size_t(k)], corner.vertex) || corner.vertex < 0 || corner.vertex >= nV)
+        long long index = 0;
+        if (!parseLong(words[std::size_t(k)], index) || index < 0 || index >= nV)
           return fail_(lines.number(), "face: bad vertex index \"" + std::string(words[std::size_t(k)]) + "\"");
+        Corner corner;
+        corner.vertex = std::int32_t(index);
         mesh_.corners.push_back(corner);
       }
       for (std::size_t k = std::size_t(n) + 1; k < words.size(); ++k)
@@ -660,7 +666,7 @@ private:
     };
     for (std::int32_t v = 0; v < counts[0]; ++v)
     {
-      float p[3], n[3], t[2];
+      float p[3] = {0, 0, 0}, n[3] = {0, 0, 0}, t[2] = {0, 0};
       takeFloats(p, 3);
       if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
         return fail_("binary OFF: vertex " + std::to_string(v) + " is not finite");
@@ -830,24 +836,25 @@ bool PreciseTextReader::read(const std::string& fileName, GeMeshTemplate& mesh, 
     return false;
   }
   std::ifstream in(fileName, std::ios::binary);
-  std::string bytes;
+  std::unique_ptr<char[]> bytes;
+  std::streamoff size = -1;
   if (in)
   {
     in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    size = in.tellg();
     in.seekg(0, std::ios::beg);
     if (size >= 0)
     {
-      bytes.resize(std::size_t(size));
-      in.read(bytes.data(), size);
+      bytes.reset(new char[std::size_t(size) + 1]); // not cleared first: it is read over at once
+      in.read(bytes.get(), size);
     }
   }
-  if (!in)
+  if (!in || size < 0)
   {
     error_ = fileName + ": cannot be read";
     return false;
   }
-  if (!read(bytes, format, mesh, options))
+  if (!read(std::string_view(bytes.get(), std::size_t(size)), format, mesh, options))
   {
     error_ = fileName + ": " + error_;
     return false;
