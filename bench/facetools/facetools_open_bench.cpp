@@ -59,15 +59,21 @@ bool writeGrid(int n, const std::string& path, OpenMesh::IO::Options options)
   return OpenMesh::IO::write_mesh(grid(n), path, options);
 }
 
-// Returns false when a read fails.
-bool compareReaders(const std::string& path, size_t faces)
+// OpenMesh's own reading of the file; ok turns false when a read fails.
+double openMeshSeconds(const std::string& path, size_t faces, bool& ok)
 {
-  bool ok = true;
-  const double openMesh = bestSeconds([&] {
+  return bestSeconds([&] {
     GeMeshTemplate mesh;
     OpenMesh::IO::Options options;
     ok = OpenMesh::IO::read_mesh(mesh, path, options) && mesh.n_faces() == faces && ok;
   });
+}
+
+// Returns false when a read fails.
+bool compareReaders(const std::string& path, size_t faces)
+{
+  bool ok = true;
+  const double openMesh = openMeshSeconds(path, faces, ok);
   const double exact = bestSeconds([&] {
     GeMeshTemplate mesh;
     OpenMesh::IO::Options options;
@@ -83,11 +89,7 @@ bool compareReaders(const std::string& path, size_t faces)
 bool compare(const char* label, const std::string& path, size_t faces)
 {
   bool ok = true;
-  const double plain = bestSeconds([&] {
-    GeMeshTemplate mesh;
-    OpenMesh::IO::Options options;
-    ok = OpenMesh::IO::read_mesh(mesh, path, options) && mesh.n_faces() == faces && ok;
-  });
+  const double plain = openMeshSeconds(path, faces, ok);
   const double handler = bestSeconds([&] {
     std::string error;
     Facetry* object = openMeshFile(path.c_str(), false, error);

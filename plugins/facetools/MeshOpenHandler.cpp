@@ -47,21 +47,14 @@ bool readInto(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::O
 
 // OpenMesh's OM and binary STL readers trust what the file says: those files are
 // checked before they reach them.
-bool safeForOpenMesh(const QString& name, const std::string& path)
+bool safeForOpenMesh(bool isOm, const std::string& path)
 {
-  std::string problem;
-  if (name.endsWith(QObject::tr(".om"), Qt::CaseInsensitive)) {
-    OmFileCheck check;
-    if (check.check(path))
-      return true;
-    problem = check.problem();
-  } else {
-    StlFileCheck check;
-    if (check.check(path))
-      return true;
-    problem = check.problem();
-  }
-  omerr() << problem << std::endl;
+  OmFileCheck om;
+  StlFileCheck stl;
+  MeshFileCheck& check = isOm ? static_cast<MeshFileCheck&>(om) : stl;
+  if (check.check(path))
+    return true;
+  omerr() << check.problem() << std::endl;
   return false;
 }
 
@@ -175,7 +168,7 @@ bool readMeshFile(GeMeshTemplate& mesh, const char* fileName, bool readVertexNor
   const std::string path = fileName;
   try {
     const bool isOm = name.endsWith(QObject::tr(".om"), Qt::CaseInsensitive);
-    bool ok = safeForOpenMesh(name, path) && readInto(mesh, path, options);
+    bool ok = safeForOpenMesh(isOm, path) && readInto(mesh, path, options);
     if (ok && isOm)
       ok = restoreStoredProperties(mesh, path, options);
     // A file that yields no vertex holds no mesh, whatever the reader made of it.

@@ -337,7 +337,7 @@ private:
       return (vertex || face || edge) && chunk.dim_ == Chunk::Dim_3D && chunk.bits_ == Chunk::Integer_8;
     case Chunk::Type_Status:
       bytes = 4; // whatever the header says
-      return vertex || face || edge || halfedge;
+      return (vertex || face || edge || halfedge) && chunk.dim_ == Chunk::Dim_1D && chunk.bits_ == Chunk::Integer_8;
     default: return false;
     }
   }
@@ -375,6 +375,9 @@ private:
 
   bool topology(const Chunk::Header& chunk)
   {
+    const unsigned dimensions = chunk.entity_ == Chunk::Entity_Halfedge ? Chunk::Dim_3D : Chunk::Dim_1D;
+    if (chunk.dim_ != dimensions)
+      return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
     switch (chunk.entity_)
     {
     case Chunk::Entity_Vertex:
@@ -400,7 +403,7 @@ private:
   // and that many vertex indices per face.
   bool legacyFaces(const Chunk::Header& chunk)
   {
-    if (chunk.entity_ != Chunk::Entity_Face || chunk.bits_ == Chunk::Integer_64)
+    if (chunk.entity_ != Chunk::Entity_Face || chunk.dim_ != Chunk::Dim_1D || chunk.bits_ == Chunk::Integer_64)
       return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
     if (faces_)
       return fail("two face topology chunks");

@@ -1,7 +1,7 @@
 #ifndef FACETOOLS_OMFILECHECK_H
 #define FACETOOLS_OMFILECHECK_H
 
-#include <string>
+#include "MeshFileCheck.h"
 
 /// OmFileCheck walks a binary OM file before OpenMesh reads it and tells whether OpenMesh
 /// may trust it. OpenMesh's OM reader believes every count, handle and size in the file:
@@ -23,17 +23,11 @@
 ///   inside the chunk (curvature values hold two or more numbers).
 /// Elements of the header are then backed by bytes of the file, so nothing read from it
 /// allocates more than a small multiple of its size.
-class OmFileCheck
+class OmFileCheck : public MeshFileCheck
 {
 public:
   /// Walks the file; false with the reason in problem() when OpenMesh must not read it.
-  bool check(const std::string& fileName);
-
-  /// Why the last check failed.
-  const std::string& problem() const { return problem_; }
-
-private:
-  std::string problem_;
+  bool check(const std::string& fileName) override;
 };
 
 #endif

@@ -1,7 +1,6 @@
 #include "StlFileCheck.h"
 
-#include <QFileInfo>
-#include <QString>
+#include "mtk/FileExtension.h"
 
 #include <cstdint>
 #include <fstream>
@@ -18,7 +17,7 @@ bool StlFileCheck::check(const std::string& fileName)
   problem_.clear();
   // OpenMesh decides ".stl" files by content and reads them as binary only when the size
   // matches the count; ".stlb" files it always reads as binary.
-  if (QFileInfo(QString::fromLocal8Bit(fileName.c_str())).suffix().compare("stlb", Qt::CaseInsensitive) != 0)
+  if (Orvanta::mtk::lowerExtension(fileName) != "stlb")
     return true;
   std::ifstream in(fileName, std::ios::binary | std::ios::ate);
   if (!in)

@@ -366,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FixtureCase{"face_loop_never_closes.om", true}, FixtureCase{"halfedge_vertex_out_of_range.om", false},
                     FixtureCase{"two_position_chunks.om", false}, FixtureCase{"position_dimension_two.om", false},
                     FixtureCase{"overlong_string.om", false}, FixtureCase{"huge_face_count.om", false},
-                    FixtureCase{"huge_edge_count.om", false}, FixtureCase{"huge_name_count.om", false}),
+                    FixtureCase{"huge_edge_count.om", false}, FixtureCase{"huge_name_count.om", false},
+                    FixtureCase{"halfedge_status_of_eight_dimensions.om", false}),
   [](const ::testing::TestParamInfo<FixtureCase>& info) {
     std::string n = info.param.file;
     for (char& c : n)

@@ -1,6 +1,7 @@
 #include "mtk/PreciseTextReader.h"
 #include "mtk/PreciseTextWriter.h"
 
+#include "FaceCycles.h"
 #include "StreamCapture.h"
 #include "TempFolder.h"
 
@@ -43,18 +44,6 @@ GeMeshTemplate tiltedQuads()
   return mesh;
 }
 
-std::vector<int> faceVertices(const GeMeshTemplate& mesh)
-{
-  std::vector<int> indices;
-  for (auto f : mesh.faces())
-  {
-    for (auto v : mesh.fv_range(f))
-      indices.push_back(v.idx());
-    indices.push_back(-1);
-  }
-  return indices;
-}
-
 struct FormatCase
 {
   PreciseTextFormat written;
@@ -77,7 +66,7 @@ TEST_P(PreciseRoundTrip, EveryDigitComesBack)
   PreciseTextReader reader;
   ASSERT_TRUE(reader.read(text.str(), GetParam().read, back, options)) << reader.error();
   ASSERT_EQ(back.n_vertices(), original.n_vertices());
-  EXPECT_EQ(faceVertices(back), faceVertices(original));
+  EXPECT_EQ(faceCycles(back), faceCycles(original));
   const bool normals = GetParam().options & Options::VertexNormal;
   EXPECT_EQ(options.check(Options::VertexNormal), normals);
   for (auto v : original.vertices())
@@ -160,7 +149,7 @@ TEST_P(SameAsOpenMesh, ApartFromFloatRounding)
   EXPECT_EQ(static_cast<unsigned>(ourOptions), static_cast<unsigned>(theirOptions));
   ASSERT_EQ(ours.n_vertices(), theirs.n_vertices());
   ASSERT_EQ(ours.n_edges(), theirs.n_edges());
-  EXPECT_EQ(faceVertices(ours), faceVertices(theirs));
+  EXPECT_EQ(faceCycles(ours), faceCycles(theirs));
   auto near = [](const Ge3D& a, const Ge3D& b) {
     for (int i = 0; i < 3; ++i)
       if (std::abs(a[i] - b[i]) > 1e-7 * std::max(1.0, std::abs(a[i])))
@@ -326,7 +315,7 @@ TEST(PreciseTextReader, NegativeIndicesCountBackFromTheLastVertexReadSoFar)
   Options options;
   PreciseTextReader reader;
   ASSERT_TRUE(reader.read(text, Obj, mesh, options)) << reader.error();
-  EXPECT_EQ(faceVertices(mesh), (std::vector<int>{0, 1, 2, -1, 3, 4, 5, -1}));
+  EXPECT_EQ(faceCycles(mesh), (std::vector<int>{0, 1, 2, -1, 3, 4, 5, -1}));
 }
 
 TEST(PreciseTextReader, OffWithCommentsAndCountsOnItsFirstLine)
@@ -337,7 +326,7 @@ TEST(PreciseTextReader, OffWithCommentsAndCountsOnItsFirstLine)
   PreciseTextReader reader;
   ASSERT_TRUE(reader.read(text, Off, mesh, options)) << reader.error();
   EXPECT_EQ(mesh.n_vertices(), 3u);
-  EXPECT_EQ(faceVertices(mesh), (std::vector<int>{0, 1, 2, -1}));
+  EXPECT_EQ(faceCycles(mesh), (std::vector<int>{0, 1, 2, -1}));
 }
 
 TEST(PreciseTextReader, FilesByExtension)
