@@ -440,10 +440,16 @@ private:
       return fail("the custom chunk \"" + name + "\" runs past the end of the file");
     if (blockSize > remaining())
       return fail("the custom chunk \"" + name + "\" runs past the end of the file");
-    // OpenMesh restores into the property of that name: one it creates from the type
-    // name, or else one the handler has added.
-    const std::string restoredAs =
-      typeNames_ && typeFacts(typeName).creatable ? typeName : handlerTypeName(chunk.entity_, name);
+    // OpenMesh restores into the property of that name: the first chunk of the name
+    // decides its type, one OpenMesh creates from the type name or else one the handler
+    // has added; the two the handler adds before reading are there from the start.
+    std::string& restoredAs = restoredTypes_[{chunk.entity_, name}];
+    if (restoredAs.empty())
+    {
+      const bool handlerFirst = chunk.entity_ == Chunk::Entity_Mesh && (name == Name::StoredProp || name == Name::NrNames);
+      restoredAs = typeNames_ && !handlerFirst && typeFacts(typeName).creatable ? typeName
+                                                                                 : handlerTypeName(chunk.entity_, name);
+    }
     if (restoredAs.empty() || restoredAs == sizedType || typeFacts(restoredAs).sizedChunk)
       return skip(blockSize);
     std::vector<unsigned char> block(blockSize);
@@ -559,6 +565,7 @@ private:
   std::vector<int> legacyCorners_;
   std::vector<std::size_t> legacyFaceEnds_;
   bool countsUsedAfterFaces_[8] = {false, false, false, false, false, false, false, false};
+  std::map<std::pair<unsigned, std::string>, std::string> restoredTypes_;
 };
 
 } // namespace
