@@ -5,10 +5,9 @@
 #include "mtk/StoredProperties.h"
 
 #include <OpenMesh/Core/IO/OMFormat.hh>
-#include <OpenMesh/Core/IO/importer/ImporterT.hh>
-#include <OpenMesh/Core/Mesh/PolyMesh_ArrayKernelT.hh>
 #include <OpenMesh/Core/Utils/PropertyCreator.hh>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -49,7 +48,7 @@ const TypeFacts& typeFacts(const std::string& typeName)
   if (found != known.end())
     return found->second;
   TypeFacts facts;
-  OpenMesh::PolyMesh_ArrayKernelT<> scratch;
+  GeMeshTemplate scratch;
   // A type it cannot create makes OpenMesh explain so; the real read says it again.
   const bool wasEnabled = omerr().is_enabled();
   omerr().disable();
@@ -424,7 +423,7 @@ private:
         read(&index, width); // little-endian: the low bytes come first
         if (index >= header_.n_vertices_)
           return fail("face " + std::to_string(f) + " names vertex " + std::to_string(index));
-        legacyCorners_.push_back(int(index));
+        legacyCorners_.emplace_back(int(index));
       }
     }
     return true;
@@ -527,21 +526,29 @@ private:
       return fail("vertices without positions");
     if (header_.n_faces_ > 0 && !faces_)
       return fail("faces without face topology");
-    OpenMesh::PolyMesh_ArrayKernelT<> scratch;
-    OpenMesh::IO::ImporterT<OpenMesh::PolyMesh_ArrayKernelT<>> importer(scratch);
+    // The faces go in as OpenMesh's importer puts them: one of repeated corners not at
+    // all, one the mesh cannot take on fresh copies of its corners.
+    GeMeshTemplate scratch;
     for (std::uint32_t v = 0; v < header_.n_vertices_; ++v)
-      importer.add_vertex(OpenMesh::Vec3f(0, 0, 0));
+      scratch.add_vertex(Ge3D());
     std::vector<OpenMesh::VertexHandle> face;
     std::size_t begin = 0;
     const bool wasEnabled = omerr().is_enabled();
     omerr().disable();
     for (std::size_t end : legacyFaceEnds_)
     {
-      face.clear();
-      for (std::size_t k = begin; k < end; ++k)
-        face.emplace_back(legacyCorners_[k]);
-      importer.add_face(face);
+      face.assign(legacyCorners_.begin() + std::ptrdiff_t(begin), legacyCorners_.begin() + std::ptrdiff_t(end));
       begin = end;
+      std::vector<OpenMesh::VertexHandle> sorted = face;
+      std::sort(sorted.begin(), sorted.end());
+      if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        continue;
+      if (!scratch.add_face(face).is_valid())
+      {
+        for (OpenMesh::VertexHandle& v : face)
+          v = scratch.add_vertex(Ge3D());
+        scratch.add_face(face);
+      }
     }
     if (wasEnabled)
       omerr().enable();
@@ -562,7 +569,7 @@ private:
   bool typeNames_ = false;
   bool positions_ = false, faces_ = false, halfedges_ = false, vertexTopology_ = false;
   std::vector<std::int32_t> vertexHalfedge_, faceHalfedge_, halfedgeLinks_;
-  std::vector<int> legacyCorners_;
+  std::vector<OpenMesh::VertexHandle> legacyCorners_;
   std::vector<std::size_t> legacyFaceEnds_;
   bool countsUsedAfterFaces_[8] = {false, false, false, false, false, false, false, false};
   std::map<std::pair<unsigned, std::string>, std::string> restoredTypes_;
