@@ -11,6 +11,8 @@ function(zov_add_plugin target)
 endfunction()
 
 # zov_add_test(<target> SOURCES ... LIBS ... [GUI]): one GoogleTest executable under CTest.
+# Every test finds the generated exploration test cases in ZOV_TESTCASE_DIR; one that
+# reads them also needs add_dependencies(<target> zov_testcases).
 # GUI tests need the X display that scripts/test provides (Xvfb); system libraries
 # (Mesa, D-Bus) leak on their own, so leak checking is off for them.
 function(zov_add_test target)
@@ -25,6 +27,7 @@ function(zov_add_test target)
   set(env "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
           "ZOV_TEST_DATA=${CMAKE_SOURCE_DIR}/data"
+          "ZOV_TESTCASE_DIR=${ZOV_TESTCASE_DIR}"
           "ZOV_BIN_DIR=${ZOV_BIN_DIR}")
   if(ARG_GUI)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0" "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1")

@@ -1,6 +1,9 @@
 #include "Morphlab.h"
 
+#include "Exploration2DPlot.h"
+#include "Exploration3DWidget.h"
 #include "Graph2DWidget.h"
+#include "MorphlabExplorationViewHost.h"
 #include "PanelSelection.h"
 #include "PQMeshNeighborhood.h"
 #include "ui_Tessaly2DPlotNewForm.h"
@@ -35,9 +38,13 @@ Morphlab::Morphlab()
 
 Morphlab::~Morphlab()
 {
+  if (exploration3DWidget)
+    exploration3DWidget->setPlugin(nullptr);
   finalize();
   for (auto& window : graphWindows)
     delete window.first.data();
+  // The neighbourhood of the first exploration step is kept until now.
+  delete initialNeighborhood;
   delete referenceSampleMesh;
   delete testCaseDir;
 }
@@ -281,12 +288,9 @@ int Morphlab::GenerateCircumCircleSlot()
 }
 void Morphlab::FairnessSliderChangeSlot(int) {}
 void Morphlab::TangentDistanceEditChanged(QString) {}
-void Morphlab::DragOneVertexInNormalDirection() {}
 void Morphlab::TangentDistanceChanged(int) {}
 void Morphlab::TangentDistanceChanged(double) {}
 void Morphlab::Fig6TangentDistanceChanged(int) {}
-void Morphlab::ExploreOneStep() {}
-void Morphlab::DuplicateMesh() {}
 void Morphlab::OffsetInNormalDirectionMesh() {}
 void Morphlab::EvolutionInNormalDirection() {}
 void Morphlab::testExploration2DSlot() {}
@@ -297,12 +301,7 @@ void Morphlab::ExploreCubicCurve_Slider(int) {}
 void Morphlab::ExploreCubicCurve() {}
 void Morphlab::Vertex1DParabola() {}
 void Morphlab::SubMeshGeneration(std::vector<OpenMesh::Vec3d>&, int) {}
-void Morphlab::LayerMeshGeneration() {}
 void Morphlab::exploration2DSamplePolygonSlot() {}
-void Morphlab::navigateExplorationSamples(int) {}
-void Morphlab::optimizeExplorationSamples() {}
-void Morphlab::loadExploration2DSamples() {}
-void Morphlab::saveExploration2DSamples() {}
 void Morphlab::IntrinsicHessian() {}
 PolyMesh* Morphlab::ComputeExplorationPolyhedron_OutofCore(PQMeshNeighborhood&, vector<GeVector>&,
                                                            vector<GeVector>&, PolyMesh*)
@@ -315,28 +314,7 @@ void Morphlab::setPolySphereSlot() {}
 void Morphlab::LoadExploration3D() {}
 void Morphlab::SaveExploration3D() {}
 void Morphlab::DeleteSelectedFace() {}
-void Morphlab::optimizeExploration3DSamples() {}
-void Morphlab::optimizeExploration3DSingleSample() {}
 void Morphlab::exploration3DPickTypeChangedSlot(int) {}
-void Morphlab::navigateExploration3DSamplesSlot(int) {}
 void Morphlab::ProjectiontoPlanarityOsculant() {}
-void Morphlab::LocalDeformationExploration() {}
-void Morphlab::LoadLocalDeformationMesh() {}
-void Morphlab::navigateDeformationSlot(int) {}
 void Morphlab::ChangeRefencePoint(int) {}
 void Morphlab::ChangeRefencePoint_Spin(double) {}
-void Morphlab::ChangeMeshSequence_slide(int) {}
-void Morphlab::UpdateMeshTangent_Osculant() {}
-void Morphlab::LoadReducedIntrinsicModels() {}
-void Morphlab::ChangeReducedIntrinsicDistance_slide(int) {}
-void Morphlab::UpdateMeshReduced_Intrinsic() {}
-void Morphlab::setDemoExploration2DSlot() {}
-void Morphlab::setDemoExploration3DSlot() {}
-void Morphlab::setTestCase1Slot() {}
-void Morphlab::setTestCase2Slot() {}
-void Morphlab::loadDemoTestCaseSlot() {}
-void Morphlab::generateDemoSampleSlot() {}
-void Morphlab::optimizeDemoSampleSlot() {}
-void Morphlab::optimizeDemoSampleStepsSlot() {}
-void Morphlab::navigateDemoSampleSlot(int) {}
-void Morphlab::updateSlotMesh() {}

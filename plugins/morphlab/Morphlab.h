@@ -4,6 +4,7 @@
 #include "ColorMap.h"
 #include "Graph2DWidget.h"
 #include "GraphPlotWindowHost.h"
+#include "TestCaseLayout.h"
 #include "ZovPluginInterface.h"
 #include "ui_TessalyNewPanel.h"
 
@@ -21,7 +22,9 @@
 
 class Exploration2DPlot;
 class Exploration3DWidget;
+class ExplorationCommands;
 class Facetry;
+class MorphlabExplorationViewHost;
 class NeighborhoodCommands;
 class PQMeshNeighborhood;
 class QAction;
@@ -213,6 +216,29 @@ private:
   /// The neighbourhood and floor commands over the host and the current
   /// neighbourhood, with modal message boxes; null without a host.
   std::unique_ptr<NeighborhoodCommands> neighborhoodCommands();
+  /// The exploration step, deformation, sequence and model commands over the
+  /// host and this object's exploration state; null without a host.
+  std::unique_ptr<ExplorationCommands> explorationCommands();
+  /// Looks for the test-case folder from the current folder upwards into `testCaseDir`.
+  bool findTestCaseDir();
+  /// Loads a scene file (mesh, reference mesh, neighbourhood) in place of every
+  /// managed object; on failure tells the user and changes no object.
+  bool readSceneFile(const QString& fileName);
+  /// \name Exploration files read into this object's members
+  /// Records must fit the current neighbourhood when there is one.
+  //@{
+  bool readExploration2DFile(const char* fileName);
+  bool readExploration3DFile(const char* fileName);
+  bool readReducedIntrinsicFile(const char* fileName);
+  //@}
+  /// With the panel and a host: the test-case folder, or false after a warning box with these texts.
+  bool findTestCasesOrWarn(const char* title, const char* text);
+  /// Records the model just loaded and enables its panel controls, disabling the others.
+  void setLoadedModel(TestCaseLayout::LoadedModel model);
+  /// A modal warning box with an OK button over the main window.
+  void warn(const QString& title, const QString& text);
+  /// Repaints the demo view of the current dimension; false when there is none.
+  bool repaintDemoView();
   /// The main window as the parent of dialogs; null when it is no widget.
   QWidget* dialogParent() const;
   /// The file chosen in an open or save dialog with a translated caption and
@@ -233,8 +259,9 @@ private:
   QLabel* watchedObjectLabel;
   QPointer<Graph2DWidget> graphWidget;
   Ui::Tessaly2DPlotNewFormClass* graphForm;
-  Exploration2DPlot* exploration2DPlot;
-  Exploration3DWidget* exploration3DWidget;
+  // Guarded: the demo's scroll area deletes the view it held when it takes the next one.
+  QPointer<Exploration2DPlot> exploration2DPlot;
+  QPointer<Exploration3DWidget> exploration3DWidget;
   int loadedModel;
   PQMeshNeighborhood* neighborhood;
   PQMeshNeighborhood* initialNeighborhood;
@@ -244,7 +271,7 @@ private:
   std::vector<int> exploredVertices;
   GeMeshTemplate* referenceSampleMesh;
   std::vector<std::pair<double, double>> fairnessHistory;
-  std::vector<GeVector> explorationPoints;
+  std::vector<std::pair<double, double>> explorationPoints;
   std::vector<double> fairnessValues;
   std::vector<GeVector> explorationDirections;
   std::vector<GeVector> explorationBases;
@@ -253,6 +280,9 @@ private:
   int testCase;
   int demoIs2D;
   QDir* testCaseDir;
+  // What the demo's 3-D views ask of this object; made by the demo loader. The
+  // view is detached from it when this object goes.
+  std::unique_ptr<MorphlabExplorationViewHost> exploration3DHost;
 
   // Every graph window opened, with its form: the windows have no parent, so
   // the plug-in deletes them when it goes.

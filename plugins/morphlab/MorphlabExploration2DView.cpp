@@ -2,9 +2,8 @@
 
 #include "Exploration2DMeshBuilder.h"
 #include "Exploration2DPlot.h"
+#include "ExplorationCommands.h"
 
-#include "Facetry.h"
-#include "ZovApplicationInterface.h"
 
 #include <QPointer>
 
@@ -23,8 +22,8 @@ void Morphlab::attachExploration2DPlot(Exploration2DPlot* plot)
 
 void Morphlab::showExploration2DMesh(double x, double y)
 {
-  ZovApplicationInterface* app = host();
-  if (!app || !tabPage)
+  std::unique_ptr<ExplorationCommands> commands = explorationCommands();
+  if (!commands || !tabPage)
     return;
   Exploration2DMeshBuilder::Mode mode = Exploration2DMeshBuilder::NoApproximation;
   if (ui.radioButton_Tangent->isChecked())
@@ -32,21 +31,6 @@ void Morphlab::showExploration2DMesh(double x, double y)
   else if (ui.radioButton_Osculant->isChecked())
     mode = Exploration2DMeshBuilder::Osculant;
   GeMeshTemplate* mesh = Exploration2DMeshBuilder::build(neighborhood, explorationBases, mode, x, y);
-  if (!mesh)
-    return;
-
-  QList<QTreeWidgetItem*> items;
-  QList<Scenelet*> objects;
-  app->getObjects(&items, &objects);
-  auto* object = new Facetry(mesh);
-  QTreeWidgetItem* row = nullptr;
-  if (objects.isEmpty()) {
-    row = app->appendObject(object, "Osculant Mesh");
-  } else {
-    // The newest exploration mesh takes the place of the oldest object.
-    row = app->appendObject(object, "new mesh");
-    app->deleteObject(objects.first());
-  }
-  applyPanelVisibility(row);
-  applyPanelColouring(object);
+  if (mesh)
+    commands->showInPlaceOfFirst(mesh, "Osculant Mesh", "new mesh", false);
 }

@@ -1,0 +1,339 @@
+#include "ExplorationCommands.h"
+
+#include "NeighborhoodCommands.h"
+#include "PanelSelection.h"
+#include "PQMeshNeighborhood.h"
+#include "PQMeshTools.h"
+#include "Singularity_ImplicitFuncAbsFairness.h"
+#include "Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution.h"
+
+#include "Facetry.h"
+#include "Polystrand.h"
+#include "ZovApplicationInterface.h"
+#include "ZovNames.h"
+
+#include <Inventor/nodes/SoMaterial.h>
+
+#include <QCheckBox>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+typedef Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution Evolution;
+
+// The tree columns of a row's visibility, faces and edges boxes.
+const int rowSwitchColumns[] = {1, 2, 3};
+
+QCheckBox* rowSwitch(QTreeWidget* tree, QTreeWidgetItem* row, int column)
+{
+  return tree && row ? qobject_cast<QCheckBox*>(tree->itemWidget(row, column)) : nullptr;
+}
+
+// Whether every vertex of the neighbourhood is a vertex of \p mesh.
+bool coversVertices(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh)
+{
+  for (int vertex : nb.vertices)
+    if (vertex < 0 || vertex >= static_cast<int>(mesh.n_vertices()))
+      return false;
+  return true;
+}
+
+} // namespace
+
+ExplorationCommands::ExplorationCommands(ZovApplicationInterface& host, State state, GraphWindowHost* plugin,
+                                         PanelDisplay display)
+  : host(host), state(state), plugin(plugin), display(std::move(display))
+{
+}
+
+void ExplorationCommands::replaceNeighborhood(PQMeshNeighborhood* next)
+{
+  if (state.neighborhood != next && state.neighborhood != state.initialNeighborhood)
+    delete state.neighborhood;
+  state.neighborhood = next;
+}
+
+Facetry* ExplorationCommands::showInPlaceOfFirst(GeMeshTemplate* mesh, const QString& aloneName,
+                                                 const QString& name, bool selectRow)
+{
+  QList<Scenelet*> objects;
+  host.getObjects(nullptr, &objects);
+  auto* object = new Facetry(mesh);
+  QTreeWidgetItem* row = nullptr;
+  if (objects.isEmpty()) {
+    row = host.appendObject(object, aloneName);
+  } else {
+    row = host.appendObject(object, name);
+    if (row && selectRow)
+      row->setSelected(true);
+    host.deleteObject(objects.first());
+  }
+  if (display)
+    display(row, object);
+  return object;
+}
+
+bool ExplorationCommands::exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evolution::SettingsBlock& settings,
+                                         std::ostream& out)
+{
+  PQMeshNeighborhood* const old = state.neighborhood;
+  QList<QTreeWidgetItem*> rows;
+  QList<Scenelet*> objects;
+  host.getObjects(&rows, &objects);
+  Facetry* last = objects.isEmpty() ? nullptr : dynamic_cast<Facetry*>(objects.last());
+  if (!old || !last || !last->mesh())
+    return false;
+  const int lastIndex = objects.size() - 1;
+  const QString lastName = lastIndex < rows.size() && rows[lastIndex] ? rows[lastIndex]->text(0) : QString();
+
+  // The reference is taken once, at the first step; a later step reads the one kept.
+  std::unique_ptr<GeMeshTemplate> firstReference(state.exploredOnce ? nullptr : old->sampleMesh(-1));
+  const GeMeshTemplate* reference = firstReference ? firstReference.get() : state.referenceSampleMesh;
+  if (!reference)
+    return false;
+
+  std::unique_ptr<PQMeshNeighborhood> next(new PQMeshNeighborhood);
+  std::vector<int> faces;
+  old->getFaces(faces);
+  next->buildFromFaces(new GeMeshTemplate(*last->mesh()), faces);
+  next->setAllDeformable();
+
+  // Fixed stay fixed; the vertices the last step moved are held where they are.
+  std::vector<int> fixedVertices;
+  for (int local = 0; local < old->vertexCount(); ++local)
+    if (old->vertexType(local) == PQMeshNeighborhood::Fixed)
+      fixedVertices.push_back(old->vertices[local]);
+  std::vector<int> moved;
+  old->getMovedVariables(moved);
+  for (int variable : moved)
+    fixedVertices.push_back(old->variableVertex(variable));
+  next->setFixedVertices(fixedVertices);
+
+  // The deformable vertex that the last sample left closest to the reference is explored next.
+  const int lastSample = old->sampleCount() - 1;
+  const int referenceVertices = static_cast<int>(reference->n_vertices());
+  int chosen = -1;
+  double bound = 1e10;
+  for (int vertex : old->vertices) {
+    int local = 0;
+    if (vertex >= referenceVertices || !next->findVertex(vertex, local) ||
+        next->vertexType(local) != PQMeshNeighborhood::Deformable)
+      continue;
+    const double distance = (old->vertexPosition(vertex, lastSample) -
+                             reference->point(GeMeshTemplate::VertexHandle(vertex))).norm();
+    if (distance < bound) {
+      bound = distance;
+      chosen = vertex;
+    }
+  }
+  if (chosen < 0)
+    return false;
+
+  if (firstReference) {
+    delete state.referenceSampleMesh;
+    state.referenceSampleMesh = firstReference.release();
+  }
+  const Ge3D target = state.referenceSampleMesh->point(GeMeshTemplate::VertexHandle(chosen));
+  state.exploredVertices.push_back(chosen);
+  auto* nextReference = new GeMeshTemplate(*next->mesh());
+  nextReference->point(GeMeshTemplate::VertexHandle(chosen)) = target;
+  delete next->referenceMesh;
+  next->referenceMesh = nextReference;
+
+  // The evolved mesh takes the row of the mesh it replaces, with that row's switches.
+  QTreeWidget* tree = host.getTreeWidget();
+  bool switches[3] = {true, true, true};
+  for (int i = 0; i < 3; ++i)
+    if (QCheckBox* box = rowSwitch(tree, rows.value(lastIndex), rowSwitchColumns[i]))
+      switches[i] = box->isChecked();
+  host.deleteObject(last);
+
+  {
+    Evolution evolution;
+    evolution.setup(next.get(), settings, plugin);
+    evolution.evolve();
+  }
+
+  auto* evolved = new Facetry(next->sampleMesh(next->sampleCount() - 1));
+  host.appendObject(evolved, lastName.isEmpty() ? QString("Explored Mesh") : lastName);
+  rows.clear();
+  objects.clear();
+  host.getObjects(&rows, &objects);
+  for (int i = 0; i < 3; ++i)
+    if (QCheckBox* box = rowSwitch(tree, rows.value(lastIndex), rowSwitchColumns[i]))
+      box->setChecked(switches[i]);
+  Facetry* shown = objects.isEmpty() ? nullptr : dynamic_cast<Facetry*>(objects.last());
+  if (shown && shown->mesh()) {
+    shown->mesh()->point(GeMeshTemplate::VertexHandle(chosen)) = target;
+    shown->updateSoShape();
+    host.setObjectSelection(shown, 0, PICK_STYLE_VERTEX, state.exploredVertices);
+  }
+
+  // The neighbourhood of the first step lives on and follows the shown result.
+  auto* followed = new GeMeshTemplate(shown && shown->mesh() ? *shown->mesh() : *next->mesh());
+  if (state.exploredOnce) {
+    if (old != state.initialNeighborhood)
+      delete old;
+  } else {
+    state.exploredOnce = 1;
+    state.initialNeighborhood = old;
+  }
+  if (coversVertices(*state.initialNeighborhood, *followed)) {
+    delete state.initialNeighborhood->baseMesh;
+    state.initialNeighborhood->baseMesh = followed;
+  } else {
+    delete followed;
+  }
+
+  double fairness = 0.0;
+  Singularity_ImplicitFuncAbsFairness().value(*state.initialNeighborhood, -1, &fairness);
+  state.fairnessHistory.emplace_back(static_cast<double>(state.fairnessHistory.size()), fairness);
+  state.neighborhood = next.release();
+  out << "Step num:  " << state.fairnessHistory.size() << std::endl;
+  return true;
+}
+
+void ExplorationCommands::duplicateSelectedMesh()
+{
+  QList<Scenelet*> selected;
+  host.getSelectedObjects(nullptr, &selected);
+  Facetry* source = selected.size() == 1 ? dynamic_cast<Facetry*>(selected.first()) : nullptr;
+  if (!source || !source->mesh())
+    return;
+  host.appendObject(new Facetry(new GeMeshTemplate(*source->mesh())), "Ref Mesh");
+}
+
+int ExplorationCommands::localDeformation(double distance, int rings, int sequenceValue, bool plainColouring)
+{
+  QList<Scenelet*> objects;
+  host.getObjects(nullptr, &objects);
+  Facetry* object = objects.size() == 1 ? dynamic_cast<Facetry*>(objects.first()) : nullptr;
+  std::vector<int> selected;
+  if (!object || !object->mesh() || std::abs(distance) < 1e-8 || !state.neighborhood ||
+      !PanelSelection::selectedVertices(host, selected) || selected.size() != 1)
+    return -1;
+  // A sequence value past the samples names no mesh to start from.
+  GeMeshTemplate* start = state.neighborhood->sampleMesh(sequenceValue - 1);
+  if (!start)
+    return -1;
+
+  std::vector<int> faces;
+  PQMeshTools(start).facesWithinRings(selected.front(), rings, faces);
+  auto* deformed = new PQMeshNeighborhood;
+  deformed->buildFromFaces(start, faces);
+  std::vector<int> deformable;
+  deformed->classifyVertices(deformable);
+  delete deformed->referenceMesh;
+  deformed->referenceMesh = new GeMeshTemplate(*object->mesh());
+  replaceNeighborhood(deformed);
+
+  {
+    EvolutionParameters parameters;
+    parameters.firstReal = 0.5;
+    parameters.firstCount = 10;
+    parameters.secondCount = 10;
+    parameters.projectionMode = "No Projection";
+    parameters.secondReal = 0.5;
+    Evolution evolution;
+    evolution.setup(deformed, parameters, plugin);
+    evolution.evolve();
+  }
+
+  delete object->mesh();
+  object->SetMesh(deformed->sampleMesh(deformed->sampleCount() - 1));
+  // The object already has a shape: it is refreshed, not rebuilt.
+  object->updateSoShape();
+  if (plainColouring)
+    NeighborhoodCommands::showPlainGeometry(object);
+  return deformed->sampleCount();
+}
+
+bool ExplorationCommands::showDeformationSample(int sequenceValue)
+{
+  if (!state.neighborhood)
+    return false;
+  GeMeshTemplate* sample = state.neighborhood->sampleMesh(sequenceValue - 1);
+  if (!sample)
+    return false;
+  showInPlaceOfFirst(sample, "Deformation Mesh", "new mesh", true);
+  return true;
+}
+
+bool ExplorationCommands::showAndDropLastSample(const QString& aloneName, const QString& name)
+{
+  PQMeshNeighborhood& nb = *state.neighborhood;
+  showInPlaceOfFirst(nb.sampleMesh(nb.sampleCount() - 1), aloneName, name, false);
+  nb.removeSample(nb.sampleCount() - 1);
+  return true;
+}
+
+bool ExplorationCommands::showReducedIntrinsicMesh(double x, bool reducedTangent, const std::vector<GeVector>& bases)
+{
+  PQMeshNeighborhood* nb = state.neighborhood;
+  if (!nb || bases.size() < (reducedTangent ? 4u : 3u))
+    return false;
+  const GeVector v = reducedTangent ? bases[0] + bases[3].scaled(x)
+                                    : bases[0] + bases[1].scaled(x) + bases[2].scaled(x * x);
+  // A vector that is not of this neighbourhood would not become a sample.
+  const int samples = nb->sampleCount();
+  nb->addSample(v);
+  if (nb->sampleCount() != samples + 1)
+    return false;
+  return showAndDropLastSample("Mesh", "mesh");
+}
+
+bool ExplorationCommands::showLayerCurves(double x, double y, const std::vector<GeVector>& bases,
+                                          int objectCountAtLoad)
+{
+  PQMeshNeighborhood* nb = state.neighborhood;
+  if (!nb || bases.size() < 6)
+    return false;
+  const int steps = 10;
+  std::vector<std::vector<Ge3D>> curves(nb->deformableCount());
+  for (int i = 0; i <= steps; ++i) {
+    const double s = i * x, t = i * y;
+    const GeVector v = bases[0].scaled(s * s) + bases[1].scaled(s * t) + bases[2].scaled(t * t) +
+                       bases[3].scaled(s) + bases[4].scaled(t) + bases[5];
+    const int samples = nb->sampleCount();
+    nb->addSample(v);
+    if (nb->sampleCount() != samples + 1)
+      return false;
+    for (int j = 0; j < nb->deformableCount() && j < nb->vertexCount(); ++j)
+      curves[j].push_back(nb->vertexPosition(nb->vertices[j], samples));
+    nb->removeSample(samples);
+  }
+  std::vector<Ge3D> points;
+  for (const std::vector<Ge3D>& curve : curves)
+    for (std::size_t i = 1; i < curve.size(); ++i) {
+      points.push_back(curve[i - 1]);
+      points.push_back(curve[i]);
+    }
+
+  QList<Scenelet*> objects;
+  host.getObjects(nullptr, &objects);
+  // The curves of the previous point go before the new ones come.
+  if (objectCountAtLoad < objects.size() - 1)
+    host.deleteObject(objects[objects.size() - 2]);
+  Polystrand* curvesObject = buildSegmentLineSet(points, 1.0, 0.0, 0.0);
+  if (!curvesObject)
+    return false;
+  host.appendObject(curvesObject, "Parabola");
+  return true;
+}
+
+Polystrand* ExplorationCommands::buildSegmentLineSet(const std::vector<Ge3D>& points, double r, double g, double b)
+{
+  if (points.size() < 2)
+    return nullptr;
+  auto* lines = new Polystrand;
+  for (std::size_t i = 1; i < points.size(); i += 2)
+    lines->addSegment(points[i - 1].x, points[i - 1].y, points[i - 1].z, points[i].x, points[i].y, points[i].z);
+  SoMaterial* material = lines->getMaterial(Scenelet::LINES);
+  material->ambientColor.setValue(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
+  material->diffuseColor.setValue(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
+  return lines;
+}

@@ -1,0 +1,93 @@
+#ifndef MORPHLAB_EXPLORATIONCOMMANDS_H
+#define MORPHLAB_EXPLORATIONCOMMANDS_H
+
+#include "Singularity_PQMesh_ShapeSpace_Evolution.h"
+
+#include "ge/Ge3D.h"
+#include "ge/GeVector.h"
+#include "mtk/GeMeshTemplate.h"
+
+#include <QString>
+
+#include <functional>
+#include <iosfwd>
+#include <utility>
+#include <vector>
+
+class Facetry;
+class GraphWindowHost;
+class PQMeshNeighborhood;
+class Polystrand;
+class QTreeWidgetItem;
+class ZovApplicationInterface;
+
+/// What the exploration step, deformation, sequence and model commands do,
+/// apart from reading and setting the panel's controls: the panel's values come
+/// in as arguments, and the panel's display choices are applied to each mesh
+/// shown through the display callback.
+class ExplorationCommands
+{
+public:
+  /// Applies the panel's visibility to a new row (may be null) and its colouring to the object.
+  typedef std::function<void(QTreeWidgetItem* row, Facetry* object)> PanelDisplay;
+
+  /// The plug-in's exploration state, which the commands read and replace.
+  struct State
+  {
+    PQMeshNeighborhood*& neighborhood;         ///< current; owned by the plug-in
+    PQMeshNeighborhood*& initialNeighborhood;  ///< current at the first step; kept
+    int& exploredOnce;
+    std::vector<int>& exploredVertices;
+    GeMeshTemplate*& referenceSampleMesh;
+    std::vector<std::pair<double, double>>& fairnessHistory;
+  };
+
+  ExplorationCommands(ZovApplicationInterface& host, State state, GraphWindowHost* plugin, PanelDisplay display);
+
+  /// One exploration step on the last managed mesh with a new neighbourhood;
+  /// prints "Step num:  <steps>" to \p out. False when nothing happened.
+  bool exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evolution::SettingsBlock& settings, std::ostream& out);
+
+  /// Appends a copy of the one selected mesh as "Ref Mesh".
+  void duplicateSelectedMesh();
+
+  /// The local deformation around the one selected vertex of the one managed
+  /// mesh, starting from sample \p sequenceValue - 1 (0: the base mesh). The
+  /// mesh shows the last sample; with \p plainColouring it drops its colours.
+  /// @return the new neighbourhood's sample count; -1 when the command did not run
+  int localDeformation(double distance, int rings, int sequenceValue, bool plainColouring);
+
+  /// Shows sample \p sequenceValue - 1 (0: the base mesh) in place of the first object.
+  bool showDeformationSample(int sequenceValue);
+
+  /// Shows the reduced-tangent (B0 + x B3) or intrinsic-osculant
+  /// (B0 + x B1 + x^2 B2) mesh at distance \p x in place of the first object.
+  bool showReducedIntrinsicMesh(double x, bool reducedTangent, const std::vector<GeVector>& bases);
+
+  /// The "Parabola" line set: each deformable vertex along the second-order
+  /// model from the plane origin to ten times (\p x, \p y).
+  bool showLayerCurves(double x, double y, const std::vector<GeVector>& bases, int objectCountAtLoad);
+
+  /// A line set of the segments p[0]-p[1], p[2]-p[3], ... (an odd last point is
+  /// left out) in (\p r, \p g, \p b); null for fewer than two points.
+  static Polystrand* buildSegmentLineSet(const std::vector<Ge3D>& points, double r, double g, double b);
+
+  /// Shows \p mesh (taken over) as a new object: named \p aloneName when no
+  /// object is managed, else named \p name in place of the first object, whose
+  /// row is deleted; with \p selectRow the new row is selected.
+  Facetry* showInPlaceOfFirst(GeMeshTemplate* mesh, const QString& aloneName, const QString& name,
+                              bool selectRow);
+
+private:
+  /// Shows the neighbourhood's last sample in place of the first object, then drops that sample.
+  bool showAndDropLastSample(const QString& aloneName, const QString& name);
+  /// Makes \p next the current neighbourhood; the previous one goes unless it is the kept initial one.
+  void replaceNeighborhood(PQMeshNeighborhood* next);
+
+  ZovApplicationInterface& host;
+  State state;
+  GraphWindowHost* plugin;
+  PanelDisplay display;
+};
+
+#endif

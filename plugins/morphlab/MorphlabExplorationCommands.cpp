@@ -1,0 +1,182 @@
+// The exploration step, deformation, sequence and reduced/intrinsic commands,
+// the display refresh and the view commands: the panel's controls are read and
+// set here, the work is in ExplorationCommands.
+
+#include "Morphlab.h"
+#include "Exploration2DPlot.h"
+#include "Exploration3DWidget.h"
+#include "ExplorationCommands.h"
+
+#include "PQMeshNeighborhood.h"
+#include "Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution.h"
+
+#include "Facetry.h"
+#include "ZovApplicationInterface.h"
+
+#include <QMessageBox>
+
+#include <iostream>
+
+std::unique_ptr<ExplorationCommands> Morphlab::explorationCommands()
+{
+  ZovApplicationInterface* app = host();
+  if (!app)
+    return nullptr;
+  ExplorationCommands::State state{neighborhood,     initialNeighborhood,  exploredOnce,
+                                   exploredVertices, referenceSampleMesh, fairnessHistory};
+  return std::unique_ptr<ExplorationCommands>(
+      new ExplorationCommands(*app, state, this, [this](QTreeWidgetItem* row, Facetry* object) {
+        applyPanelVisibility(row);
+        applyPanelColouring(object);
+      }));
+}
+
+void Morphlab::ExploreOneStep()
+{
+  if (auto commands = explorationCommands())
+    commands->exploreOneStep(Singularity_PQMesh_ShapeSpace_Evolution::SettingsBlock{}, std::cout);
+}
+
+void Morphlab::DragOneVertexInNormalDirection()
+{
+  Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution evolution;
+  evolution.setup(neighborhood, Singularity_PQMesh_ShapeSpace_Evolution::SettingsBlock{}, this);
+  evolution.addPlot(fairnessHistory, "Fairness", 1.0, 0.0, 0.0, 1);
+}
+
+void Morphlab::DuplicateMesh()
+{
+  if (auto commands = explorationCommands())
+    commands->duplicateSelectedMesh();
+}
+
+void Morphlab::LocalDeformationExploration()
+{
+  auto commands = explorationCommands();
+  if (!commands || !tabPage)
+    return;
+  const int samples =
+      commands->localDeformation(ui.doubleSpinBox_DeformationDistance->value(), ui.spinBox_DeformationRings->value(),
+                                 ui.spinBox_MeshSequence->value(), !ui.radioButton_showPlanarity->isChecked());
+  if (samples < 0)
+    return;
+  // Each change runs its slot: the last sample is shown, the distance goes back to 0.
+  ui.spinBox_MeshSequence->setMaximum(samples);
+  ui.spinBox_MeshSequence->setMinimum(0);
+  ui.spinBox_MeshSequence->setValue(samples);
+  ui.horizontalSlider_DeformationSequence->setValue(samples);
+  ui.doubleSpinBox_DeformationDistance->setValue(0.0);
+}
+
+void Morphlab::navigateDeformationSlot(int)
+{
+  // The spin box, not the argument, names the sample: the slider calls this too.
+  if (!tabPage)
+    return;
+  if (auto commands = explorationCommands())
+    commands->showDeformationSample(ui.spinBox_MeshSequence->value());
+}
+
+void Morphlab::ChangeMeshSequence_slide(int pos)
+{
+  if (!tabPage)
+    return;
+  ui.spinBox_MeshSequence->setValue(pos);
+  navigateDeformationSlot(pos);
+}
+
+void Morphlab::UpdateMeshTangent_Osculant()
+{
+  if (!tabPage)
+    return;
+  if (ui.radioButton_Tangent->isChecked())
+    warn("WARNING", "You are exploring in the suboptimal mode now!");
+  if (loadedModel != TestCaseLayout::Demo)
+    return;
+  if (demoIs2D && exploration2DPlot) {
+    const QPointF point = exploration2DPlot->currentPoint();
+    exploration2DPlot->showMeshAt(point.x(), point.y());
+  } else if (!demoIs2D && exploration3DWidget) {
+    const Ge3D& point = exploration3DWidget->currentPoint();
+    exploration3DWidget->showMeshAt(point.x, point.y, point.z);
+  }
+}
+
+void Morphlab::ChangeReducedIntrinsicDistance_slide(int)
+{
+  if (!tabPage)
+    return;
+  const double distance = ui.horizontalSlider_Reduced_Intrinsic_Distance->value() * 0.1;
+  ui.doubleSpinBox_Reduced_Intrinsic_Distance->setValue(distance);
+  if (auto commands = explorationCommands())
+    commands->showReducedIntrinsicMesh(distance, ui.radioButton_ReducedTangent->isChecked(), explorationBases);
+}
+
+void Morphlab::UpdateMeshReduced_Intrinsic()
+{
+  ChangeReducedIntrinsicDistance_slide(0);
+}
+
+void Morphlab::LayerMeshGeneration()
+{
+  if (!exploration2DPlot)
+    return;
+  const QPointF point = exploration2DPlot->currentPoint();
+  if (auto commands = explorationCommands())
+    commands->showLayerCurves(point.x(), point.y(), explorationBases, objectCountAtLoad);
+}
+
+void Morphlab::updateSlotMesh()
+{
+  ZovApplicationInterface* app = host();
+  if (!app)
+    return;
+  QList<QTreeWidgetItem*> rows;
+  QList<Scenelet*> objects;
+  app->getObjects(&rows, &objects);
+  if (objects.isEmpty())
+    return;
+  applyPanelVisibility(rows.value(0));
+  applyPanelColouring(dynamic_cast<Facetry*>(objects.first()));
+}
+
+namespace {
+
+// A view command: nothing without the view, else the step and a repaint.
+template <class View, class Step>
+void onView(View* view, Step step)
+{
+  if (!view)
+    return;
+  step(*view);
+  view->update();
+}
+
+} // namespace
+
+void Morphlab::optimizeExplorationSamples()
+{
+  onView<Exploration2DPlot>(exploration2DPlot, [](Exploration2DPlot& view) { view.optimizeSamples(); });
+}
+
+void Morphlab::navigateExplorationSamples(int sampleIndex)
+{
+  onView<Exploration2DPlot>(exploration2DPlot,
+                            [sampleIndex](Exploration2DPlot& view) { view.navigateToSample(sampleIndex); });
+}
+
+void Morphlab::optimizeExploration3DSamples()
+{
+  onView<Exploration3DWidget>(exploration3DWidget, [](Exploration3DWidget& view) { view.optimizeSamples(); });
+}
+
+void Morphlab::optimizeExploration3DSingleSample()
+{
+  onView<Exploration3DWidget>(exploration3DWidget, [](Exploration3DWidget& view) { view.optimizeSingleSample(); });
+}
+
+void Morphlab::navigateExploration3DSamplesSlot(int sampleIndex)
+{
+  onView<Exploration3DWidget>(exploration3DWidget,
+                              [sampleIndex](Exploration3DWidget& view) { view.navigateToSample(sampleIndex); });
+}

@@ -1,0 +1,147 @@
+#include "TestCaseFolder.h"
+
+#include "QuadPlanarity.h"
+#include "VertexStar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+std::string testCaseDir()
+{
+  const char* folder = std::getenv("ZOV_TESTCASE_DIR");
+  return folder ? folder : "Tessaly_TestCases";
+}
+
+std::string testCasePath(const std::string& relative)
+{
+  return testCaseDir() + "/" + relative;
+}
+
+void PrintTo(const Exploration2DCase& c, std::ostream* os)
+{
+  *os << c.file;
+}
+
+const std::vector<std::string>& testCaseModels()
+{
+  static const std::vector<std::string> models = {"Six", "Yas", "TrainStation"};
+  return models;
+}
+
+const std::vector<Exploration2DCase>& exploration2DCases()
+{
+  static const std::vector<Exploration2DCase> cases = {
+      {"Six", "Six/exploration2D/exploration56.exf", 5, 6},
+      {"Six", "Six/exploration2D/exploration34.exf", 3, 4},
+      {"Yas", "Yas/exploration2D/exploration01.exf", 0, 1},
+      {"Yas", "Yas/exploration2D/exploration23.exf", 2, 3}};
+  return cases;
+}
+
+const std::vector<Exploration3DCase>& exploration3DCases()
+{
+  static const std::vector<Exploration3DCase> cases = {
+      {"Six", "Six/exploration3D/six_eigen0_eigen1_eigen2.exf3",
+       "Six/exploration3D/six_polyhedron_eigen0_eigen1_eigen2.obj", {0, 1, 2}},
+      {"Six", "Six/exploration3D/six_eigen3_eigen4_eigen5.exf3",
+       "Six/exploration3D/six_polyhedron_eigen3_eigen4_eigen5.obj", {3, 4, 5}},
+      {"Yas", "Yas/exploration3D/yas_eigen0_eigen1_eigen2.exf3",
+       "Yas/exploration3D/yas_polyhedron_eigen0_eigen1_eigen2.obj", {0, 1, 2}},
+      {"Yas", "Yas/exploration3D/yas_eigen10_eigen11_eigen12.exf3",
+       "Yas/exploration3D/yas_polyhedron_eigen10_eigen11_eigen12.obj", {10, 11, 12}}};
+  return cases;
+}
+
+const std::vector<std::string>& reducedIntrinsicModels()
+{
+  static const std::vector<std::string> models = {"TrainStation", "Six"};
+  return models;
+}
+
+bool readSceneNames(const std::string& model, SceneNames& names)
+{
+  std::ifstream in(testCasePath(model + "/sene.gevs"), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const char* keys[3] = {"Mesh: ", "Ref Mesh: ", "Neighborhood: "};
+  std::string* values[3] = {&names.mesh, &names.referenceMesh, &names.neighborhood};
+  std::size_t at = 0;
+  for (int line = 0; line < 3; ++line) {
+    const std::string key = keys[line];
+    const std::size_t end = text.find("\r\n", at);
+    if (text.compare(at, key.size(), key) != 0 || end == std::string::npos)
+      return false;
+    *values[line] = text.substr(at + key.size(), end - at - key.size());
+    at = end + 2;
+  }
+  return at == text.size();
+}
+
+std::unique_ptr<GeMeshTemplate> readObjExactly(const std::string& fileName)
+{
+  auto mesh = std::make_unique<GeMeshTemplate>();
+  if (!OpenMesh::IO::read_mesh(*mesh, fileName))
+    return nullptr;
+  std::ifstream in(fileName);
+  std::string line;
+  int vertex = 0;
+  while (std::getline(in, line)) {
+    if (line.compare(0, 2, "v ") != 0)
+      continue;
+    std::istringstream fields(line.substr(2));
+    Ge3D p;
+    if (!(fields >> p.x >> p.y >> p.z) || vertex >= static_cast<int>(mesh->n_vertices()))
+      return nullptr;
+    mesh->set_point(OpenMesh::VertexHandle(vertex++), p);
+  }
+  if (vertex != static_cast<int>(mesh->n_vertices()))
+    return nullptr;
+  mesh->update_face_normals();
+  mesh->update_vertex_normals();
+  return mesh;
+}
+
+std::unique_ptr<PQMeshNeighborhood> loadScene(const std::string& model)
+{
+  SceneNames names;
+  if (!readSceneNames(model, names))
+    return nullptr;
+  std::unique_ptr<GeMeshTemplate> mesh = readObjExactly(testCasePath(model + "/" + names.mesh));
+  auto nb = std::make_unique<PQMeshNeighborhood>();
+  if (!mesh || !nb->load(mesh.release(), testCasePath(model + "/" + names.neighborhood)))
+    return nullptr;
+  return nb;
+}
+
+LoadedExploration loadExploration(const std::string& model, const std::string& file, ExplorationKind kind)
+{
+  LoadedExploration loaded;
+  loaded.nb = loadScene(model);
+  if (!loaded.nb)
+    return loaded;
+  const std::string path = testCasePath(file);
+  const int length = 3 * loaded.nb->deformableCount();
+  const bool read = kind == ExplorationKind::Plane   ? loaded.read.readExploration2DFile(path.c_str(), length)
+                    : kind == ExplorationKind::Space ? loaded.read.readExploration3DFile(path.c_str(), length)
+                                                     : loaded.read.readReducedIntrinsicFile(path.c_str(), length);
+  if (!read)
+    loaded.nb.reset();
+  return loaded;
+}
+
+double regionPlanarity(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh)
+{
+  double largest = 0.0;
+  for (int i = 0; i < nb.faceCount(); ++i) {
+    if (nb.faceType(i) != 1)
+      continue;
+    const std::vector<int> c = faceCorners(mesh, OpenMesh::FaceHandle(nb.faces[i]));
+    const QuadPlanarity quad(mesh.point(OpenMesh::VertexHandle(c[0])), mesh.point(OpenMesh::VertexHandle(c[1])),
+                             mesh.point(OpenMesh::VertexHandle(c[2])), mesh.point(OpenMesh::VertexHandle(c[3])));
+    largest = std::max(largest, quad.degenerate() ? 0.0 : std::fabs(quad.phi()));
+  }
+  return largest;
+}

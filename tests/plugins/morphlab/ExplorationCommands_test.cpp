@@ -1,0 +1,267 @@
+// The exploration step, local deformation and its sequence, the reduced and
+// intrinsic models, the parabola curves and the duplicate, over a stand-in host
+// with a list of managed objects.
+
+#include "ExplorationCommands.h"
+#include "FacetoolsTestSupport.h"
+#include "MeshFixtures.h"
+#include "ObjectListHost.h"
+#include "PQMeshNeighborhood.h"
+#include "ConstrainedShapeSpaceEvolution.h"
+
+#include "Polystrand.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+const auto* const coinEnvironment = ::testing::AddGlobalTestEnvironment(new FacetryCoinEnvironment);
+
+// A gently curved 6 x 6 grid: vertex (i, j) at index 7 j + i.
+GeMeshTemplate* curvedGrid()
+{
+  return makeGrid(6, 6, [](int i, int j) { return Ge3D(i, j, 0.05 * (i - 3) * (i - 3) - 0.03 * (j - 3) * (j - 3)); });
+}
+
+GeMeshTemplate::Point position(const GeMeshTemplate& mesh, int vertex)
+{
+  return mesh.point(GeMeshTemplate::VertexHandle(vertex));
+}
+
+class ExplorationCommandsTest : public ::testing::Test
+{
+protected:
+  ~ExplorationCommandsTest() override
+  {
+    if (initialNeighborhood != neighborhood)
+      delete initialNeighborhood;
+    delete neighborhood;
+    delete referenceSampleMesh;
+  }
+
+  ExplorationCommands commands()
+  {
+    ExplorationCommands::State state{neighborhood,     initialNeighborhood,  exploredOnce,
+                                     exploredVertices, referenceSampleMesh, fairnessHistory};
+    return ExplorationCommands(host, state, nullptr, [this](QTreeWidgetItem*, Facetry* object) { shown << object; });
+  }
+
+  // The whole grid as a neighbourhood; its interior vertices are deformable.
+  PQMeshNeighborhood* makeNeighborhood()
+  {
+    auto* nb = new PQMeshNeighborhood;
+    std::vector<int> faces(36);
+    for (int i = 0; i < 36; ++i)
+      faces[i] = i;
+    nb->buildFromFaces(curvedGrid(), faces);
+    std::vector<int> deformable;
+    nb->classifyVertices(deformable);
+    return nb;
+  }
+
+  // The neighbourhood after an evolution that lifted vertex 24 (the centre) by 0.4.
+  void evolveLiftedCentre()
+  {
+    neighborhood = makeNeighborhood();
+    neighborhood->referenceMesh = new GeMeshTemplate(*neighborhood->mesh());
+    neighborhood->referenceMesh->point(GeMeshTemplate::VertexHandle(24))[2] += 0.4;
+    ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*neighborhood), 10);
+  }
+
+  ObjectListHost host;
+  PQMeshNeighborhood* neighborhood = nullptr;
+  PQMeshNeighborhood* initialNeighborhood = nullptr;
+  int exploredOnce = 0;
+  std::vector<int> exploredVertices;
+  GeMeshTemplate* referenceSampleMesh = nullptr;
+  std::vector<std::pair<double, double>> fairnessHistory;
+  QList<Facetry*> shown;
+};
+
+TEST_F(ExplorationCommandsTest, TwoExplorationStepsKeepTheFirstNeighborhood)
+{
+  evolveLiftedCentre();
+  PQMeshNeighborhood* const first = neighborhood;
+  host.manage(new Facetry(neighborhood->sampleMesh(9)), "explored");
+  std::ostringstream out;
+
+  ASSERT_TRUE(commands().exploreOneStep({}, out));
+  EXPECT_EQ(out.str(), "Step num:  1\n");
+  EXPECT_EQ(initialNeighborhood, first);
+  EXPECT_NE(neighborhood, first);
+  EXPECT_EQ(neighborhood->sampleCount(), 10);
+  ASSERT_TRUE(referenceSampleMesh);
+  ASSERT_TRUE(commands().exploreOneStep({}, out));
+  EXPECT_EQ(out.str(), "Step num:  1\nStep num:  2\n");
+
+  EXPECT_EQ(initialNeighborhood, first);
+  ASSERT_EQ(fairnessHistory.size(), 2u);
+  EXPECT_EQ(fairnessHistory[0].first, 0.0);
+  EXPECT_EQ(fairnessHistory[1].first, 1.0);
+  ASSERT_EQ(exploredVertices.size(), 2u);
+  // Each result takes the place of the mesh it explored, and shows the explored vertices.
+  EXPECT_EQ(host.names(), QStringList{"explored"});
+  EXPECT_EQ(host.selections, std::vector<std::string>({"0 Vertex 1", "0 Vertex 2"}));
+  // The chosen vertex sits at its reference position.
+  const GeMeshTemplate& result = *static_cast<Facetry*>(host.object(0))->mesh();
+  const int last = exploredVertices.back();
+  EXPECT_LT((position(result, last) - position(*referenceSampleMesh, last)).norm(), 1e-12);
+}
+
+TEST_F(ExplorationCommandsTest, AnExplorationStepNeedsANeighborhoodAndALastMesh)
+{
+  std::ostringstream out;
+  EXPECT_FALSE(commands().exploreOneStep({}, out));
+  neighborhood = makeNeighborhood();
+  EXPECT_FALSE(commands().exploreOneStep({}, out));
+  host.manage(new Polystrand, "lines");
+  EXPECT_FALSE(commands().exploreOneStep({}, out));
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(exploredOnce, 0);
+  EXPECT_TRUE(fairnessHistory.empty());
+}
+
+TEST_F(ExplorationCommandsTest, DuplicateCopiesTheOneSelectedMesh)
+{
+  // Held here too: the host drops its references when the selection changes.
+  Facetry* a = new Facetry(makeUnitGrid(9, 9));
+  Facetry* b = new Facetry(makeUnitGrid(2, 2));
+  a->ref();
+  b->ref();
+  std::unique_ptr<Facetry, UnrefScenelet> holdA(a), holdB(b);
+  host.select(a, "a");
+  host.select(b, "b");
+  commands().duplicateSelectedMesh();
+  EXPECT_TRUE(host.managed.empty());
+
+  host.deselectAll();
+  host.select(a, "a");
+  commands().duplicateSelectedMesh();
+  ASSERT_EQ(host.names(), QStringList{"Ref Mesh"});
+  Facetry* copy = static_cast<Facetry*>(host.object(0));
+  EXPECT_NE(copy->mesh(), a->mesh());
+  EXPECT_EQ(copy->mesh()->n_vertices(), 100u);
+}
+
+TEST_F(ExplorationCommandsTest, LocalDeformationRunsOnlyWhenItsConditionsHold)
+{
+  neighborhood = makeNeighborhood();
+  auto* object = new Facetry(curvedGrid());
+  object->mesh()->point(GeMeshTemplate::VertexHandle(24))[2] += 0.5;
+  host.manage(object, "mesh");
+  host.select(object, "mesh");
+
+  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true), -1) << "no vertex selected";
+  host.vertexSelection[object] = {24};
+  EXPECT_EQ(commands().localDeformation(0.0, 8, 0, true), -1) << "no distance";
+  EXPECT_EQ(commands().localDeformation(0.5, 8, 3, true), -1) << "sample 2 does not exist";
+  host.manage(new Facetry(curvedGrid()), "second");
+  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true), -1) << "two managed objects";
+  host.deleteObject(host.object(1));
+
+  GeMeshTemplate* before = object->mesh();
+  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true), 10);
+  EXPECT_EQ(neighborhood->sampleCount(), 10);
+  EXPECT_NE(object->mesh(), before);
+  // The last sample carries the displaced vertex to where the object had it.
+  EXPECT_NEAR(position(*object->mesh(), 24)[2], position(*neighborhood->referenceMesh, 24)[2], 1e-3);
+}
+
+TEST_F(ExplorationCommandsTest, TheSequenceShowsASampleInPlaceOfTheFirstObject)
+{
+  evolveLiftedCentre();
+  ASSERT_TRUE(commands().showDeformationSample(10));
+  EXPECT_EQ(host.names(), QStringList{"Deformation Mesh"});
+  ASSERT_TRUE(commands().showDeformationSample(0));
+  EXPECT_EQ(host.names(), QStringList{"new mesh"});
+  EXPECT_EQ(shown.size(), 2);
+  EXPECT_EQ(position(*shown.back()->mesh(), 24), position(*neighborhood->mesh(), 24));
+
+  // A sample that does not exist shows nothing.
+  EXPECT_FALSE(commands().showDeformationSample(11));
+  EXPECT_EQ(shown.size(), 2);
+  EXPECT_EQ(neighborhood->sampleCount(), 10);
+}
+
+TEST_F(ExplorationCommandsTest, ReducedAndIntrinsicModelsAtADistance)
+{
+  neighborhood = makeNeighborhood();
+  const int n = 3 * neighborhood->deformableCount();
+  std::vector<GeVector> bases(4, GeVector(n));
+  neighborhood->getVariables(-1, bases[0]);
+  for (int k = 0; k < n; ++k) {
+    bases[1].data[k] = 0.01 * (k % 3);
+    bases[2].data[k] = 0.02;
+    bases[3].data[k] = -0.03 * (k % 5);
+  }
+  struct Mode
+  {
+    bool reducedTangent;
+    GeVector expected;
+  };
+  const Mode modes[] = {{true, bases[0] + bases[3].scaled(1.5)},
+                        {false, bases[0] + bases[1].scaled(1.5) + bases[2].scaled(2.25)}};
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.reducedTangent ? "reduced tangent" : "intrinsic osculant");
+    ASSERT_TRUE(commands().showReducedIntrinsicMesh(1.5, mode.reducedTangent, bases));
+    EXPECT_EQ(neighborhood->sampleCount(), 0);
+    const GeMeshTemplate& mesh = *shown.back()->mesh();
+    for (int k = 0; k < neighborhood->deformableCount(); ++k)
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(position(mesh, neighborhood->variableVertex(k))[c], mode.expected.data[3 * k + c], 1e-12);
+  }
+  EXPECT_EQ(host.names(), QStringList{"mesh"});
+
+  // Too few bases, or bases of another neighbourhood, show nothing.
+  EXPECT_FALSE(commands().showReducedIntrinsicMesh(1.5, true, {bases[0], bases[1], bases[2]}));
+  EXPECT_FALSE(commands().showReducedIntrinsicMesh(1.5, false, std::vector<GeVector>(3, GeVector(n + 3))));
+  EXPECT_EQ(shown.size(), 2);
+  EXPECT_EQ(neighborhood->sampleCount(), 0);
+}
+
+TEST_F(ExplorationCommandsTest, SegmentLineSetsPairThePoints)
+{
+  const std::vector<Ge3D> points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}};
+  struct Case
+  {
+    std::size_t points;
+    int segments; // -1: no line set
+  };
+  for (const Case& c : {Case{0, -1}, Case{1, -1}, Case{2, 1}, Case{5, 2}}) {
+    std::unique_ptr<Polystrand, UnrefScenelet> lines(ExplorationCommands::buildSegmentLineSet(
+        std::vector<Ge3D>(points.begin(), points.begin() + c.points), 1, 0, 0));
+    if (c.segments < 0) {
+      EXPECT_FALSE(lines) << c.points;
+      continue;
+    }
+    ASSERT_TRUE(lines);
+    lines->ref();
+    EXPECT_EQ(static_cast<int>(lines->numPolyLines()), c.segments) << c.points;
+  }
+}
+
+TEST_F(ExplorationCommandsTest, ParabolaCurvesReplaceThePreviousOnes)
+{
+  neighborhood = makeNeighborhood();
+  const int n = 3 * neighborhood->deformableCount();
+  std::vector<GeVector> bases(6, GeVector(n));
+  neighborhood->getVariables(-1, bases[5]);
+  for (int k = 0; k < n; ++k)
+    bases[3].data[k] = 0.1;
+  EXPECT_FALSE(commands().showLayerCurves(0.1, 0.2, std::vector<GeVector>(bases.begin(), bases.begin() + 5), 1));
+
+  // The loaded mesh, then the curves of a point, then the mesh of the next point.
+  host.manage(new Facetry(curvedGrid()), "mesh");
+  ASSERT_TRUE(commands().showLayerCurves(0.1, 0.2, bases, 1));
+  EXPECT_EQ(host.names(), QStringList({"mesh", "Parabola"}));
+  host.manage(new Facetry(curvedGrid()), "new mesh");
+  ASSERT_TRUE(commands().showLayerCurves(0.2, 0.1, bases, 1));
+  EXPECT_EQ(host.names(), QStringList({"mesh", "new mesh", "Parabola"}));
+  auto* curves = static_cast<Polystrand*>(host.object(2));
+  EXPECT_EQ(static_cast<int>(curves->numPolyLines()), 10 * neighborhood->deformableCount());
+  EXPECT_EQ(neighborhood->sampleCount(), 0);
+}
+
+} // namespace

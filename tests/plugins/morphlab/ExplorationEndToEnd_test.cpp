@@ -1,0 +1,321 @@
+// The exploration as a user runs it: the program's main window with both built
+// plug-ins, the generated test cases found from the build folder, and the
+// panel's buttons, sliders and views driven as clicks would drive them.
+
+#include "ExplorationBases.h"
+#include "PQMeshNeighborhood.h"
+#include "SceneFile.h"
+#include "ShellTestRuntime.h"
+#include "StreamCapture.h"
+
+#include "Exploration2DPlot.h"
+#include "Exploration3DWidget.h"
+#include "Facetry.h"
+#include "ZovMainWidget.h"
+#include "ZovPluginInterface.h"
+#include "mtk/PackedColor.h"
+#include "mtk/PropertyNames.h"
+
+#include <OpenMesh/Core/IO/MeshIO.hh>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+
+namespace {
+
+int countOf(const std::string& text, const std::string& part)
+{
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
+class ExplorationEndToEnd : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { startShellTestRuntime("zov_exploration_end_to_end"); }
+
+  void SetUp() override
+  {
+    QSettings("Orvanta", "ZOV").clear();
+    // The build generates the test cases; the program runs where the panel finds them.
+    testCases = qEnvironmentVariable("ZOV_TESTCASE_DIR");
+    ASSERT_TRUE(QFileInfo(testCases).isDir()) << testCases.toStdString();
+    previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(testCases).absolutePath()));
+
+    ZovMainWidget::setWarningHandler(
+        [this](QWidget*, const QString& title, const QString& text) { warnings << title + ": " + text; });
+    static char program[] = "zov";
+    char* argv[] = {program, nullptr};
+    window.reset(new ZovMainWidget(1, argv));
+    // The test binary has no plug-in folder beside it; that warning is not under test.
+    warnings.clear();
+    window->loadPluginsFrom(qEnvironmentVariable("ZOV_BIN_DIR") + "/plugins");
+    ASSERT_EQ(window->loadedPlugins().size(), 2u);
+    for (ZovPluginInterface* plugin : window->loadedPlugins())
+      if (QObject* object = dynamic_cast<QObject*>(plugin))
+        if (QString(object->metaObject()->className()) == "Morphlab")
+          morphlab = object;
+    ASSERT_TRUE(morphlab);
+    window->resize(1200, 1000);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    settle();
+  }
+
+  void TearDown() override
+  {
+    window.reset();
+    ZovMainWidget::resetWarningHandler();
+    QDir::setCurrent(previousFolder);
+  }
+
+  static void settle()
+  {
+    for (int i = 0; i < 5; ++i)
+      QCoreApplication::processEvents();
+  }
+
+  template <class T = QWidget>
+  T* control(const char* name) const
+  {
+    T* found = window->findChild<T*>(name);
+    EXPECT_TRUE(found) << name;
+    return found;
+  }
+
+  void click(const char* button)
+  {
+    if (QAbstractButton* b = control<QAbstractButton>(button))
+      b->click();
+    settle();
+  }
+
+  QList<Scenelet*> objects() const
+  {
+    QList<Scenelet*> list;
+    window->getObjects(nullptr, &list);
+    return list;
+  }
+
+  Facetry* firstMesh() const
+  {
+    const QList<Scenelet*> list = objects();
+    return list.isEmpty() ? nullptr : dynamic_cast<Facetry*>(list.first());
+  }
+
+  QWidget* demoView() const { return control<QScrollArea>("scrollArea_demo_explorationwindow_")->widget(); }
+
+  // The scene of a model as the program reads it: its mesh and its neighbourhood.
+  std::unique_ptr<PQMeshNeighborhood> sceneNeighborhood(const QString& model) const
+  {
+    const std::string folder = testCases.toStdString() + "/" + model.toStdString();
+    SceneFile scene;
+    EXPECT_TRUE(SceneFile::read(folder + "/sene.gevs", scene));
+    std::unique_ptr<PQMeshNeighborhood> nb(new PQMeshNeighborhood);
+    auto* mesh = new GeMeshTemplate;
+    EXPECT_TRUE(OpenMesh::IO::read_mesh(*mesh, folder + "/" + scene.meshName));
+    EXPECT_TRUE(nb->load(mesh, folder + "/" + scene.neighborhoodName));
+    return nb;
+  }
+
+  // The pixel of the 2-D view in the middle of the points inside its outline.
+  static QPoint pixelInsideOutline(const Exploration2DPlot& plot)
+  {
+    std::vector<QPoint> inside;
+    for (int y = 0; y < plot.height(); y += 4)
+      for (int x = 0; x < plot.width(); x += 4) {
+        QPointF world;
+        plot.pixelToWorld(QPoint(x, y), world);
+        if (plot.isInsideOutline(world.x(), world.y()))
+          inside.emplace_back(x, y);
+      }
+    return inside.empty() ? QPoint(-1, -1) : inside[inside.size() / 2];
+  }
+
+  QString testCases;
+  QString previousFolder;
+  std::unique_ptr<ZovMainWidget> window;
+  QObject* morphlab = nullptr;
+  QStringList warnings;
+};
+
+TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
+{
+  StreamCapture out(std::cout);
+  control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Six");
+  click("radioButton_dimension_2D_");
+  click("radioButton_case1");
+  click("pushButton_LoadTestCase");
+  ASSERT_EQ(objects().size(), 1);
+  Facetry* loaded = firstMesh();
+  ASSERT_TRUE(loaded && loaded->mesh());
+  EXPECT_EQ(control<QLabel>("label_FaceNum")->text().toInt(), static_cast<int>(loaded->mesh()->n_faces()));
+  EXPECT_EQ(control<QLabel>("label_EdgeNum")->text().toInt(), static_cast<int>(loaded->mesh()->n_edges()));
+  EXPECT_EQ(control<QLabel>("label_VertexNum")->text().toInt(), static_cast<int>(loaded->mesh()->n_vertices()));
+  EXPECT_EQ(loaded->mesh()->n_vertices(), sceneNeighborhood("Six")->mesh()->n_vertices());
+  EXPECT_TRUE(control("pushButton_demo_generateSample_")->isEnabled());
+  EXPECT_FALSE(control("pushButton_LocalDeformation")->isEnabled());
+
+  // The plug-in has its own copy of the view's class: its meta-object is not the test's.
+  auto* plot = dynamic_cast<Exploration2DPlot*>(demoView());
+  ASSERT_TRUE(plot);
+  const QPoint inside = pixelInsideOutline(*plot);
+  ASSERT_GE(inside.x(), 0);
+  QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, inside);
+  settle();
+  ASSERT_EQ(objects().size(), 1);
+  EXPECT_NE(firstMesh(), loaded);
+  EXPECT_NE(out.text().find("In Polygon!!"), std::string::npos);
+
+  control<QSpinBox>("spinBox_demo_sampleNum_")->setValue(25);
+  click("pushButton_demo_generateSample_");
+  EXPECT_EQ(plot->samples().size(), 25u);
+  EXPECT_EQ(control<QSpinBox>("spinBox_demo_navigateSample_")->maximum(), 24);
+
+  out.clear();
+  click("pushButton_demo_optimizeSampleSteps_");
+  EXPECT_EQ(countOf(out.text(), "-------- deviation: "), 10);
+
+  // Planarity colouring of the shown mesh.
+  click("radioButton_showPlanarity");
+  OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> colours;
+  EXPECT_TRUE(firstMesh()->mesh()->get_property_handle(colours, Orvanta::mtk::PropertyName::Color));
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+TEST_F(ExplorationEndToEnd, TheThreeDimensionalDemoReadsTheCasesFiles)
+{
+  control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Yas");
+  click("radioButton_dimension_3D_");
+  click("radioButton_case2");
+  click("pushButton_LoadTestCase");
+  ASSERT_EQ(objects().size(), 1);
+  auto* view = dynamic_cast<Exploration3DWidget*>(demoView());
+  ASSERT_TRUE(view);
+  EXPECT_GT(view->sphereRadius(), 0.0); // the case's polyhedron is set
+
+  // Ten bases of the neighbourhood's size were read: a point of the polyhedron builds a mesh.
+  GeMeshTemplate* before = firstMesh()->mesh();
+  const Ge3D point = view->currentPoint();
+  view->showMeshAt(point.x, point.y, point.z);
+  settle();
+  ASSERT_EQ(objects().size(), 1);
+  EXPECT_NE(firstMesh()->mesh(), before);
+
+  control<QSpinBox>("spinBox_demo_sampleNum_")->setValue(25);
+  click("pushButton_demo_generateSample_");
+  EXPECT_EQ(view->samples().size(), 25u);
+  EXPECT_EQ(view->pickMode(), Exploration3DWidget::PickSamples);
+  EXPECT_EQ(control<QSpinBox>("spinBox_demo_navigateSample_")->maximum(), 24);
+
+  // A new demo replaces the view, and the plug-in forgets the one deleted.
+  click("radioButton_dimension_2D_");
+  click("pushButton_LoadTestCase");
+  EXPECT_TRUE(dynamic_cast<Exploration2DPlot*>(demoView()));
+  click("radioButton_dimension_3D_");
+  click("pushButton_demo_optimizeSample_"); // no 3-D view any more: nothing happens
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+TEST_F(ExplorationEndToEnd, DeformationSequenceAndExplorationSteps)
+{
+  click("pushButton_LoadDeformationMesh");
+  ASSERT_EQ(objects().size(), 1);
+  EXPECT_FALSE(control("pushButton_demo_generateSample_")->isEnabled());
+  EXPECT_FALSE(control("horizontalSlider_Reduced_Intrinsic_Distance")->isEnabled());
+  EXPECT_TRUE(control("pushButton_LocalDeformation")->isEnabled());
+  EXPECT_EQ(control<QSpinBox>("spinBox_MeshSequence")->maximum(), 0);
+
+  // One picked vertex: the mesh vertex nearest to the middle of its box.
+  Facetry* mesh = firstMesh();
+  ASSERT_TRUE(mesh);
+  Ge3D low(1e30, 1e30, 1e30), high(-1e30, -1e30, -1e30);
+  for (auto v : mesh->mesh()->vertices())
+    for (int c = 0; c < 3; ++c) {
+      low[c] = std::min(low[c], mesh->mesh()->point(v)[c]);
+      high[c] = std::max(high[c], mesh->mesh()->point(v)[c]);
+    }
+  const Ge3D middle = (low + high) * 0.5;
+  int picked = 0;
+  for (auto v : mesh->mesh()->vertices())
+    if ((mesh->mesh()->point(v) - middle).norm() <
+        (mesh->mesh()->point(GeMeshTemplate::VertexHandle(picked)) - middle).norm())
+      picked = v.idx();
+  window->getTreeWidget()->topLevelItem(0)->setSelected(true);
+  settle();
+  window->setObjectSelection(mesh, 0, "Vertex", {picked});
+
+  control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance")->setValue(0.5);
+  control<QSpinBox>("spinBox_DeformationRings")->setValue(8);
+  click("pushButton_LocalDeformation");
+  EXPECT_EQ(control<QSpinBox>("spinBox_MeshSequence")->value(), 10);
+  EXPECT_EQ(control<QSpinBox>("spinBox_MeshSequence")->maximum(), 10);
+  EXPECT_EQ(control<QSlider>("horizontalSlider_DeformationSequence")->value(), 10);
+  EXPECT_EQ(control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance")->value(), 0.0);
+  ASSERT_EQ(objects().size(), 1);
+
+  control<QSpinBox>("spinBox_MeshSequence")->setValue(3);
+  settle();
+  ASSERT_EQ(objects().size(), 1);
+  EXPECT_EQ(window->getTreeWidget()->topLevelItem(0)->text(0), "new mesh");
+
+  StreamCapture out(std::cout);
+  ASSERT_TRUE(QMetaObject::invokeMethod(morphlab, "ExploreOneStep"));
+  ASSERT_TRUE(QMetaObject::invokeMethod(morphlab, "ExploreOneStep"));
+  EXPECT_NE(out.text().find("Step num:  1\n"), std::string::npos) << out.text();
+  EXPECT_NE(out.text().find("Step num:  2\n"), std::string::npos) << out.text();
+  EXPECT_EQ(objects().size(), 1);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+TEST_F(ExplorationEndToEnd, ReducedAndIntrinsicModelsFollowTheSlider)
+{
+  click("pushButton_Reduced_Intrinsic_LoadModel");
+  ASSERT_EQ(objects().size(), 1);
+  EXPECT_TRUE(control("horizontalSlider_Reduced_Intrinsic_Distance")->isEnabled());
+  EXPECT_FALSE(control("pushButton_LocalDeformation")->isEnabled());
+
+  std::unique_ptr<PQMeshNeighborhood> nb = sceneNeighborhood("TrainStation");
+  ExplorationBases file;
+  ASSERT_TRUE(file.readReducedIntrinsicFile((testCases + "/TrainStation/ReducedIntrinsic.exf").toLocal8Bit().constData()));
+  const std::vector<GeVector>& b = file.explorationBases;
+  ASSERT_EQ(b.size(), 4u);
+  struct Mode
+  {
+    const char* button;
+    GeVector expected;
+  };
+  const Mode modes[] = {{"radioButton_ReducedTangent", b[0] + b[3].scaled(1.5)},
+                        {"radioButton_IntrinsicOsculant", b[0] + b[1].scaled(1.5) + b[2].scaled(2.25)}};
+  control<QSlider>("horizontalSlider_Reduced_Intrinsic_Distance")->setValue(15);
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.button);
+    click(mode.button);
+    EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>("doubleSpinBox_Reduced_Intrinsic_Distance")->value(), 1.5);
+    ASSERT_EQ(objects().size(), 1);
+    const GeMeshTemplate& shown = *firstMesh()->mesh();
+    for (int k = 0; k < nb->deformableCount(); ++k) {
+      const Ge3D p = shown.point(GeMeshTemplate::VertexHandle(nb->variableVertex(k)));
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(p[c], mode.expected.data[3 * k + c], 1e-9) << "variable " << k;
+    }
+  }
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+} // namespace
