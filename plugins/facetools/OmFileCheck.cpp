@@ -234,13 +234,19 @@ private:
     return bool(in_);
   }
 
-  bool readName(std::string& name)
+  // OpenMesh keeps a name only up to its first NUL, and an empty one leaves the name of
+  // the chunk before in place: names the file would give other than it reads are refused.
+  bool readName(std::string& name, const char* what)
   {
     unsigned char size = 0;
     if (!read(&size, 1))
-      return false;
+      return fail(std::string("a ") + what + " runs past the end of the file");
     name.assign(size, '\0');
-    return size == 0 || read(&name[0], size);
+    if (size > 0 && !read(&name[0], size))
+      return fail(std::string("a ") + what + " runs past the end of the file");
+    if (size == 0 || name.find('\0') != std::string::npos)
+      return fail(std::string("a ") + what + " that is empty or holds a NUL");
+    return true;
   }
 
   std::uint64_t elementCount(unsigned entity) const
@@ -284,8 +290,8 @@ private:
         entity != Chunk::Entity_Halfedge && entity != Chunk::Entity_Mesh)
       return fail("a chunk of unknown entity " + std::to_string(entity));
     std::string name;
-    if (chunk.name_ && !readName(name))
-      return fail("a chunk name runs past the end of the file");
+    if (chunk.name_ && !readName(name, "chunk name"))
+      return false;
     const bool creating = chunk.type_ == Chunk::Type_Pos ||
                           (chunk.type_ == Chunk::Type_Topology && (entity != Chunk::Entity_Vertex || legacy_));
     if (!creating && !created(entity))
@@ -435,7 +441,9 @@ private:
       return fail("an unnamed custom chunk");
     std::string typeName;
     std::uint32_t blockSize = 0;
-    if ((typeNames_ && !readName(typeName)) || !read(&blockSize, sizeof blockSize))
+    if (typeNames_ && !readName(typeName, "type name"))
+      return false;
+    if (!read(&blockSize, sizeof blockSize))
       return fail("the custom chunk \"" + name + "\" runs past the end of the file");
     if (blockSize > remaining())
       return fail("the custom chunk \"" + name + "\" runs past the end of the file");

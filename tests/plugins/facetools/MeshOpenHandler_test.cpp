@@ -368,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FixtureCase{"overlong_string.om", false}, FixtureCase{"huge_face_count.om", false},
                     FixtureCase{"huge_edge_count.om", false}, FixtureCase{"huge_name_count.om", false},
                     FixtureCase{"halfedge_status_of_eight_dimensions.om", false},
-                    FixtureCase{"property_retyped_by_a_later_chunk.om", false}),
+                    FixtureCase{"property_retyped_by_a_later_chunk.om", false},
+                    FixtureCase{"name_cut_at_a_nul.om", false}),
   [](const ::testing::TestParamInfo<FixtureCase>& info) {
     std::string n = info.param.file;
     for (char& c : n)
