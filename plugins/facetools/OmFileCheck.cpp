@@ -1,10 +1,10 @@
 #include "OmFileCheck.h"
 
-#include "mtk/GeMeshTemplate.h"
 #include "mtk/PropertyNames.h"
 #include "mtk/StoredProperties.h"
 
 #include <OpenMesh/Core/IO/OMFormat.hh>
+#include <OpenMesh/Core/Mesh/PolyConnectivity.hh>
 #include <OpenMesh/Core/Utils/PropertyCreator.hh>
 
 #include <algorithm>
@@ -48,7 +48,7 @@ const TypeFacts& typeFacts(const std::string& typeName)
   if (found != known.end())
     return found->second;
   TypeFacts facts;
-  GeMeshTemplate scratch;
+  OpenMesh::ArrayKernel scratch; // properties only
   // A type it cannot create makes OpenMesh explain so; the real read says it again.
   const bool wasEnabled = omerr().is_enabled();
   omerr().disable();
@@ -536,9 +536,9 @@ private:
       return fail("faces without face topology");
     // The faces go in as OpenMesh's importer puts them: one of repeated corners not at
     // all, one the mesh cannot take on fresh copies of its corners.
-    GeMeshTemplate scratch;
+    OpenMesh::PolyConnectivity scratch; // connectivity only
     for (std::uint32_t v = 0; v < header_.n_vertices_; ++v)
-      scratch.add_vertex(Ge3D());
+      scratch.new_vertex();
     std::vector<OpenMesh::VertexHandle> face;
     std::size_t begin = 0;
     const bool wasEnabled = omerr().is_enabled();
@@ -554,7 +554,7 @@ private:
       if (!scratch.add_face(face).is_valid())
       {
         for (OpenMesh::VertexHandle& v : face)
-          v = scratch.add_vertex(Ge3D());
+          v = scratch.new_vertex();
         scratch.add_face(face);
       }
     }
