@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -24,6 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
   // In memory where the system has such a folder: the harness writes a file per run.
   const char* folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   inputFile = std::string(folder) + "/zov-fuzz-" + std::to_string(::getpid()) + MESH_FILE_EXTENSION;
+  std::atexit([] { std::remove(inputFile.c_str()); });
   // The readers' own messages would drown libFuzzer's.
   omerr().disable();
   omlog().disable();
