@@ -18,6 +18,8 @@
 namespace {
 
 std::string inputFile;
+// Keeps the walk over the faces from being optimised away.
+volatile std::size_t walkedCorners = 0;
 
 } // namespace
 
@@ -48,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t corners = 0;
     for (auto f : mesh.faces())
       corners += mesh.valence(f);
-    static volatile std::size_t walked;
-    walked = corners;
+    walkedCorners = corners;
   }
   return 0;
 }
