@@ -2,13 +2,16 @@
 // and by plain OpenMesh reading of the same file, for OBJ and for binary OM, and prints
 // the best time of three runs of each and their ratio (goal: at most 1.5). The handler
 // adds a Facetry, the stored-property set-up and the normals; an OM file that names its
-// property types is read once.
+// property types is read once. Then the exact OBJ reader alone against OpenMesh's OBJ
+// reader on the same file, written with every digit as zov saves it (goal: at most 1).
 //
 // Usage: facetools_open_bench [n]
 
 #include "MeshOpenHandler.h"
 
 #include "Facetry.h"
+#include "mtk/PreciseTextReader.h"
+#include "mtk/PreciseTextWriter.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/nodekits/SoNodeKit.h>
@@ -36,7 +39,7 @@ double bestSeconds(const std::function<void()>& run)
   return best;
 }
 
-bool writeGrid(int n, const std::string& path, OpenMesh::IO::Options options)
+GeMeshTemplate grid(int n)
 {
   GeMeshTemplate mesh;
   for (int j = 0; j <= n; ++j)
@@ -48,18 +51,45 @@ bool writeGrid(int n, const std::string& path, OpenMesh::IO::Options options)
       mesh.add_face({GeMeshTemplate::VertexHandle(v), GeMeshTemplate::VertexHandle(v + 1),
                      GeMeshTemplate::VertexHandle(v + n + 2), GeMeshTemplate::VertexHandle(v + n + 1)});
     }
-  return OpenMesh::IO::write_mesh(mesh, path, options);
+  return mesh;
+}
+
+bool writeGrid(int n, const std::string& path, OpenMesh::IO::Options options)
+{
+  return OpenMesh::IO::write_mesh(grid(n), path, options);
+}
+
+// OpenMesh's own reading of the file; ok turns false when a read fails.
+double openMeshSeconds(const std::string& path, size_t faces, bool& ok)
+{
+  return bestSeconds([&] {
+    GeMeshTemplate mesh;
+    OpenMesh::IO::Options options;
+    ok = OpenMesh::IO::read_mesh(mesh, path, options) && mesh.n_faces() == faces && ok;
+  });
+}
+
+// Returns false when a read fails.
+bool compareReaders(const std::string& path, size_t faces)
+{
+  bool ok = true;
+  const double openMesh = openMeshSeconds(path, faces, ok);
+  const double exact = bestSeconds([&] {
+    GeMeshTemplate mesh;
+    OpenMesh::IO::Options options;
+    Orvanta::mtk::PreciseTextReader reader;
+    ok = reader.read(path, mesh, options) && mesh.n_faces() == faces && ok;
+  });
+  std::printf("OBJ  %zu faces, every digit: OpenMesh's reader %.3f s, exact reader %.3f s, ratio %.2f\n", faces,
+              openMesh, exact, exact / openMesh);
+  return ok;
 }
 
 // Returns false when a read fails.
 bool compare(const char* label, const std::string& path, size_t faces)
 {
   bool ok = true;
-  const double plain = bestSeconds([&] {
-    GeMeshTemplate mesh;
-    OpenMesh::IO::Options options;
-    ok = OpenMesh::IO::read_mesh(mesh, path, options) && mesh.n_faces() == faces && ok;
-  });
+  const double plain = openMeshSeconds(path, faces, ok);
   const double handler = bestSeconds([&] {
     std::string error;
     Facetry* object = openMeshFile(path.c_str(), false, error);
@@ -92,7 +122,12 @@ int main(int argc, char** argv)
     return 1;
   }
   const size_t faces = size_t(n) * size_t(n);
-  const bool ok = compare("OBJ", obj, faces) && compare("OM", om, faces);
+  const std::string precise = (folder / "grid_precise.obj").string();
+  if (!Orvanta::mtk::writePreciseText(grid(n), Orvanta::mtk::PreciseTextFormat::Obj, OpenMesh::IO::Options(), precise)) {
+    std::fprintf(stderr, "facetools_open_bench: cannot write %s\n", precise.c_str());
+    return 1;
+  }
+  const bool ok = compare("OBJ", obj, faces) && compare("OM", om, faces) && compareReaders(precise, faces);
   std::filesystem::remove_all(folder);
   return ok ? 0 : 1;
 }

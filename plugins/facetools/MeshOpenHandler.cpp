@@ -2,8 +2,10 @@
 
 #include "CurvatureRegistration.h"
 #include "OmFileCheck.h"
+#include "StlFileCheck.h"
 
 #include "Facetry.h"
+#include "mtk/PreciseTextReader.h"
 #include "mtk/PropertyNames.h"
 #include "mtk/StoredProperties.h"
 
@@ -15,6 +17,7 @@
 #include <QString>
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -24,11 +27,43 @@ namespace {
 
 namespace Name = Orvanta::mtk::PropertyName;
 
+using Orvanta::mtk::PreciseTextReader;
+
+// OBJ and OFF through our own reader, which keeps the coordinates' digits; the rest
+// through OpenMesh.
 bool readInto(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options)
 {
   mesh.clear();
+  if (PreciseTextReader::formatOf(fileName) != PreciseTextReader::Format::None) {
+    PreciseTextReader reader;
+    if (reader.read(fileName, mesh, options))
+      return true;
+    omerr() << reader.error() << std::endl;
+    return false;
+  }
   OpenMesh::IO::ImporterT<GeMeshTemplate> importer(mesh);
   return OpenMesh::IO::IOManager().read(fileName, importer, options);
+}
+
+// OpenMesh's OM and binary STL readers trust what the file says: those files are
+// checked before they reach them.
+bool safeForOpenMesh(bool isOm, const std::string& path)
+{
+  OmFileCheck om;
+  StlFileCheck stl;
+  MeshFileCheck& check = isOm ? static_cast<MeshFileCheck&>(om) : stl;
+  if (check.check(path))
+    return true;
+  omerr() << check.problem() << std::endl;
+  return false;
+}
+
+bool hasVertices(const GeMeshTemplate& mesh, const std::string& path)
+{
+  if (mesh.n_vertices() > 0)
+    return true;
+  omerr() << path << ": no vertex in the file" << std::endl;
+  return false;
 }
 
 template <typename T>
@@ -71,6 +106,16 @@ size_t liveProperties(const GeMeshTemplate& mesh)
 // reads the file again when that added anything the first read could not restore.
 bool restoreStoredProperties(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options)
 {
+  // "Names" is sized to "Nr Names" before the second read; every name takes two bytes
+  // of the file at least, so a larger count is no count of names in it.
+  OpenMesh::MPropHandleT<Orvanta::mtk::NrNamesValue> nrNames;
+  std::error_code noSize;
+  const std::uintmax_t fileSize = std::filesystem::file_size(fileName, noSize);
+  if (mesh.get_property_handle(nrNames, Name::NrNames) && mesh.property(nrNames) > (noSize ? 0 : fileSize / 2)) {
+    omerr() << fileName << ": \"" << Name::NrNames << "\" of " << mesh.property(nrNames) << " names beyond the file"
+            << std::endl;
+    return false;
+  }
   const size_t before = liveProperties(mesh);
   const bool hadMeshName = mesh._get_mprop(Name::Name) != nullptr;
   requestStoredProperties(mesh);
@@ -108,7 +153,7 @@ void requestStoredProperties(GeMeshTemplate& mesh)
   }
 }
 
-Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string& error)
+bool readMeshFile(GeMeshTemplate& mesh, const char* fileName, bool readVertexNormals, std::string& error)
 {
   registerCurvaturePropertyType();
 
@@ -116,8 +161,6 @@ Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string&
   if (readVertexNormals)
     options += OpenMesh::IO::Options::VertexNormal;
 
-  Facetry* object = new Facetry();
-  GeMeshTemplate& mesh = *object->mesh();
   mesh.property(meshProperty<Orvanta::mtk::StoredPropValue>(mesh, Name::StoredProp)) = 0;
   mesh.property(meshProperty<Orvanta::mtk::NrNamesValue>(mesh, Name::NrNames)) = 0;
 
@@ -125,20 +168,18 @@ Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string&
   const std::string path = fileName;
   try {
     const bool isOm = name.endsWith(QObject::tr(".om"), Qt::CaseInsensitive);
-    // OpenMesh stops the program on curvature counts that do not fit their chunk.
-    bool ok = !isOm || omCurvatureChunksFit(path);
-    ok = ok && readInto(mesh, path, options);
+    bool ok = safeForOpenMesh(isOm, path) && readInto(mesh, path, options);
     if (ok && isOm)
       ok = restoreStoredProperties(mesh, path, options);
+    // A file that yields no vertex holds no mesh, whatever the reader made of it.
+    ok = ok && hasVertices(mesh, path);
     if (!ok) {
       error = "OpenMesh failed. See omerr() for details.";
-      discard(object);
-      return nullptr;
+      return false;
     }
   } catch (const std::exception& e) {
     error = std::string("Warning: OpenMesh threw the following exception: ") + e.what();
-    discard(object);
-    return nullptr;
+    return false;
   }
 
   if (!readVertexNormals) {
@@ -147,5 +188,14 @@ Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string&
     mesh.update_face_normals();
     mesh.update_vertex_normals();
   }
-  return object;
+  return true;
+}
+
+Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string& error)
+{
+  Facetry* object = new Facetry();
+  if (readMeshFile(*object->mesh(), fileName, readVertexNormals, error))
+    return object;
+  discard(object);
+  return nullptr;
 }

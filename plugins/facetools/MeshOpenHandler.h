@@ -27,6 +27,10 @@ extern const char* const meshFileNameFilter;
 ///         behind.
 Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string& error);
 
+/// What openMeshFile does, into a mesh the caller owns (empty, as a new Facetry's is).
+/// @return false with `error` set when reading fails; the mesh then holds nothing usable.
+bool readMeshFile(GeMeshTemplate& mesh, const char* fileName, bool readVertexNormals, std::string& error);
+
 /// After a first read of an OM file: marks "STOREDPROP" persistent, adds every property
 /// its mask names (marked persistent), the mesh "Name", and, when "Nr Names" is above 0,
 /// the mesh "Names" sized to it. "STOREDPROP" and "Nr Names" must exist on the mesh.

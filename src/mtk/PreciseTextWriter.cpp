@@ -1,5 +1,7 @@
 #include "mtk/PreciseTextWriter.h"
 
+#include "mtk/FileExtension.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -15,17 +17,6 @@ namespace mtk {
 namespace {
 
 using Options = OpenMesh::IO::Options;
-
-std::string lowerExtension(const std::string& fileName)
-{
-  const std::size_t dot = fileName.find_last_of('.');
-  const std::size_t slash = fileName.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return "";
-  std::string ext = fileName.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
-}
 
 void writeTriple(std::ostream& out, const Ge3D& p)
 {

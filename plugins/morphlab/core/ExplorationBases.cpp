@@ -178,7 +178,7 @@ bool ExplorationBases::readExploration2DFile(const char* fileName, int expectedL
   std::vector<GeVector> bases;
   GeVector directions[2];
   if (!reader.readCount(baseCount, 4) || !reader.readVectors(bases, baseCount) ||
-      !reader.readVector(directions[0]) || !reader.readVector(directions[1]))
+      !reader.readVector(directions[0]) || !reader.readVector(directions[1]) || !reader.atEnd())
     return refuse(fileName, reader);
 
   explorationPoints = std::move(points);

@@ -3,12 +3,13 @@
 #include "QuadPlanarity.h"
 #include "VertexStar.h"
 
+#include "mtk/PreciseTextReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 std::string testCaseDir()
 {
@@ -83,21 +84,9 @@ bool readSceneNames(const std::string& model, SceneNames& names)
 std::unique_ptr<GeMeshTemplate> readObjExactly(const std::string& fileName)
 {
   auto mesh = std::make_unique<GeMeshTemplate>();
-  if (!OpenMesh::IO::read_mesh(*mesh, fileName))
-    return nullptr;
-  std::ifstream in(fileName);
-  std::string line;
-  int vertex = 0;
-  while (std::getline(in, line)) {
-    if (line.compare(0, 2, "v ") != 0)
-      continue;
-    std::istringstream fields(line.substr(2));
-    Ge3D p;
-    if (!(fields >> p.x >> p.y >> p.z) || vertex >= static_cast<int>(mesh->n_vertices()))
-      return nullptr;
-    mesh->set_point(OpenMesh::VertexHandle(vertex++), p);
-  }
-  if (vertex != static_cast<int>(mesh->n_vertices()))
+  OpenMesh::IO::Options options;
+  Orvanta::mtk::PreciseTextReader reader;
+  if (!reader.read(fileName, *mesh, options))
     return nullptr;
   mesh->update_face_normals();
   mesh->update_vertex_normals();

@@ -57,8 +57,8 @@ struct SceneNames
 };
 bool readSceneNames(const std::string& model, SceneNames& names);
 
-/// An OBJ file with its coordinates as written (OpenMesh's reader gives the
-/// faces, but narrows coordinates to float); null when it cannot be read.
+/// An OBJ file with its coordinates as written, and its normals computed; null when it
+/// cannot be read.
 std::unique_ptr<GeMeshTemplate> readObjExactly(const std::string& fileName);
 
 /// The model's scene loaded as the panel loads it: the neighbourhood file on the

@@ -6,6 +6,7 @@
 
 #include <OpenMesh/Core/Utils/BaseProperty.hh>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -325,12 +326,95 @@ TEST_P(MeshOpenFailure, ReturnsNullWithTheReaderText)
 
 INSTANTIATE_TEST_SUITE_P(Table, MeshOpenFailure,
                          ::testing::Values(BadFile{"missing.obj", nullptr}, BadFile{"garbage.om", "this is not an OM file"},
-                                           BadFile{"mesh.xyz", "v 0 0 0\n"}),
+                                           BadFile{"mesh.xyz", "v 0 0 0\n"}, BadFile{"empty.obj", "# nothing\n"},
+                                           BadFile{"empty.off", "OFF\n0 0 0\n"}),
                          [](const ::testing::TestParamInfo<BadFile>& info) {
                            std::string n = info.param.name;
                            n.erase(n.find('.'), 1);
                            return n;
                          });
+
+// Files that OpenMesh's readers stopped the program on, spun on, swelled on or took for
+// an empty mesh: each is an ordinary read error now, within a second.
+struct FixtureCase
+{
+  const char* file;
+  bool readNormals; // with stored normals nothing walks the faces while reading
+};
+
+class MalformedFixture : public ::testing::TestWithParam<FixtureCase>
+{
+};
+
+TEST_P(MalformedFixture, IsAReadError)
+{
+  const std::string path = std::string(FACETOOLS_FIXTURES) + "/" + GetParam().file;
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  std::string error = "stale text";
+  StreamCapture reason(std::cerr);
+  NodePtr<Facetry> object = open(path, GetParam().readNormals, error);
+  EXPECT_FALSE(object);
+  EXPECT_EQ(error, readFailure);
+  EXPECT_NE(reason.text().find(path), std::string::npos) << reason.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Files, MalformedFixture,
+  ::testing::Values(FixtureCase{"slash_one.obj", false}, FixtureCase{"program_binary.obj", false},
+                    FixtureCase{"huge_counts.off", false}, FixtureCase{"program_binary.stl", false},
+                    FixtureCase{"huge_triangle_count.stlb", false}, FixtureCase{"face_loop_never_closes.om", false},
+                    FixtureCase{"face_loop_never_closes.om", true}, FixtureCase{"halfedge_vertex_out_of_range.om", false},
+                    FixtureCase{"two_position_chunks.om", false}, FixtureCase{"position_dimension_two.om", false},
+                    FixtureCase{"overlong_string.om", false}, FixtureCase{"huge_face_count.om", false},
+                    FixtureCase{"huge_edge_count.om", false}, FixtureCase{"huge_name_count.om", false},
+                    FixtureCase{"halfedge_status_of_eight_dimensions.om", false},
+                    FixtureCase{"property_retyped_by_a_later_chunk.om", false},
+                    FixtureCase{"name_cut_at_a_nul.om", false}),
+  [](const ::testing::TestParamInfo<FixtureCase>& info) {
+    std::string n = info.param.file;
+    for (char& c : n)
+      if (!std::isalnum(static_cast<unsigned char>(c)))
+        c = '_';
+    return n + (info.param.readNormals ? "_storedNormals" : "");
+  });
+
+// What the checks must still let through: OM files of the format before 2.0 (faces by
+// their corners) and binary STL.
+TEST(MeshOpenHandlerFiles, OlderOmFormatsAndBinaryStlStillOpen)
+{
+  for (const char* file : {"legacy_triangles.om", "legacy_polygons.om", "one_triangle.stlb"}) {
+    std::string error;
+    NodePtr<Facetry> object = open(std::string(FACETOOLS_FIXTURES) + "/" + file, false, error);
+    ASSERT_TRUE(object) << file << ": " << error;
+    EXPECT_EQ(object->mesh()->n_vertices(), 3u) << file;
+    EXPECT_EQ(object->mesh()->n_faces(), 1u) << file;
+  }
+}
+
+// A planar-quad mesh saved as text comes back exactly: OpenMesh's readers rounded every
+// coordinate to float, which bent the quads by 1e-7.
+TEST_F(MeshOpenHandler, SavedTextMeshesComeBackDigitForDigit)
+{
+  NodePtr<Facetry> original = held(new Facetry());
+  GeMeshTemplate& source = *original->mesh();
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const double x = 1000.0 + i / 3.0, y = j / 7.0;
+      source.add_vertex(Ge3D(x, y, 0.3 * x + 0.7 * y));
+    }
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i)
+      source.add_face(std::vector<VH>{VH(3 * j + i), VH(3 * j + i + 1), VH(3 * j + i + 4), VH(3 * j + i + 3)});
+
+  for (auto [name, format] : {std::pair{"quads.obj", Scenelet::OBJ_FORMAT}, std::pair{"quads.off", Scenelet::OFF_FORMAT}}) {
+    std::string error;
+    NodePtr<Facetry> back = open(saved(*original, name, format), false, error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->mesh()->n_vertices(), source.n_vertices());
+    for (auto v : source.vertices())
+      EXPECT_EQ(back->mesh()->point(v), source.point(v)) << name << " vertex " << v.idx();
+  }
+}
 
 TEST(MeshOpenHandlerData, OpensTheBundledSamples)
 {

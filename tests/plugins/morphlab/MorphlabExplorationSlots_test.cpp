@@ -1,16 +1,11 @@
 // The exploration slots reached through the plug-in's method table, with the
 // panel in place: the fairness plot and the loaders without a test-case folder.
 
-#include "FacetoolsTestSupport.h"
 #include "FakeHost.h"
+#include "LoadedPanel.h"
 #include "MeshFixtures.h"
-#include "ZovPluginInterface.h"
 
-#include <QPluginLoader>
 #include <QSpinBox>
-#include <QTabWidget>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,28 +16,7 @@ public:
   QTabWidget tabs;
 };
 
-class MorphlabExplorationSlots : public ::testing::Test
-{
-protected:
-  static void SetUpTestSuite() { startTestApplication(); }
-
-  void SetUp() override
-  {
-    std::string error;
-    root = loadBuiltPlugin(loader, "Morphlab", error);
-    ASSERT_TRUE(root) << error;
-    ZovPluginInterface* plugin = qobject_cast<ZovPluginInterface*>(root);
-    ASSERT_TRUE(plugin && plugin->initialize(host.asMainWidget()));
-  }
-
-  void TearDown() override { delete root; }
-
-  QWidget* control(const char* name) const { return host.tabs.widget(0)->findChild<QWidget*>(name); }
-
-  QPluginLoader loader;
-  QObject* root = nullptr;
-  TabHost host;
-};
+typedef LoadedPanel<TabHost> MorphlabExplorationSlots;
 
 TEST_F(MorphlabExplorationSlots, TheFairnessHistoryIsPlottedInANewWindow)
 {
@@ -70,8 +44,8 @@ TEST_F(MorphlabExplorationSlots, LoadersWithoutTestCasesChangeNothing)
   EXPECT_EQ(host.selected.size(), 1u);
   for (const char* name : {"pushButton_demo_generateSample_", "pushButton_LocalDeformation",
                            "horizontalSlider_Reduced_Intrinsic_Distance"})
-    EXPECT_FALSE(control(name)->isEnabled()) << name;
-  EXPECT_EQ(static_cast<QSpinBox*>(control("spinBox_MeshSequence"))->maximum(), 10);
+    EXPECT_FALSE(control<QWidget>(name)->isEnabled()) << name;
+  EXPECT_EQ(control<QSpinBox>("spinBox_MeshSequence")->maximum(), 10);
 }
 
 } // namespace

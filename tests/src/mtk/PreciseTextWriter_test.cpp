@@ -1,5 +1,7 @@
 #include "mtk/PreciseTextWriter.h"
 
+#include "FaceCycles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -147,18 +149,6 @@ protected:
     mesh.request_vertex_texcoords2D();
     EXPECT_TRUE(OpenMesh::IO::read_mesh(mesh, file, options)) << file;
     return mesh;
-  }
-
-  static std::vector<int> faceCycles(const GeMeshTemplate& mesh)
-  {
-    std::vector<int> cycles;
-    for (auto f : mesh.all_faces())
-    {
-      for (auto v : mesh.fv_range(f))
-        cycles.push_back(v.idx());
-      cycles.push_back(-1);
-    }
-    return cycles;
   }
 };
 

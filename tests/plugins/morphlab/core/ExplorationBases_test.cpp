@@ -193,6 +193,7 @@ TEST_F(ExplorationFiles, Malformed2DFilesChangeNothingAndPrintNoValues)
       {"NaNPoint", FileBytes().integer(0).integer(0).integer(1).real(NaN).real(0.0)},
       {"NegativeValueCount", FileBytes().integer(0).integer(0).integer(0).integer(-1)},
       {"HugeValueCount", FileBytes().integer(0).integer(0).integer(0).integer(1 << 30).real(1.0)},
+      {"TrailingByte", good2D().byte(0)},
   };
   for (const auto& file : files)
   {

@@ -1,0 +1,56 @@
+#ifndef MTK_PRECISETEXTREADER_H
+#define MTK_PRECISETEXTREADER_H
+
+#include "mtk/GeMeshTemplate.h"
+
+#include <OpenMesh/Core/IO/Options.hh>
+
+#include <string>
+#include <string_view>
+
+namespace Orvanta {
+namespace mtk {
+
+/// PreciseTextReader is a reader of OBJ and OFF files that keeps every digit of the
+/// coordinates: OpenMesh's readers narrow them to float, so a mesh written with
+/// PreciseTextWriter would not come back as it was.
+///
+/// It takes what OpenMesh's readers take: OBJ vertices, faces of `v`, `v/vt`, `v//vn` or
+/// `v/vt/vn` corners (negative numbers count back from the last element read so far),
+/// normals, texture coordinates and vertex colours (`v x y z r g b`, `vc`); OFF as
+/// `[ST][C][N]OFF` text or `OFF BINARY` with normals, colours and texture coordinates.
+/// Normals, colours and texture coordinates go into the mesh only when the options ask
+/// for them, and the options come back as OpenMesh's readers leave them. Faces go
+/// through OpenMesh's importer, so a face that the mesh cannot take gets fresh vertices
+/// as it would there.
+///
+/// Anything malformed (a missing or non-numeric value, an index of nothing, counts that
+/// the file cannot hold, a face of fewer than three corners) fails the whole read with a
+/// message that names the line; the mesh is then left as it was.
+class PreciseTextReader
+{
+public:
+  enum class Format { None, Obj, Off };
+
+  /// The format of `fileName` by its extension (".obj", ".off", any case).
+  static Format formatOf(const std::string& fileName);
+
+  /// Reads a file of one of the two formats and appends its mesh to `mesh`.
+  /// @param[in,out] options  in: what to take besides the geometry; out: what the file had.
+  /// @param[out]    error    the reason, when false is returned.
+  bool read(const std::string& fileName, GeMeshTemplate& mesh, OpenMesh::IO::Options& options);
+
+  /// The same on the bytes of a file already in memory.
+  bool read(std::string_view bytes, Format format, GeMeshTemplate& mesh, OpenMesh::IO::Options& options);
+
+  /// Why the last read failed.
+  const std::string& error() const { return error_; }
+
+private:
+  std::string error_;
+};
+
+} // namespace mtk
+} // namespace Orvanta
+
+#endif
