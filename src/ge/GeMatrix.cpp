@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -33,7 +34,11 @@ double* parallelCopy(const double* from, std::size_t count, int threads)
   std::vector<std::thread> helpers;
   for (std::size_t first = chunk; first < count; first += chunk) {
     const std::size_t last = std::min(count, first + chunk);
-    helpers.emplace_back([=] { std::copy(from + first, from + last, to + first); });
+    try {
+      helpers.emplace_back([=] { std::copy(from + first, from + last, to + first); });
+    } catch (const std::system_error&) {
+      std::copy(from + first, from + last, to + first); // no thread to be had: copy here
+    }
   }
   std::copy(from, from + std::min(chunk, count), to);
   for (std::thread& helper : helpers)
