@@ -8,6 +8,8 @@ set(BLA_VENDOR OpenBLAS)
 find_package(LAPACK REQUIRED)
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
+# Eigen: the sparse LU of the exploration's constrained Newton steps (header-only).
+find_package(Eigen3 3.3 REQUIRED NO_MODULE)
 
 # OpenMesh's exported targets carry no include directory of their own.
 foreach(t OpenMeshCore OpenMeshTools)

@@ -1,16 +1,52 @@
 #include "ge/GeMatrix.h"
 
+#include "ge/GeBlasThreads.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 extern "C" {
-// Fortran LAPACK entry points; the trailing length is the hidden length of TRANS.
-void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
-            double* b, const int* ldb, int* info);
+// Fortran LAPACK entry points; the trailing lengths are the hidden lengths of TRANS.
+void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
+void dgetrs_(const char* trans, const int* n, const int* nrhs, const double* a, const int* lda,
+             const int* ipiv, double* b, const int* ldb, int* info, std::size_t transLength);
 void dgels_(const char* trans, const int* m, const int* n, const int* nrhs, double* a,
             const int* lda, double* b, const int* ldb, double* work, const int* lwork,
             int* info, std::size_t transLength);
 }
+
+namespace {
+
+/// Below this many entries (8 MB) a copy is faster than starting threads.
+constexpr std::size_t parallelCopyEntries = std::size_t(1) << 20;
+
+/// A new[]-allocated copy of \p count entries, made by \p threads threads when
+/// it is large. The copy for a threaded factorisation is split as the
+/// factorisation is: copying (and touching the fresh pages) on one thread took
+/// an eighth of the time of an 8-thread LU of order 2000.
+double* parallelCopy(const double* from, std::size_t count, int threads)
+{
+  double* to = new double[count];
+  const std::size_t chunk = count < parallelCopyEntries ? count : (count + threads - 1) / threads;
+  std::vector<std::thread> helpers;
+  for (std::size_t first = chunk; first < count; first += chunk) {
+    const std::size_t last = std::min(count, first + chunk);
+    try {
+      helpers.emplace_back([=] { std::copy(from + first, from + last, to + first); });
+    } catch (const std::system_error&) {
+      std::copy(from + first, from + last, to + first); // no thread to be had: copy here
+    }
+  }
+  std::copy(from, from + std::min(chunk, count), to);
+  for (std::thread& helper : helpers)
+    helper.join();
+  return to;
+}
+
+} // namespace
 
 GeMatrix::GeMatrix() : rows(0), cols(0), data(nullptr) {}
 
@@ -160,11 +196,18 @@ GeVector GeMatrix::solve(const GeVector& b) const
   const int oneColumn = 1;
   int info = 0;
   double* rhs = nullptr;
+  const GeBlasThreads threads(std::min(m, n));
+  const char transpose = 'T';
   if (m == n) {
-    double* a = copyColMajor();
+    // The row-major copy is A^T to LAPACK: factor that (what DGESV does to A)
+    // and solve the transposed system, which is A x = b. A plain copy instead
+    // of a transposing one; as with DGESV, a singular factor leaves x = b.
+    double* a = parallelCopy(data, static_cast<std::size_t>(m) * n, threads.count());
     int* pivots = new int[m];
     rhs = b.copyData();
-    dgesv_(&n, &oneColumn, a, &m, pivots, rhs, &m, &info);
+    dgetrf_(&n, &n, a, &n, pivots, &info);
+    if (info == 0)
+      dgetrs_(&transpose, &n, &oneColumn, a, &n, pivots, rhs, &n, &info, 1);
     delete[] pivots;
     delete[] a;
   } else {
@@ -176,7 +219,6 @@ GeVector GeMatrix::solve(const GeVector& b) const
     std::copy(b.data, b.data + m, rhs);
     const int workSize = 2 * std::min(m, n);
     double* work = new double[workSize];
-    const char transpose = 'T';
     dgels_(&transpose, &n, &m, &oneColumn, a, &n, rhs, &ldb, work, &workSize, &info, 1);
     delete[] work;
     delete[] a;

@@ -61,8 +61,10 @@ public:
 
   /// Solves A x = b with LAPACK on copies of A and b.
   ///
-  /// Square A by LU (DGESV); more rows than columns in the least-squares
-  /// sense and fewer in the minimum-norm sense (DGELS). A LAPACK failure is
+  /// Square A by LU with partial pivoting (DGETRF and DGETRS, as DGESV); more
+  /// rows than columns in the least-squares sense and fewer in the
+  /// minimum-norm sense (DGELS). OpenBLAS gets as many threads as pay for the
+  /// order on this machine's idle cores (GeBlasThreads). A LAPACK failure is
   /// only logged: the result still has cols entries, so callers that must be
   /// sure check the residual. An empty matrix or a b whose size is not rows
   /// gives the empty vector.

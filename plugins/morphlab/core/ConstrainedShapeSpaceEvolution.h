@@ -1,6 +1,8 @@
 #ifndef MORPHLAB_CONSTRAINEDSHAPESPACEEVOLUTION_H
 #define MORPHLAB_CONSTRAINEDSHAPESPACEEVOLUTION_H
 
+#include "ConstrainedStepSolver.h"
+
 #include "ge/GeVector.h"
 
 #include <vector>
@@ -15,28 +17,24 @@ class PQMeshNeighborhood;
 /// tenth of its offset, keeps the planarity function of every constrained face
 /// unchanged to first order, and within these constraints minimises the
 /// quadratic model of third-order fairness plus orthogonality around the
-/// previous sample. The system is the dense KKT matrix
-/// \code
-///   [ 2H  Sᵀ  Rᵀ ] [ step ]   [ -c            ]
-///   [ S   0   0  ] [ λ    ] = [ 0.1 (xr - x0) ]
-///   [ R   0   0  ] [ μ    ]   [ 0             ]
-/// \endcode
-/// with S picking the coordinates of the displaced variables, R the planarity
-/// rows and the model c·step + stepᵀ H step. A solution whose residual is
-/// above 0.005 (or not a number) is replaced by that of the system with 1e-6
-/// added to the diagonal, which singular systems need.
+/// previous sample: ConstrainedStepSystem is the system, ConstrainedStepSolver
+/// solves it (sparse unless asked otherwise) with the residual test and the one
+/// regularised retry.
 class ConstrainedShapeSpaceEvolution
 {
 public:
+  using SolverMethod = ConstrainedStepSolver::Method;
+  using SparseRow = ConstrainedStepSystem::SparseRow;
+
   static constexpr int stepCount = 10;
-  /// Largest residual norm of a solution taken without regularising.
-  static constexpr double residualTolerance = 0.005;
-  static constexpr double regularisation = 1e-6;
+  static constexpr double residualTolerance = ConstrainedStepSolver::residualTolerance;
+  static constexpr double regularisation = ConstrainedStepSolver::regularisation;
 
   /// Clears the samples and adds one per step. A step without a finite
   /// solution stops the run (logged); the samples made until then stay.
+  /// @param[in] method  the solver of the steps' systems; the dense one is the reference
   /// @return the number of samples added
-  static int run(PQMeshNeighborhood& nb);
+  static int run(PQMeshNeighborhood& nb, SolverMethod method = SolverMethod::Sparse);
 
   /// The planarity rows of every face at sample \p s (-1: base mesh).
   /// @param[out] normalisedRows  each raw row scaled to unit length (a zero row stays zero)
@@ -46,12 +44,16 @@ public:
   static void buildPlanarityRows(const PQMeshNeighborhood& nb, int s, std::vector<GeVector>& normalisedRows,
                                  std::vector<GeVector>& rawRowsCopy, std::vector<GeVector>& rawRows,
                                  std::vector<int>& faceFlags);
+  /// The same raw rows and flags with only the entries of each row's corners;
+  /// the dense rows above are made from these.
+  static void buildPlanarityRows(const PQMeshNeighborhood& nb, int s, std::vector<SparseRow>& rows,
+                                 std::vector<int>& faceFlags);
 
   /// The step from sample \p k - 1 under the planarity rows \p rawRows.
   /// @return false, with \p step empty, when neither the system nor its
   ///         regularised form has a finite solution
   static bool constrainedStep(const PQMeshNeighborhood& nb, const std::vector<GeVector>& rawRows,
-                              GeVector& step, int k);
+                              GeVector& step, int k, SolverMethod method = SolverMethod::Sparse);
 };
 
 #endif

@@ -67,8 +67,12 @@ void Singularity_ImplicitFuncAbsFairness::gradient(const PQMeshNeighborhood& nb,
 void Singularity_ImplicitFuncAbsFairness::hessian(const PQMeshNeighborhood& nb, int sampleIndex,
                                                   GeMatrix& out) const
 {
-  const int n = nb.deformableCount();
-  out = GeMatrix(3 * n, 3 * n);
+  denseHessian(nb, sampleIndex, out);
+}
+
+void Singularity_ImplicitFuncAbsFairness::hessianEntries(const PQMeshNeighborhood& nb, int,
+                                                         std::vector<Entry>& out) const
+{
   for (const std::array<int, 3>& t : triples(nb)) {
     const int k[3] = {nb.variableOfVertex(t[0]), nb.variableOfVertex(t[1]), nb.variableOfVertex(t[2])};
     for (int i = 0; i < 3; ++i)

@@ -82,8 +82,12 @@ void Singularity_ImplicitFuncAbsThirdFairness::gradient(const PQMeshNeighborhood
 void Singularity_ImplicitFuncAbsThirdFairness::hessian(const PQMeshNeighborhood& nb, int sampleIndex,
                                                        GeMatrix& out) const
 {
-  const int n = nb.deformableCount();
-  out = GeMatrix(3 * n, 3 * n);
+  denseHessian(nb, sampleIndex, out);
+}
+
+void Singularity_ImplicitFuncAbsThirdFairness::hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex,
+                                                              std::vector<Entry>& out) const
+{
   for (const std::array<int, 4>& q : quadruples(nb)) {
     const double w = stretchWeight(nb, sampleIndex, q);
     int k[4];

@@ -19,6 +19,7 @@ public:
   void value(const PQMeshNeighborhood& nb, int sampleIndex, double* out) const override;
   void gradient(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& out) const override;
   void hessian(const PQMeshNeighborhood& nb, int sampleIndex, GeMatrix& out) const override;
+  void hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, std::vector<Entry>& out) const override;
 
   /// Stretch weight of a quadruple; 1 at the base mesh (-1). Pairs of zero
   /// length in the sample are left out; with none left, 1.

@@ -41,14 +41,19 @@ void Singularity_ImplicitFuncOrthogonality::gradient(const PQMeshNeighborhood& n
 void Singularity_ImplicitFuncOrthogonality::hessian(const PQMeshNeighborhood& nb, int sampleIndex,
                                                     GeMatrix& out) const
 {
+  denseHessian(nb, sampleIndex, out);
+}
+
+void Singularity_ImplicitFuncOrthogonality::hessianEntries(const PQMeshNeighborhood& nb, int,
+                                                           std::vector<Entry>& out) const
+{
   const int n = nb.deformableCount();
-  out = GeMatrix(3 * n, 3 * n);
   for (int k = 0; k < n; ++k) {
     const Ge3D normal = baseNormal(nb, k);
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) {
         const double identity = r == c ? normal.sqrnorm() : 0.0;
-        out.data[(3 * k + r) * out.cols + 3 * k + c] = 2.0 * (identity - normal[r] * normal[c]);
+        out.emplace_back(3 * k + r, 3 * k + c, 2.0 * (identity - normal[r] * normal[c]));
       }
   }
 }

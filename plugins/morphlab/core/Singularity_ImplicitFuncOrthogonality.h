@@ -16,6 +16,8 @@ public:
   void value(const PQMeshNeighborhood& nb, int sampleIndex, double* out) const override;
   void gradient(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& out) const override;
   void hessian(const PQMeshNeighborhood& nb, int sampleIndex, GeMatrix& out) const override;
+  /// The 3 by 3 blocks of 2 P, all nine entries of each.
+  void hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, std::vector<Entry>& out) const override;
 };
 
 #endif

@@ -61,6 +61,24 @@ bool Singularity_ImplicitFuncPlanarity::hasDeformableCorner(const PQMeshNeighbor
 int Singularity_ImplicitFuncPlanarity::constraintRow(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& row,
                                                      int face)
 {
+  SparseRow entries;
+  if (!constraintRow(nb, sampleIndex, entries, face))
+    return 0;
+  row = denseRow(entries);
+  return 1;
+}
+
+GeVector Singularity_ImplicitFuncPlanarity::denseRow(const SparseRow& row)
+{
+  GeVector dense(static_cast<int>(row.size()));
+  for (SparseRow::InnerIterator it(row); it; ++it)
+    dense.data[it.index()] = it.value();
+  return dense;
+}
+
+int Singularity_ImplicitFuncPlanarity::constraintRow(const PQMeshNeighborhood& nb, int sampleIndex, SparseRow& row,
+                                                     int face)
+{
   const std::vector<int> corners = cornersOf(nb, face);
   if (corners.size() != 4 || !hasDeformableCorner(nb, face))
     return 0;
@@ -68,11 +86,15 @@ int Singularity_ImplicitFuncPlanarity::constraintRow(const PQMeshNeighborhood& n
   // A zero row would make the Newton system singular: a degenerate quad gives no constraint.
   if (quad.degenerate())
     return 0;
-  row = GeVector(3 * nb.deformableCount());
+  row.resize(3 * nb.deformableCount());
+  row.setZero();
   for (int i = 0; i < 4; ++i) {
     const int k = nb.variableOfVertex(corners[i]);
-    if (k >= 0)
-      addToVariable(row, k, quad.cornerGradient(i) / quad.normalLength);
+    if (k < 0)
+      continue;
+    const Ge3D entry = quad.cornerGradient(i) / quad.normalLength;
+    for (int c = 0; c < 3; ++c)
+      row.coeffRef(3 * k + c) += entry[c];
   }
   return 1;
 }

@@ -13,6 +13,9 @@
 class Singularity_ImplicitFuncPlanarity : public Singularity_ImplicitFunc
 {
 public:
+  /// A constraint row with its at most twelve entries.
+  using SparseRow = Eigen::SparseVector<double>;
+
   void value(const PQMeshNeighborhood& nb, int sampleIndex, double* out) const override;
   void gradient(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& out) const override;
   void hessian(const PQMeshNeighborhood& nb, int sampleIndex, GeMatrix& out) const override;
@@ -23,6 +26,11 @@ public:
   /// gradient of phi with |nf| held constant (gi / |nf| for each deformable
   /// corner i) and the result is 1. Otherwise 0 and \p row untouched.
   static int constraintRow(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& row, int face);
+  /// constraintRow() with \p row of 3n entries keeping only those of the
+  /// deformable corners; the dense row is made from it.
+  static int constraintRow(const PQMeshNeighborhood& nb, int sampleIndex, SparseRow& row, int face);
+  /// The dense form of a sparse row.
+  static GeVector denseRow(const SparseRow& row);
   /// Largest |phi| over the faces of type 1; 0 when one of them is not a quad,
   /// -1 when there is none.
   static double maxPlanarityError(const PQMeshNeighborhood& nb, int sampleIndex);

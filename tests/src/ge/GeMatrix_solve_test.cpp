@@ -1,9 +1,11 @@
+#include "ge/GeBlasThreads.h"
 #include "ge/GeMatrix.h"
 
 #include "FdCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,10 @@ TEST(GeMatrixSolve, Table)
   const SolveCase cases[] = {
     {"square", 3, 3, {4, -2, 1, -2, 4, -2, 1, -2, 4}, {11, -16, 17}, Expect::Exact, 3, ""},
     {"square needing a row swap", 2, 2, {0, 1, 1, 0}, {2, 3}, Expect::Exact, 2, ""},
+    // A mixed-up A and A^T solves the symmetric cases but not these.
+    {"square, not symmetric", 3, 3, {2, 1, 0, 0, 3, 1, 1, 0, 4}, {3, 5, 9}, Expect::Exact, 3, ""},
+    {"square, not symmetric, needing row swaps", 3, 3, {0, 2, 1, 1, 0, 0, 3, 1, 5}, {1, 2, 3}, Expect::Exact, 3,
+     ""},
     {"3x2 least squares", 3, 2, {1, 1, 1, 2, 1, 3}, {1, 2, 2}, Expect::LeastSquares, 2, ""},
     {"2x3 minimum norm", 2, 3, {1, 2, 3, 0, 1, -1}, {4, 1}, Expect::MinimumNorm, 3, warning},
     {"singular", 2, 2, {1, 2, 2, 4}, {1, 2}, Expect::AnyValues, 2,
@@ -116,6 +122,26 @@ TEST(GeMatrixSolve, Table)
       break;
     }
   }
+}
+
+TEST(GeMatrixSolve, LargeSystemOnSeveralThreads)
+{
+  // Large enough for OpenBLAS to be given threads on an idle machine, and for
+  // the copy it factors to be made by as many.
+  const int n = 1100;
+  ASSERT_GT(n, GeBlasThreads::minimumThreadedOrder);
+  GeMatrix a(n, n);
+  GeVector b(n);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j)
+      a.data[i * n + j] = std::sin(0.37 * i + 1.3 * j * j) + (i == j ? n : 0.0) + (j == i + 1 ? 7.0 : 0.0);
+    b.data[i] = std::cos(0.1 * i);
+  }
+  FdCapture err(2);
+  const GeVector x = a.solve(b);
+  EXPECT_EQ(err.text(), "");
+  ASSERT_EQ(x.size, n);
+  EXPECT_LT((a * x - b).norm(), 1e-12 * b.norm());
 }
 
 TEST(GeMatrixSolve, LeavesMatrixAndRightHandSideUnchanged)

@@ -1,0 +1,219 @@
+// Times one evolve of a local deformation of 8, 12 and 15 rings on a curved
+// quad grid with the sparse and the dense step solver (time, peak memory, the
+// largest difference of their samples), then GeMatrix::solve against a bare
+// dgesv_ on the same matrices of order 500, 1000 and 2000.
+#include "ConstrainedShapeSpaceEvolution.h"
+#include "PQMeshNeighborhood.h"
+#include "PQMeshTools.h"
+
+#include "ge/GeBlasThreads.h"
+#include "ge/GeMatrix.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <time.h>
+#include <vector>
+
+extern "C" {
+void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b, const int* ldb,
+            int* info);
+void openblas_set_num_threads(int count);
+int openblas_get_num_threads();
+}
+
+namespace {
+
+using SolverMethod = ConstrainedShapeSpaceEvolution::SolverMethod;
+
+double secondsOf(const std::function<void()>& run)
+{
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double medianSecondsOf(int runs, const std::function<void()>& run)
+{
+  std::vector<double> seconds;
+  for (int i = 0; i < runs; ++i)
+    seconds.push_back(secondsOf(run));
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[seconds.size() / 2];
+}
+
+// Processor time of this thread: on a busy machine the clock also counts the
+// time the run waited for a core.
+double threadSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + 1e-9 * now.tv_nsec;
+}
+
+// A field of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMegabytes(const char* field)
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.compare(0, prefix.size(), prefix) == 0)
+      return std::atof(line.c_str() + prefix.size()) / 1024.0;
+  return 0.0;
+}
+
+// Peak resident memory that \p run adds to what the process holds before it.
+double peakMegabytesOf(const std::function<void()>& run)
+{
+  std::ofstream("/proc/self/clear_refs") << "5"; // restarts the high-water mark
+  const double before = statusMegabytes("VmRSS");
+  run();
+  return statusMegabytes("VmHWM") - before;
+}
+
+// What the local deformation command hands the evolution: the faces within
+// \p rings rings around the centre of a curved quad grid, typed by their stars,
+// and a reference mesh whose centre vertex was dragged along its normal.
+std::unique_ptr<PQMeshNeighborhood> localDeformation(int rings)
+{
+  const int cells = 2 * rings + 8;
+  auto* mesh = new GeMeshTemplate;
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i)
+      mesh->add_vertex(Ge3D(i, j, 0.3 * std::sin(0.25 * i) * std::cos(0.2 * j) + 0.01 * i * j));
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const int v = j * (cells + 1) + i;
+      mesh->add_face(OpenMesh::VertexHandle(v), OpenMesh::VertexHandle(v + 1), OpenMesh::VertexHandle(v + cells + 2),
+                     OpenMesh::VertexHandle(v + cells + 1));
+    }
+  mesh->update_normals();
+
+  const int centre = (cells / 2) * (cells + 1) + cells / 2;
+  std::vector<int> faces, deformable;
+  PQMeshTools(mesh).facesWithinRings(centre, rings, faces);
+  auto nb = std::make_unique<PQMeshNeighborhood>();
+  auto* reference = new GeMeshTemplate(*mesh);
+  const OpenMesh::VertexHandle dragged(centre);
+  reference->set_point(dragged, reference->point(dragged) + 0.5 * mesh->normal(dragged));
+  nb->buildFromFaces(mesh, faces);
+  nb->classifyVertices(deformable);
+  nb->referenceMesh = reference;
+  return nb;
+}
+
+// Largest |a - b| / |b| over the samples of two runs.
+double largestRelativeDifference(const std::vector<std::vector<Ge3D>>& a, const std::vector<std::vector<Ge3D>>& b)
+{
+  if (a.size() != b.size())
+    return HUGE_VAL;
+  double largest = 0.0;
+  for (size_t s = 0; s < a.size(); ++s) {
+    double difference = 0.0, size = 0.0;
+    for (size_t k = 0; k < a[s].size(); ++k) {
+      difference += (a[s][k] - b[s][k]).sqrnorm();
+      size += b[s][k].sqrnorm();
+    }
+    largest = std::max(largest, std::sqrt(difference / size));
+  }
+  return largest;
+}
+
+void benchEvolution()
+{
+  std::printf("One evolve (ten steps) of a local deformation on a curved quad grid\n");
+  std::printf("%5s %10s %9s %9s %10s %9s %9s %12s %10s\n", "rings", "variables", "sparse s", "(cpu s)", "sparse MB",
+              "dense s", "dense MB", "dense/sparse", "rel. diff");
+  for (int rings : {8, 12, 15}) {
+    const std::unique_ptr<PQMeshNeighborhood> nb = localDeformation(rings);
+    const auto evolve = [&](SolverMethod method) { return [&nb, method] { ConstrainedShapeSpaceEvolution::run(*nb, method); }; };
+    const double sparseMegabytes = peakMegabytesOf(evolve(SolverMethod::Sparse));
+    const double cpuBefore = threadSeconds();
+    const double sparseSeconds = medianSecondsOf(3, evolve(SolverMethod::Sparse));
+    const double sparseCpuSeconds = (threadSeconds() - cpuBefore) / 3.0;
+    const std::vector<std::vector<Ge3D>> sparseSamples = nb->samples;
+    // The dense run is long: one run gives both figures.
+    double denseSeconds = 0.0;
+    const double denseMegabytes = peakMegabytesOf([&] { denseSeconds = secondsOf(evolve(SolverMethod::Dense)); });
+    std::printf("%5d %10d %9.3f %9.3f %10.1f %9.3f %9.1f %12.1f %10.2g\n", rings, nb->deformableCount(), sparseSeconds,
+                sparseCpuSeconds, sparseMegabytes, denseSeconds, denseMegabytes, denseSeconds / sparseSeconds,
+                largestRelativeDifference(sparseSamples, nb->samples));
+  }
+}
+
+void benchSolver()
+{
+  std::printf("\nGeMatrix::solve against a bare dgesv_ on the same matrix (median of 5)\n");
+  std::printf("%6s %8s %10s %10s %7s %14s %14s\n", "order", "threads", "solve s", "dgesv_ s", "ratio",
+              "dgesv_ all s", "dgesv_ 1 th. s");
+  std::mt19937 random(20240611);
+  std::uniform_real_distribution<double> entry(-1.0, 1.0);
+  const int startupThreads = openblas_get_num_threads();
+  for (int n : {500, 1000, 2000}) {
+    GeMatrix a(n, n);
+    GeVector b(n);
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j)
+        a.data[i * n + j] = entry(random) + (i == j ? n : 0.0); // well conditioned
+      b.data[i] = entry(random);
+    }
+    double* columnMajor = a.copyColMajor();
+    std::vector<double> work(static_cast<size_t>(n) * n), rhs(n);
+    std::vector<int> pivots(n);
+    const int one = 1;
+    int info = 0;
+    // The bare call's own copies are made outside the clock.
+    const auto bareSeconds = [&](int runs) {
+      std::vector<double> seconds;
+      for (int r = 0; r < runs; ++r) {
+        std::memcpy(work.data(), columnMajor, work.size() * sizeof(double));
+        std::copy(b.data, b.data + n, rhs.begin());
+        seconds.push_back(secondsOf([&] { dgesv_(&n, &one, work.data(), &n, pivots.data(), rhs.data(), &n, &info); }));
+      }
+      std::sort(seconds.begin(), seconds.end());
+      return seconds[seconds.size() / 2];
+    };
+
+    GeVector x;
+    x = a.solve(b); // OpenBLAS starts its threads on the first call
+    const double solveSeconds = medianSecondsOf(5, [&] { x = a.solve(b); });
+    int threads = 0;
+    double sameThreadsSeconds = 0.0;
+    {
+      const GeBlasThreads scope(n);
+      threads = scope.count();
+      sameThreadsSeconds = bareSeconds(5);
+    }
+    const double difference = std::fabs(rhs[n / 2] - x.data[n / 2]);
+    openblas_set_num_threads(startupThreads);
+    const double allThreadsSeconds = bareSeconds(5);
+    openblas_set_num_threads(1);
+    const double oneThreadSeconds = bareSeconds(5);
+    openblas_set_num_threads(startupThreads);
+    std::printf("%6d %8d %10.4f %10.4f %7.2f %14.4f %14.4f%s\n", n, threads, solveSeconds, sameThreadsSeconds,
+                solveSeconds / sameThreadsSeconds, allThreadsSeconds, oneThreadSeconds,
+                difference > 1e-12 ? "  (solutions differ)" : "");
+    delete[] columnMajor;
+  }
+  double load = 0.0;
+  getloadavg(&load, 1);
+  std::printf("load average %.2f, OpenBLAS threads at start %d\n", load, startupThreads);
+}
+
+} // namespace
+
+int main()
+{
+  benchEvolution();
+  benchSolver();
+  return 0;
+}

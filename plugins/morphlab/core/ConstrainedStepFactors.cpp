@@ -1,0 +1,175 @@
+#include "ConstrainedStepFactors.h"
+
+#include <Eigen/OrderingMethods>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// Relative size of the quasi-definite shift: refinement removes it in two
+/// steps, and it still keeps the factors of dependent constraints apart.
+constexpr double quasiDefiniteShift = 1e-12;
+/// A variable's pivot within this factor of the shift shows the variables'
+/// block singular where no constraint has fixed it: the shift, not K, would
+/// pick the solution, which must then be the LU's. (A constraint's pivot is
+/// the shift itself when it is eliminated before its corners.)
+constexpr double smallPivot = 1e3;
+/// Largest number of refinement steps; each must at least halve the residual.
+constexpr int refinementSteps = 8;
+/// Residuals are measured relative to |K|max |x| + |b|. Refinement stops below
+/// the first bound, where an LU's residual is too; a solution is taken below
+/// the second, the residual of a backward-stable solve.
+constexpr double refinedResidual = 1e-17;
+constexpr double backwardStableResidual = 1e-13;
+
+} // namespace
+
+ConstrainedStepFactors::Outcome ConstrainedStepFactors::solve(const ConstrainedStepSystem& system, double shift,
+                                                              GeVector& z)
+{
+  prepare(system);
+  double* values = matrix_.valuePtr();
+  std::fill(values, values + matrix_.nonZeros(), 0.0);
+  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  for (size_t e = 0; e < entries.size(); ++e)
+    values[slot_[e]] += entries[e].value();
+  for (int p = 0; p < matrix_.cols(); ++p)
+    values[diagonalSlot_[p]] += shift;
+
+  for (int i = 0; i < system.size(); ++i)
+    b_[position_[i]] = system.rhs().data[i];
+
+  Outcome outcome = Outcome::Symmetric;
+  if (!solveSymmetric()) {
+    if (!lowerUpperAnalysed_)
+      lu_.analyzePattern(matrix_);
+    lowerUpperAnalysed_ = true;
+    lu_.factorize(matrix_);
+    if (lu_.info() != Eigen::Success) {
+      z = GeVector();
+      return Outcome::Singular;
+    }
+    x_ = lu_.solve(b_);
+    outcome = Outcome::LU;
+  }
+  z = GeVector(system.size());
+  for (int i = 0; i < z.size; ++i)
+    z.data[i] = x_[position_[i]];
+  return outcome;
+}
+
+void ConstrainedStepFactors::prepare(const ConstrainedStepSystem& system)
+{
+  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  const bool samePattern = pattern_.size() == entries.size() &&
+                           std::equal(entries.begin(), entries.end(), pattern_.begin(), [](const auto& e, const auto& p) {
+                             return e.row() == p.first && e.col() == p.second;
+                           });
+  if (samePattern)
+    return;
+  pattern_.clear();
+  for (const ConstrainedStepSystem::Entry& e : entries)
+    pattern_.emplace_back(e.row(), e.col());
+  orderByBlocks(system);
+
+  // The matrix in that order, and where each entry and each diagonal entry sits
+  // among its values: later steps only write values.
+  const int size = system.size();
+  std::vector<Eigen::Triplet<double>> ordered;
+  ordered.reserve(entries.size());
+  for (const std::pair<int, int>& p : pattern_)
+    ordered.emplace_back(position_[p.first], position_[p.second], 0.0);
+  matrix_.resize(size, size);
+  matrix_.setFromTriplets(ordered.begin(), ordered.end());
+  const auto slotOf = [this](int row, int col) {
+    const int* first = matrix_.innerIndexPtr() + matrix_.outerIndexPtr()[col];
+    const int* last = matrix_.innerIndexPtr() + matrix_.outerIndexPtr()[col + 1];
+    return static_cast<int>(std::lower_bound(first, last, row) - matrix_.innerIndexPtr());
+  };
+  slot_.clear();
+  for (const Eigen::Triplet<double>& t : ordered)
+    slot_.push_back(slotOf(t.row(), t.col()));
+  diagonalSlot_.clear();
+  for (int p = 0; p < size; ++p)
+    diagonalSlot_.push_back(slotOf(p, p));
+  quasiDefiniteSign_.assign(size, 0.0);
+  for (int i = 0; i < size; ++i)
+    quasiDefiniteSign_[position_[i]] = i < system.variableCount() ? 1.0 : -1.0;
+
+  quasiDefinite_ = matrix_;
+  b_.resize(size);
+  symmetricAnalysed_ = false;
+  lowerUpperAnalysed_ = false;
+}
+
+void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system)
+{
+  const int variables = system.variableCount();
+  const int vertexBlocks = variables / 3;
+  const int blocks = vertexBlocks + system.size() - variables;
+  const auto blockOf = [&](int i) { return i < variables ? i / 3 : vertexBlocks + i - variables; };
+
+  std::vector<Eigen::Triplet<double>> links;
+  links.reserve(pattern_.size());
+  for (const std::pair<int, int>& p : pattern_)
+    links.emplace_back(blockOf(p.first), blockOf(p.second), 1.0);
+  SparseMatrix graph(blocks, blocks);
+  graph.setFromTriplets(links.begin(), links.end());
+  Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> eliminationOrder;
+  Eigen::AMDOrdering<int>()(graph, eliminationOrder);
+
+  // The block eliminated p-th takes the next places, three for a vertex.
+  position_.assign(system.size(), 0);
+  int place = 0;
+  for (int p = 0; p < blocks; ++p) {
+    const int block = eliminationOrder.indices()[p];
+    if (block < vertexBlocks)
+      for (int c = 0; c < 3; ++c)
+        position_[3 * block + c] = place++;
+    else
+      position_[variables + block - vertexBlocks] = place++;
+  }
+}
+
+bool ConstrainedStepFactors::solveSymmetric()
+{
+  const double largest = matrix_.coeffs().cwiseAbs().maxCoeff();
+  const double shift = quasiDefiniteShift * largest;
+  quasiDefinite_.coeffs() = matrix_.coeffs();
+  double* values = quasiDefinite_.valuePtr();
+  for (int p = 0; p < quasiDefinite_.cols(); ++p)
+    values[diagonalSlot_[p]] += shift * quasiDefiniteSign_[p];
+  if (!symmetricAnalysed_)
+    ldlt_.analyzePattern(quasiDefinite_);
+  symmetricAnalysed_ = true;
+  ldlt_.factorize(quasiDefinite_);
+  if (ldlt_.info() != Eigen::Success)
+    return false;
+  const Eigen::VectorXd& pivots = ldlt_.vectorD();
+  for (int p = 0; p < pivots.size(); ++p)
+    if (quasiDefiniteSign_[p] > 0.0 && !(std::fabs(pivots[p]) > smallPivot * shift))
+      return false;
+
+  // Refine as far as an LU's residual would go: K may be ill-conditioned, and
+  // the solution must still agree with the LU's.
+  x_ = ldlt_.solve(b_);
+  residual_ = b_ - matrix_ * x_;
+  const auto scale = [&] { return largest * x_.norm() + b_.norm(); };
+  double residualNorm = residual_.norm();
+  for (int step = 0; step < refinementSteps && residualNorm > refinedResidual * scale(); ++step) {
+    candidate_ = x_ + ldlt_.solve(residual_);
+    correction_ = b_ - matrix_ * candidate_;
+    const double candidateNorm = correction_.norm();
+    if (!(candidateNorm < 0.5 * residualNorm)) {
+      if (candidateNorm < residualNorm)
+        x_.swap(candidate_);
+      residualNorm = std::min(residualNorm, candidateNorm);
+      break;
+    }
+    x_.swap(candidate_);
+    residual_.swap(correction_);
+    residualNorm = candidateNorm;
+  }
+  return residualNorm <= backwardStableResidual * scale();
+}

@@ -1,0 +1,71 @@
+#ifndef MORPHLAB_CONSTRAINEDSTEPFACTORS_H
+#define MORPHLAB_CONSTRAINEDSTEPFACTORS_H
+
+#include "ConstrainedStepSystem.h"
+
+#include "ge/GeVector.h"
+
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseLU>
+
+#include <utility>
+#include <vector>
+
+/// ConstrainedStepFactors solves the step systems of one evolution run with
+/// sparse factorisations, giving the solution an LU with partial pivoting
+/// would give.
+///
+/// K is a saddle point matrix [2H Aᵀ; A 0] with 2H positive semi-definite.
+/// Moving its diagonal by +δ on the variables and -δ on the constraints
+/// (δ = 1e-12 times its largest entry) makes it quasi-definite, and the LDLᵀ
+/// factorisation of a quasi-definite matrix is stable in any order, without
+/// pivoting (Vanderbei 1995; Gill, Saunders and Shinnerl 1996). Iterative
+/// refinement against K removes the shift. Where it cannot, or where a
+/// variable's pivot as small as the shift shows K singular or nearly so (the
+/// shift would then pick one of many solutions), a sparse LU with partial
+/// pivoting solves K itself.
+///
+/// Both factorisations work in one fill-reducing order: the approximate minimum
+/// degree order of the graph whose nodes are the vertices (three coordinates
+/// each) and the constraints, which fills less than ordering the coordinates
+/// one by one. Order and symbolic analyses are made once and kept while the
+/// system's sparsity pattern stays the same, as it does from step to step.
+class ConstrainedStepFactors
+{
+public:
+  enum class Outcome {
+    Symmetric, ///< solved by the refined LDLᵀ
+    LU,        ///< solved by the sparse LU
+    Singular   ///< the LU found the matrix exactly singular; no solution
+  };
+
+  /// Solves (K + \p shift I) z = b of \p system; Singular leaves \p z empty.
+  Outcome solve(const ConstrainedStepSystem& system, double shift, GeVector& z);
+
+private:
+  using SparseMatrix = Eigen::SparseMatrix<double>;
+
+  /// The order and the analyses, unless the system's pattern is that of the last.
+  void prepare(const ConstrainedStepSystem& system);
+  /// position_ from the minimum degree order of the vertex and constraint graph.
+  void orderByBlocks(const ConstrainedStepSystem& system);
+  /// The refined LDLᵀ solution of matrix_ x = b_ in x_; true when its residual
+  /// is that of a backward-stable solve.
+  bool solveSymmetric();
+
+  std::vector<std::pair<int, int>> pattern_; ///< (row, column) of the entries ordered for
+  std::vector<int> position_;                ///< place of every system index in the order
+  std::vector<int> slot_;                    ///< per entry, its place among matrix_'s values
+  std::vector<int> diagonalSlot_;            ///< per place, its diagonal entry among the values
+  std::vector<double> quasiDefiniteSign_;    ///< +1 or -1 per place
+  bool symmetricAnalysed_ = false;
+  bool lowerUpperAnalysed_ = false;
+
+  SparseMatrix matrix_;        ///< K + shift I in the order
+  SparseMatrix quasiDefinite_; ///< matrix_ with the quasi-definite shift
+  Eigen::VectorXd b_, x_, residual_, candidate_, correction_;
+  Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> ldlt_;
+  Eigen::SparseLU<SparseMatrix, Eigen::COLAMDOrdering<int>> lu_;
+};
+
+#endif

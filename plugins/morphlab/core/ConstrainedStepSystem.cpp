@@ -1,0 +1,91 @@
+#include "ConstrainedStepSystem.h"
+
+#include "PQMeshNeighborhood.h"
+#include "Singularity_ImplicitFuncAbsThirdFairness.h"
+#include "Singularity_ImplicitFuncOrthogonality.h"
+
+#include <cmath>
+
+void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::vector<SparseRow>& rows, int k)
+{
+  const int s = k - 1;
+  const int N = 3 * nb.deformableCount();
+  variableCount_ = N;
+
+  std::vector<int> moved;
+  nb.getMovedVariables(moved);
+  GeVector xs, x0, xr;
+  nb.getVariables(s, xs);
+  nb.getVariables(-1, x0);
+  nb.getReferenceVariables(xr);
+
+  const int pinRows = 3 * static_cast<int>(moved.size());
+  const int T = N + pinRows + static_cast<int>(rows.size());
+  entries_.clear();
+  rhs_ = GeVector(T);
+  if (T == 0)
+    return;
+  for (int i = 0; i < T; ++i)
+    entries_.emplace_back(i, i, 0.0);
+
+  // The quadratic model c·step + stepᵀ H step of fairness plus orthogonality;
+  // K's upper left block is 2H = HF + HO.
+  Singularity_ImplicitFuncAbsThirdFairness fairness;
+  GeVector c;
+  fairness.gradient(nb, s, c);
+  fairness.hessianEntries(nb, s, entries_);
+  termEntries_.clear();
+  Singularity_ImplicitFuncOrthogonality().hessianEntries(nb, s, termEntries_);
+  entries_.insert(entries_.end(), termEntries_.begin(), termEntries_.end());
+  // The term's own gradient is zero by design; the step needs the true one, HO (xs - x0).
+  GeVector orthogonalityGradient(N);
+  for (const Entry& e : termEntries_)
+    orthogonalityGradient.data[e.row()] += e.value() * (xs.data[e.col()] - x0.data[e.col()]);
+  for (int i = 0; i < N; ++i)
+    rhs_.data[i] = -(c.data[i] + orthogonalityGradient.data[i]);
+
+  for (size_t m = 0; m < moved.size(); ++m)
+    for (int t = 0; t < 3; ++t) {
+      const int pin = N + 3 * static_cast<int>(m) + t;
+      const int variable = 3 * moved[m] + t;
+      entries_.emplace_back(pin, variable, 1.0);
+      entries_.emplace_back(variable, pin, 1.0);
+      rhs_.data[pin] = 0.1 * (xr.data[variable] - x0.data[variable]);
+    }
+
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const int row = N + pinRows + static_cast<int>(r);
+    for (SparseRow::InnerIterator it(rows[r]); it; ++it) {
+      if (it.index() >= N)
+        break;
+      entries_.emplace_back(row, static_cast<int>(it.index()), it.value());
+      entries_.emplace_back(static_cast<int>(it.index()), row, it.value());
+    }
+  }
+}
+
+void ConstrainedStepSystem::toDense(GeMatrix& out, double diagonalShift) const
+{
+  const int T = size();
+  out = GeMatrix(T, T);
+  for (const Entry& e : entries_)
+    out.data[static_cast<std::size_t>(e.row()) * T + e.col()] += e.value();
+  for (int i = 0; i < T; ++i)
+    out.data[static_cast<std::size_t>(i) * T + i] += diagonalShift;
+}
+
+double ConstrainedStepSystem::residualNorm(const GeVector& z) const
+{
+  if (z.size != size())
+    return HUGE_VAL;
+  GeVector residual = rhs_.scaled(-1.0);
+  for (const Entry& e : entries_)
+    residual.data[e.row()] += e.value() * z.data[e.col()];
+  return residual.norm();
+}
+
+void ConstrainedStepSystem::toSparse(Eigen::SparseMatrix<double>& out) const
+{
+  out.resize(size(), size());
+  out.setFromTriplets(entries_.begin(), entries_.end());
+}

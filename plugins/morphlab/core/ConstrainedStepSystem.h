@@ -1,0 +1,62 @@
+#ifndef MORPHLAB_CONSTRAINEDSTEPSYSTEM_H
+#define MORPHLAB_CONSTRAINEDSTEPSYSTEM_H
+
+#include "Singularity_ImplicitFuncPlanarity.h"
+
+#include "ge/GeMatrix.h"
+#include "ge/GeVector.h"
+
+#include <Eigen/SparseCore>
+
+#include <vector>
+
+class PQMeshNeighborhood;
+
+/// ConstrainedStepSystem is the linear system K z = b of one constrained
+/// Newton step of the evolution, kept as a list of entries so that one
+/// assembly serves both the sparse and the dense solver.
+///
+/// With N = 3 deformableCount(), M the moved variables and R the planarity rows:
+/// \code
+///   K = [ HF + HO  Sᵀ  Rᵀ ]      b = [ -(gF + HO (xs - x0))          ]
+///       [ S        0   0  ]          [ 0.1 (xr - x0) of the moved     ]
+///       [ R        0   0  ]          [ 0                              ]
+/// \endcode
+/// HF and gF are the third-order fairness Hessian and gradient at sample s, HO
+/// the orthogonality Hessian and S picks the three coordinates of each moved
+/// variable. The entries list every diagonal entry (zero where K has none), so
+/// regularising the diagonal keeps the sparsity pattern.
+///
+/// An object is meant to live for a run: its buffers keep their capacity from
+/// one step to the next.
+class ConstrainedStepSystem
+{
+public:
+  using Entry = Eigen::Triplet<double>;
+  using SparseRow = Singularity_ImplicitFuncPlanarity::SparseRow;
+
+  /// Assembles the system of the step from sample \p k - 1 under \p rows.
+  void assemble(const PQMeshNeighborhood& nb, const std::vector<SparseRow>& rows, int k);
+
+  /// N, the number of step entries at the head of z.
+  int variableCount() const { return variableCount_; }
+  /// T, the order of K.
+  int size() const { return rhs_.size; }
+  const std::vector<Entry>& entries() const { return entries_; }
+  const GeVector& rhs() const { return rhs_; }
+
+  /// \p out becomes K, with \p diagonalShift added to every diagonal entry.
+  void toDense(GeMatrix& out, double diagonalShift = 0.0) const;
+  /// \p out becomes K in compressed column storage.
+  void toSparse(Eigen::SparseMatrix<double>& out) const;
+  /// |K z - b|; infinite for a \p z of another size.
+  double residualNorm(const GeVector& z) const;
+
+private:
+  std::vector<Entry> entries_;
+  std::vector<Entry> termEntries_;
+  GeVector rhs_;
+  int variableCount_ = 0;
+};
+
+#endif

@@ -1,0 +1,294 @@
+#include "ConstrainedShapeSpaceEvolution.h"
+#include "ConstrainedStepSolver.h"
+#include "ConstrainedStepSystem.h"
+#include "PQMeshNeighborhood.h"
+#include "PQMeshTools.h"
+#include "VertexStar.h"
+
+#include "FdCapture.h"
+#include "MeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using NeighborhoodPtr = std::unique_ptr<PQMeshNeighborhood>;
+using Method = ConstrainedStepSolver::Method;
+using SparseRow = ConstrainedStepSystem::SparseRow;
+
+// A gently curved height over the plane, so that no quad is a parallelogram.
+Ge3D lifted(double x, double y)
+{
+  return Ge3D(x, y, 0.06 * x * x - 0.04 * y * y + 0.03 * x * y + 0.2 * std::sin(0.7 * x));
+}
+
+// The neighbourhood typed by its stars, with \p vertex of the reference mesh
+// moved along its normal by \p height.
+NeighborhoodPtr withDisplacedVertex(GeMeshTemplate* mesh, const std::vector<int>& faces, int vertex, double height)
+{
+  auto nb = std::make_unique<PQMeshNeighborhood>();
+  nb->referenceMesh = new GeMeshTemplate(*mesh);
+  const OpenMesh::VertexHandle vh(vertex);
+  nb->referenceMesh->set_point(vh, mesh->point(vh) + height * mesh->normal(vh));
+  nb->buildFromFaces(mesh, faces);
+  std::vector<int> deformable;
+  nb->classifyVertices(deformable);
+  return nb;
+}
+
+// What the local deformation hands the evolution: the faces within three rings
+// of the centre of a curved 10 by 10 grid, its centre dragged along the normal.
+NeighborhoodPtr curvedGrid()
+{
+  GeMeshTemplate* mesh = makeGrid(10, 10, [](int i, int j) { return lifted(i, j); });
+  const int centre = 5 * 11 + 5;
+  std::vector<int> faces;
+  PQMeshTools(mesh).facesWithinRings(centre, 3, faces);
+  return withDisplacedVertex(mesh, faces, centre, 0.4);
+}
+
+// Every polygon split into quads at its centre and edge midpoints: the centre
+// of a triangle gets three neighbours, a vertex where five polygons meet five.
+GeMeshTemplate* splitIntoQuads(const std::vector<Ge3D>& points, const std::vector<std::vector<int>>& polygons)
+{
+  std::vector<Ge3D> out = points;
+  std::map<std::pair<int, int>, int> midpoints;
+  const auto midpoint = [&](int a, int b) {
+    const std::pair<int, int> key = std::minmax(a, b);
+    const auto found = midpoints.find(key);
+    if (found != midpoints.end())
+      return found->second;
+    out.push_back((points[a] + points[b]) / 2.0);
+    return midpoints[key] = static_cast<int>(out.size()) - 1;
+  };
+  std::vector<std::vector<int>> quads;
+  for (const std::vector<int>& polygon : polygons) {
+    Ge3D centre;
+    for (int v : polygon)
+      centre += points[v] / static_cast<double>(polygon.size());
+    out.push_back(centre);
+    const int c = static_cast<int>(out.size()) - 1;
+    const int n = static_cast<int>(polygon.size());
+    for (int i = 0; i < n; ++i)
+      quads.push_back({polygon[i], midpoint(polygon[i], polygon[(i + 1) % n]), c,
+                       midpoint(polygon[(i + n - 1) % n], polygon[i])});
+  }
+  for (Ge3D& p : out)
+    p = lifted(p.x, p.y);
+  return makeMesh(out, quads);
+}
+
+// An irregular quad patch with boundary: a 5 by 5 grid of squares whose square
+// (1, 1) is cut into two triangles, split into quads. Two inner vertices have
+// three neighbours and two have five.
+NeighborhoodPtr irregularPatch()
+{
+  const int n = 5;
+  std::vector<Ge3D> points;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+      points.push_back(Ge3D(2.0 * i, 2.0 * j, 0));
+  const auto at = [n](int i, int j) { return j * (n + 1) + i; };
+  std::vector<std::vector<int>> polygons;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      if (i == 1 && j == 1) {
+        polygons.push_back({at(1, 1), at(2, 1), at(2, 2)});
+        polygons.push_back({at(1, 1), at(2, 2), at(1, 2)});
+      } else {
+        polygons.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+      }
+    }
+  GeMeshTemplate* mesh = splitIntoQuads(points, polygons);
+  // The faces within three rings of the corner where the triangles meet the
+  // grid (five polygons, so five quads), whose rim stays fixed.
+  std::vector<int> faces;
+  PQMeshTools(mesh).facesWithinRings(at(2, 2), 3, faces);
+  return withDisplacedVertex(mesh, faces, at(2, 2), 0.3);
+}
+
+int countValence(const PQMeshNeighborhood& nb, size_t valence)
+{
+  int count = 0;
+  for (int v : nb.vertices)
+    if (nb.variableOfVertex(v) >= 0 && outgoingHalfedges(*nb.mesh(), OpenMesh::VertexHandle(v)).size() == valence)
+      ++count;
+  return count;
+}
+
+// |a - b| / |b| over all variables of two samples.
+double relativeDifference(const std::vector<Ge3D>& a, const std::vector<Ge3D>& b)
+{
+  double difference = 0.0, size = 0.0;
+  for (size_t k = 0; k < a.size() && k < b.size(); ++k) {
+    difference += (a[k] - b[k]).sqrnorm();
+    size += b[k].sqrnorm();
+  }
+  return std::sqrt(difference / size);
+}
+
+struct Fixture
+{
+  const char* name;
+  std::function<NeighborhoodPtr()> make;
+};
+
+class SparseAgainstDense : public ::testing::TestWithParam<Fixture>
+{
+};
+
+TEST_P(SparseAgainstDense, SameTenSamples)
+{
+  NeighborhoodPtr nb = GetParam().make();
+  ASSERT_GT(nb->deformableCount(), 20);
+  FdCapture err(2);
+  ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*nb, Method::Dense), 10);
+  const std::vector<std::vector<Ge3D>> dense = nb->samples;
+  ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*nb, Method::Sparse), 10);
+  EXPECT_EQ(err.text(), "");
+
+  ASSERT_EQ(nb->sampleCount(), 10);
+  for (int s = 0; s < 10; ++s) {
+    ASSERT_EQ(nb->sample(s).size(), dense[s].size());
+    EXPECT_LT(relativeDifference(nb->sample(s), dense[s]), 1e-9) << "sample " << s;
+  }
+  // The samples differ from each other far more than the two solvers do.
+  EXPECT_GT(relativeDifference(nb->sample(0), nb->sample(9)), 1e-3);
+}
+
+TEST_P(SparseAgainstDense, EveryStepTakesTheSymmetricFactorisation)
+{
+  NeighborhoodPtr nb = GetParam().make();
+  ConstrainedStepSolver solver(Method::Sparse);
+  std::vector<SparseRow> rows;
+  std::vector<int> flags;
+  GeVector x;
+  nb->getVariables(-1, x);
+  nb->clearSamples();
+  for (int k = 0; k < 10; ++k) {
+    ConstrainedShapeSpaceEvolution::buildPlanarityRows(*nb, k - 1, rows, flags);
+    GeVector step;
+    ASSERT_TRUE(solver.step(*nb, rows, k, step));
+    x += step;
+    nb->addSample(x);
+  }
+  EXPECT_EQ(solver.solveCounts().symmetric, 10);
+  EXPECT_EQ(solver.solveCounts().lu, 0);
+  EXPECT_EQ(solver.solveCounts().dense, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SparseAgainstDense,
+                         ::testing::Values(Fixture{"curvedGrid", curvedGrid}, Fixture{"irregularPatch", irregularPatch}),
+                         [](const ::testing::TestParamInfo<Fixture>& info) { return info.param.name; });
+
+TEST(IrregularPatch, HasTheVerticesItIsMeantToHave)
+{
+  const NeighborhoodPtr nb = irregularPatch();
+  EXPECT_EQ(countValence(*nb, 3), 2);
+  EXPECT_EQ(countValence(*nb, 5), 2);
+  EXPECT_GT(nb->fixedCount(), 0);
+  std::vector<int> moved;
+  nb->getMovedVariables(moved);
+  EXPECT_EQ(moved.size(), 1u);
+}
+
+// The step of the dense method for the same rows.
+GeVector denseStep(const PQMeshNeighborhood& nb, const std::vector<SparseRow>& rows, int k)
+{
+  GeVector step;
+  ConstrainedStepSolver(Method::Dense).step(nb, rows, k, step);
+  return step;
+}
+
+TEST(ConstrainedStepSolver, NewPatternWithinARunIsOrderedAfresh)
+{
+  // A face that stops giving a row (its quad degenerates) changes the pattern
+  // of K between two steps of one run.
+  NeighborhoodPtr nb = curvedGrid();
+  std::vector<SparseRow> rows;
+  std::vector<int> flags;
+  ConstrainedShapeSpaceEvolution::buildPlanarityRows(*nb, -1, rows, flags);
+  std::vector<SparseRow> fewer(rows.begin() + 3, rows.end());
+
+  ConstrainedStepSolver solver(Method::Sparse);
+  for (const std::vector<SparseRow>* set : {&rows, &fewer, &rows}) {
+    GeVector step;
+    ASSERT_TRUE(solver.step(*nb, *set, 0, step));
+    const GeVector expected = denseStep(*nb, *set, 0);
+    ASSERT_EQ(step.size, expected.size);
+    EXPECT_LT((step - expected).norm(), 1e-9 * expected.norm()) << set->size() << " rows";
+  }
+  EXPECT_EQ(solver.solveCounts().symmetric, 3);
+}
+
+struct PathCase
+{
+  const char* label;
+  std::function<NeighborhoodPtr()> make;
+  ConstrainedStepSolver::SolveCounts counts; // symmetric, LU, dense
+  std::string err;
+};
+
+// One quad with every corner a variable and one displaced: only the planarity
+// row ties the normal motion of the three free corners, so K is singular
+// (though its system has solutions). Flat, the LU meets an exact zero pivot;
+// tilted, rounding leaves every pivot nonzero.
+NeighborhoodPtr singleQuad(double tilt)
+{
+  GeMeshTemplate* mesh = makeGrid(1, 1, [tilt](int i, int j) { return Ge3D(i, j, tilt * (i + 2 * j)); });
+  return withDisplacedVertex(mesh, {0}, 2, 0.3);
+}
+
+// A flat block with its whole rim fixed and its centre displaced: more planar
+// faces than free normal motions, so the planarity rows depend on each other.
+NeighborhoodPtr pinnedFlatBlock()
+{
+  GeMeshTemplate* mesh = makeUnitGrid(6, 6);
+  std::vector<int> faces;
+  PQMeshTools(mesh).facesWithinRings(3 * 7 + 3, 2, faces);
+  return withDisplacedVertex(mesh, faces, 3 * 7 + 3, 0.3);
+}
+
+TEST(ConstrainedStepSolver, SingularSystemsGoWhereTheDenseMethodWouldTakeThem)
+{
+  const PathCase cases[] = {
+    // The sparse LU's exact zero pivot sends the first solve to LAPACK, which
+    // reports its own and leaves b; the regularised retry is well posed again.
+    {"flat quad", [] { return singleQuad(0.0); }, {1, 0, 1}, "[libtovira/GeMatrix::solve error] LAPACK returned 6.\n"},
+    // The sparse LU finds a column without pivot where LAPACK's rounding does not.
+    {"pinned flat block", pinnedFlatBlock, {1, 0, 1}, ""},
+    // Pivots too small for the shift to be refined away, but none zero: the LU's solution.
+    {"tilted quad", [] { return singleQuad(1e-3); }, {0, 1, 0}, ""},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    NeighborhoodPtr nb = c.make();
+    std::vector<SparseRow> rows;
+    std::vector<int> flags;
+    ConstrainedShapeSpaceEvolution::buildPlanarityRows(*nb, -1, rows, flags);
+    ConstrainedStepSolver solver(Method::Sparse);
+    GeVector step;
+    {
+      FdCapture err(2);
+      ASSERT_TRUE(solver.step(*nb, rows, 0, step));
+      EXPECT_EQ(err.text(), c.err);
+    }
+    EXPECT_EQ(solver.solveCounts().symmetric, c.counts.symmetric);
+    EXPECT_EQ(solver.solveCounts().lu, c.counts.lu);
+    EXPECT_EQ(solver.solveCounts().dense, c.counts.dense);
+    FdCapture err(2);
+    const GeVector expected = denseStep(*nb, rows, 0);
+    EXPECT_EQ(err.text(), c.err);
+    EXPECT_LT((step - expected).norm(), 1e-9 * expected.norm());
+  }
+}
+
+} // namespace
