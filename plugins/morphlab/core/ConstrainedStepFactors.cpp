@@ -143,10 +143,9 @@ bool ConstrainedStepFactors::solveSymmetric()
   if (!symmetricAnalysed_)
     ldlt_.analyzePattern(quasiDefinite_);
   symmetricAnalysed_ = true;
-  ldlt_.factorize(quasiDefinite_);
-  if (ldlt_.info() != Eigen::Success)
+  if (!ldlt_.factorize(quasiDefinite_))
     return false;
-  const Eigen::VectorXd& pivots = ldlt_.vectorD();
+  const Eigen::VectorXd& pivots = ldlt_.pivots();
   for (int p = 0; p < pivots.size(); ++p)
     if (quasiDefiniteSign_[p] > 0.0 && !(std::fabs(pivots[p]) > smallPivot * shift))
       return false;

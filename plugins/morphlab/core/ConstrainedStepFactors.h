@@ -2,10 +2,10 @@
 #define MORPHLAB_CONSTRAINEDSTEPFACTORS_H
 
 #include "ConstrainedStepSystem.h"
+#include "SupernodalLdlt.h"
 
 #include "ge/GeVector.h"
 
-#include <Eigen/SparseCholesky>
 #include <Eigen/SparseLU>
 
 #include <utility>
@@ -64,7 +64,7 @@ private:
   SparseMatrix matrix_;        ///< K + shift I in the order
   SparseMatrix quasiDefinite_; ///< matrix_ with the quasi-definite shift
   Eigen::VectorXd b_, x_, residual_, candidate_, correction_;
-  Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> ldlt_;
+  SupernodalLdlt ldlt_;
   Eigen::SparseLU<SparseMatrix, Eigen::COLAMDOrdering<int>> lu_;
 };
 
