@@ -25,7 +25,8 @@
 /// shift would then pick one of many solutions), a sparse LU with partial
 /// pivoting solves K itself.
 ///
-/// Both factorisations work in one fill-reducing order: the approximate minimum
+/// The LDLᵀ is SupernodalLdlt's, in dense blocks. Both factorisations work in
+/// one fill-reducing order: the approximate minimum
 /// degree order of the graph whose nodes are the vertices (three coordinates
 /// each) and the constraints, which fills less than ordering the coordinates
 /// one by one. Order and symbolic analyses are made once and kept while the

@@ -11,10 +11,12 @@
 ///
 /// Columns of L with the same structure below their diagonal block are
 /// grouped into supernodes and factored as dense blocks (multifrontal), so the
-/// arithmetic runs in dense matrix products instead of one entry at a time.
-/// Without pivoting it suits matrices whose every order is stable, such as
-/// quasi-definite ones; it gives the factors of Eigen's SimplicialLDLT in the
-/// same order, up to rounding.
+/// arithmetic runs in dense matrix products instead of one entry at a time;
+/// the large products go to the BLAS, on one thread. Without pivoting it suits
+/// matrices whose every order is stable, such as quasi-definite ones; it gives
+/// the factors of Eigen's SimplicialLDLT in the same order, up to rounding
+/// (internally the columns follow a postorder of the elimination tree, which
+/// changes neither the factors' entries nor the pivots).
 ///
 /// The symbolic analysis depends on the pattern only: analyzePattern() once,
 /// then factorize() for every matrix of that pattern.
@@ -37,11 +39,9 @@ public:
   Eigen::VectorXd solve(const Eigen::VectorXd& b) const;
 
   int supernodeCount() const { return static_cast<int>(supernodes_.size()); }
-  /// Entries held for L, its dense diagonal blocks included.
-  std::size_t factorEntries() const { return factor_.size(); }
 
 private:
-  /// Columns first to last - 1, with the rows rows_[rowBegin .. rowBegin + rowCount):
+  /// Columns first to last - 1 of the factored order, with the rows rows_[rowBegin .. rowBegin + rowCount):
   /// the supernode's own columns, then the rows below them, ascending.
   struct Supernode
   {
@@ -68,14 +68,16 @@ private:
   }
 
   std::vector<Supernode> supernodes_;
-  std::vector<int> postorder_;     ///< supernodes, children before parents, subtrees contiguous
+  std::vector<int> columnAt_;      ///< the matrix column factored k-th
+  std::vector<int> placeOf_;       ///< inverse of columnAt_
   std::vector<int> rows_;          ///< row lists of the supernodes
   std::vector<int> updateOf_;      ///< per stacked update, its supernode
   std::vector<double> factor_;     ///< dense blocks of L (unit diagonal not used)
   std::vector<double> front_;      ///< the frontal matrix being factored
   std::vector<double> stack_;      ///< update matrices waiting for their parents, sized for the peak
   std::vector<std::size_t> stackOffsets_;
-  mutable std::vector<int> relative_; ///< place of a row in the current front
+  std::vector<int> relative_;      ///< place of a row in the current front
+  Eigen::VectorXd placedPivots_; ///< D in the order factored
   Eigen::VectorXd pivots_;
   int size_ = 0;
 };
