@@ -64,14 +64,15 @@ void positionsOf(const PQMeshNeighborhood& nb, int sampleIndex, const std::array
     out[i] = nb.vertexPosition(q[i], sampleIndex);
 }
 
-/// Calls \p visit with the term of every complete quadruple, in vertex order;
-/// each position is read once.
+/// Calls \p visit with the term of every quadruple of \p list in turn; each
+/// position is read once.
 template <typename Visit>
-void forEachQuadrupleTerm(const PQMeshNeighborhood& nb, int sampleIndex, Visit&& visit)
+void forEachQuadrupleTerm(const PQMeshNeighborhood& nb, int sampleIndex,
+                          const std::vector<std::array<int, 4>>& list, Visit&& visit)
 {
   Ge3D p[4], b[4];
   QuadrupleTerm term;
-  for (const std::array<int, 4>& q : quadruples(nb)) {
+  for (const std::array<int, 4>& q : list) {
     positionsOf(nb, sampleIndex, q, p);
     term.difference = thirdDifferenceOf(p);
     term.weight = 1.0;
@@ -83,6 +84,14 @@ void forEachQuadrupleTerm(const PQMeshNeighborhood& nb, int sampleIndex, Visit&&
       term.variable[i] = nb.variableOfVertex(q[i]);
     visit(term);
   }
+}
+
+/// Room for the Hessian entries of \p count more quadruples (at most 16 blocks
+/// of 3 each): one allocation instead of a run of growing copies. Memory only
+/// reserved is not touched.
+void reserveHessianEntries(std::vector<Singularity_ImplicitFunc::Entry>& entries, std::size_t count)
+{
+  entries.reserve(entries.size() + 48 * count);
 }
 
 } // namespace
@@ -131,7 +140,7 @@ void Singularity_ImplicitFuncAbsThirdFairness::gradient(const PQMeshNeighborhood
                                                         GeVector& out) const
 {
   out = GeVector(3 * nb.deformableCount());
-  forEachQuadrupleTerm(nb, sampleIndex, [&](const QuadrupleTerm& term) { addQuadrupleGradient(term.variable, term.difference, term.weight, out); });
+  forEachQuadrupleTerm(nb, sampleIndex, quadruples(nb), [&](const QuadrupleTerm& term) { addQuadrupleGradient(term.variable, term.difference, term.weight, out); });
 }
 
 void Singularity_ImplicitFuncAbsThirdFairness::hessian(const PQMeshNeighborhood& nb, int sampleIndex,
@@ -143,7 +152,9 @@ void Singularity_ImplicitFuncAbsThirdFairness::hessian(const PQMeshNeighborhood&
 void Singularity_ImplicitFuncAbsThirdFairness::hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex,
                                                               std::vector<Entry>& out) const
 {
-  forEachQuadrupleTerm(nb, sampleIndex, [&](const QuadrupleTerm& term) { addQuadrupleHessian(term.variable, term.weight, out); });
+  const std::vector<std::array<int, 4>> list = quadruples(nb);
+  reserveHessianEntries(out, list.size());
+  forEachQuadrupleTerm(nb, sampleIndex, list, [&](const QuadrupleTerm& term) { addQuadrupleHessian(term.variable, term.weight, out); });
 }
 
 void Singularity_ImplicitFuncAbsThirdFairness::gradientAndHessianEntries(const PQMeshNeighborhood& nb,
@@ -151,7 +162,9 @@ void Singularity_ImplicitFuncAbsThirdFairness::gradientAndHessianEntries(const P
                                                                          std::vector<Entry>& entries) const
 {
   gradient = GeVector(3 * nb.deformableCount());
-  forEachQuadrupleTerm(nb, sampleIndex, [&](const QuadrupleTerm& term) {
+  const std::vector<std::array<int, 4>> list = quadruples(nb);
+  reserveHessianEntries(entries, list.size());
+  forEachQuadrupleTerm(nb, sampleIndex, list, [&](const QuadrupleTerm& term) {
     addQuadrupleGradient(term.variable, term.difference, term.weight, gradient);
     addQuadrupleHessian(term.variable, term.weight, entries);
   });

@@ -81,10 +81,13 @@ Matrix block(double* data, int rows, int cols, int stride)
 /// factored columns, M their rows from \p col on and D their pivots. With
 /// \p lowerTriangle (row == col) only the block's lower triangle is needed.
 void subtractProduct(Matrix& F, const double* pivots, int first, int count, int row, int col, int cols,
-                     bool lowerTriangle, Eigen::MatrixXd& scaled)
+                     bool lowerTriangle, std::vector<double>& scratch)
 {
   const int m = static_cast<int>(F.rows());
   const int rows = m - row;
+  if (scratch.size() < static_cast<std::size_t>(cols) * count)
+    scratch.resize(static_cast<std::size_t>(cols) * count);
+  Matrix scaled = block(scratch.data(), cols, count, cols);
   scaled.noalias() = F.block(col, first, cols, count) * Eigen::Map<const Eigen::VectorXd>(pivots + first, count).asDiagonal();
   if (static_cast<double>(rows) * cols * count < blasProduct) {
     const auto L = F.block(row, first, rows, count);
@@ -97,26 +100,25 @@ void subtractProduct(Matrix& F, const double* pivots, int first, int count, int 
   // A triangle goes in strips of columns, each from its diagonal down.
   const int strip = lowerTriangle ? triangleStrip : cols;
   const double minusOne = -1.0, one = 1.0;
-  const int scaledStride = static_cast<int>(scaled.rows());
   for (int c = 0; c < cols; c += strip) {
     const int stripCols = std::min(strip, cols - c);
     const int top = lowerTriangle ? c : 0;
     const int stripRows = rows - top;
     dgemm_("N", "T", &stripRows, &stripCols, &count, &minusOne, &F(row + top, first), &m, scaled.data() + c,
-           &scaledStride, &one, &F(row + top, col + c), &m, 1, 1);
+           &cols, &one, &F(row + top, col + c), &m, 1, 1);
   }
 }
 
 /// Factors the first \p width columns of the m by m front F (lower triangle,
 /// column-major) as L D Lᵀ, leaving L below the diagonal of those columns, D in
 /// \p pivots and the Schur complement in the lower triangle of F's trailing block.
+/// \p scratch is working space, kept from call to call.
 ///
 /// The columns are factored in panels, each updating only the front's first
 /// \p width columns; the trailing block then takes all of them in one product.
-bool partialLdlt(double* front, int m, int width, double* pivots)
+bool partialLdlt(double* front, int m, int width, double* pivots, std::vector<double>& scratch)
 {
   Matrix F = block(front, m, m, m);
-  Eigen::MatrixXd scaled;
   for (int first = 0; first < width; first += panelWidth) {
     const int panel = std::min(panelWidth, width - first);
     const int end = first + panel;
@@ -134,10 +136,10 @@ bool partialLdlt(double* front, int m, int width, double* pivots)
       F.col(j).tail(below) /= pivot;
     }
     if (end < width) // the rest of the supernode's columns
-      subtractProduct(F, pivots, first, panel, end, end, width - end, false, scaled);
+      subtractProduct(F, pivots, first, panel, end, end, width - end, false, scratch);
   }
   if (width < m) // the Schur complement, in one product
-    subtractProduct(F, pivots, 0, width, width, width, m - width, true, scaled);
+    subtractProduct(F, pivots, 0, width, width, width, m - width, true, scratch);
   return true;
 }
 
@@ -351,7 +353,7 @@ bool SupernodalLdlt::factorize(const SparseMatrix& matrix)
       std::fill_n(front_.data() + static_cast<std::size_t>(j) * m + j, m - j, 0.0);
     assembleMatrix(matrix, s, front_.data());
     assembleChildren(s, front_.data());
-    if (!partialLdlt(front_.data(), m, width, placedPivots_.data() + s.first))
+    if (!partialLdlt(front_.data(), m, width, placedPivots_.data() + s.first, scratch_))
       return false;
 
     std::copy(front_.begin(), front_.begin() + static_cast<std::ptrdiff_t>(m) * width,

@@ -74,6 +74,7 @@ private:
   std::vector<int> updateOf_;      ///< per stacked update, its supernode
   std::vector<double> factor_;     ///< dense blocks of L (unit diagonal not used)
   std::vector<double> front_;      ///< the frontal matrix being factored
+  std::vector<double> scratch_;    ///< working space of the dense factorisation
   std::vector<double> stack_;      ///< update matrices waiting for their parents, sized for the peak
   std::vector<std::size_t> stackOffsets_;
   std::vector<int> relative_;      ///< place of a row in the current front
