@@ -48,13 +48,15 @@ private:
 
   /// The order and the analyses, unless the system's pattern is that of the last.
   void prepare(const ConstrainedStepSystem& system);
+  /// True when every entry of \p system has the row and column of the same
+  /// entry of the pattern prepared last.
+  bool samePattern(const ConstrainedStepSystem& system) const;
   /// position_ from the minimum degree order of the vertex and constraint graph.
   void orderByBlocks(const ConstrainedStepSystem& system);
   /// The refined LDLᵀ solution of matrix_ x = b_ in x_; true when its residual
   /// is that of a backward-stable solve.
   bool solveSymmetric();
 
-  std::vector<std::pair<int, int>> pattern_; ///< (row, column) of the entries ordered for
   std::vector<int> position_;                ///< place of every system index in the order
   std::vector<int> slot_;                    ///< per entry, its place among matrix_'s values
   std::vector<int> diagonalSlot_;            ///< per place, its diagonal entry among the values
