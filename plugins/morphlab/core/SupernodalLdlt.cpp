@@ -224,7 +224,7 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
   supernodes_.clear();
   double merged = 0.0;
   const auto entriesOf = [&](int first, int last) {
-    const double width = last - first, rows = count[last - 1] + 1.0 + width - 1.0;
+    const double width = last - first, rows = width + count[last - 1];
     return width * rows - width * (width - 1.0) / 2.0;
   };
   for (size_t f = 0; f < fundamental.size(); ++f) {
@@ -292,6 +292,8 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
       top -= sizes.back();
       sizes.pop_back();
     }
+    if (node.updateRows() == 0) // a root: nothing for a parent
+      continue;
     sizes.push_back(updateSize(static_cast<int>(index)));
     top += sizes.back();
     peak = std::max(peak, top);
