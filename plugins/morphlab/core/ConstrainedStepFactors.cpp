@@ -165,6 +165,7 @@ void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system)
       [&](size_t e) { return std::make_pair(blockOf(entries[e].row()), blockOf(entries[e].col())); }, graph, nullptr);
   Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> eliminationOrder;
   Eigen::AMDOrdering<int>()(graph, eliminationOrder);
+
   // The block eliminated p-th takes the next places, three for a vertex.
   position_.assign(system.size(), 0);
   int place = 0;

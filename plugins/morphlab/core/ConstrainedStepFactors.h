@@ -8,7 +8,6 @@
 
 #include <Eigen/SparseLU>
 
-#include <utility>
 #include <vector>
 
 /// ConstrainedStepFactors solves the step systems of one evolution run with
@@ -26,11 +25,11 @@
 /// pivoting solves K itself.
 ///
 /// The LDLᵀ is SupernodalLdlt's, in dense blocks. Both factorisations work in
-/// one fill-reducing order: the approximate minimum
-/// degree order of the graph whose nodes are the vertices (three coordinates
-/// each) and the constraints, which fills less than ordering the coordinates
-/// one by one. Order and symbolic analyses are made once and kept while the
-/// system's sparsity pattern stays the same, as it does from step to step.
+/// one fill-reducing order: the approximate minimum degree order of the graph
+/// whose nodes are the vertices (three coordinates each) and the constraints,
+/// which fills less than ordering the coordinates one by one. Order and
+/// symbolic analyses are made once and kept while the system's sparsity
+/// pattern stays the same, as it does from step to step.
 class ConstrainedStepFactors
 {
 public:
