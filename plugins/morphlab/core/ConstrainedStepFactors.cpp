@@ -23,6 +23,51 @@ constexpr int refinementSteps = 8;
 constexpr double refinedResidual = 1e-17;
 constexpr double backwardStableResidual = 1e-13;
 
+/// \p out becomes the n by n pattern of the \p count (row, column) pairs that
+/// \p pairOf gives, duplicates merged, rows ascending in each column, values 0;
+/// \p slots, when given, gets each pair's place among the values. Counting
+/// sorts keep this linear in the pairs, without a list of triplets.
+template <typename PairOf>
+void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatrix<double>& out,
+                     std::vector<int>* slots)
+{
+  std::vector<int> start(n + 1, 0);
+  for (std::size_t e = 0; e < count; ++e)
+    ++start[pairOf(e).second + 1];
+  for (int c = 0; c < n; ++c)
+    start[c + 1] += start[c];
+  std::vector<int> byColumn(count);
+  {
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (std::size_t e = 0; e < count; ++e)
+      byColumn[next[pairOf(e).second]++] = static_cast<int>(e);
+  }
+  std::vector<int> outer(n + 1, 0), inner, seen(n, -1), place(n, 0);
+  if (slots)
+    slots->resize(count);
+  for (int c = 0; c < n; ++c) {
+    const std::size_t first = inner.size();
+    for (int k = start[c]; k < start[c + 1]; ++k) {
+      const int row = pairOf(byColumn[k]).first;
+      if (seen[row] != c) {
+        seen[row] = c;
+        inner.push_back(row);
+      }
+    }
+    std::sort(inner.begin() + static_cast<std::ptrdiff_t>(first), inner.end());
+    outer[c + 1] = static_cast<int>(inner.size());
+    if (!slots)
+      continue;
+    for (std::size_t i = first; i < inner.size(); ++i)
+      place[inner[i]] = static_cast<int>(i);
+    for (int k = start[c]; k < start[c + 1]; ++k)
+      (*slots)[byColumn[k]] = place[pairOf(byColumn[k]).first];
+  }
+  const std::vector<double> values(inner.size(), 0.0);
+  out = Eigen::Map<const Eigen::SparseMatrix<double>>(n, n, static_cast<int>(inner.size()), outer.data(), inner.data(),
+                                                       values.data());
+}
+
 } // namespace
 
 ConstrainedStepFactors::Outcome ConstrainedStepFactors::solve(const ConstrainedStepSystem& system, double shift,
@@ -59,40 +104,43 @@ ConstrainedStepFactors::Outcome ConstrainedStepFactors::solve(const ConstrainedS
   return outcome;
 }
 
+bool ConstrainedStepFactors::samePattern(const ConstrainedStepSystem& system) const
+{
+  // Every entry must land where the same entry of the last pattern landed.
+  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  if (slot_.size() != entries.size() || matrix_.cols() != system.size())
+    return false;
+  const int* outer = matrix_.outerIndexPtr();
+  const int* inner = matrix_.innerIndexPtr();
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const int column = position_[entries[e].col()];
+    const int slot = slot_[e];
+    if (slot < outer[column] || slot >= outer[column + 1] || inner[slot] != position_[entries[e].row()])
+      return false;
+  }
+  return true;
+}
+
 void ConstrainedStepFactors::prepare(const ConstrainedStepSystem& system)
 {
-  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
-  const bool samePattern = pattern_.size() == entries.size() &&
-                           std::equal(entries.begin(), entries.end(), pattern_.begin(), [](const auto& e, const auto& p) {
-                             return e.row() == p.first && e.col() == p.second;
-                           });
-  if (samePattern)
+  if (samePattern(system))
     return;
-  pattern_.clear();
-  for (const ConstrainedStepSystem::Entry& e : entries)
-    pattern_.emplace_back(e.row(), e.col());
   orderByBlocks(system);
 
   // The matrix in that order, and where each entry and each diagonal entry sits
   // among its values: later steps only write values.
   const int size = system.size();
-  std::vector<Eigen::Triplet<double>> ordered;
-  ordered.reserve(entries.size());
-  for (const std::pair<int, int>& p : pattern_)
-    ordered.emplace_back(position_[p.first], position_[p.second], 0.0);
-  matrix_.resize(size, size);
-  matrix_.setFromTriplets(ordered.begin(), ordered.end());
-  const auto slotOf = [this](int row, int col) {
-    const int* first = matrix_.innerIndexPtr() + matrix_.outerIndexPtr()[col];
-    const int* last = matrix_.innerIndexPtr() + matrix_.outerIndexPtr()[col + 1];
-    return static_cast<int>(std::lower_bound(first, last, row) - matrix_.innerIndexPtr());
-  };
-  slot_.clear();
-  for (const Eigen::Triplet<double>& t : ordered)
-    slot_.push_back(slotOf(t.row(), t.col()));
+  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  compressPattern(
+      size, entries.size(),
+      [&](size_t e) { return std::make_pair(position_[entries[e].row()], position_[entries[e].col()]); }, matrix_,
+      &slot_);
   diagonalSlot_.clear();
-  for (int p = 0; p < size; ++p)
-    diagonalSlot_.push_back(slotOf(p, p));
+  for (int p = 0; p < size; ++p) {
+    const int* first = matrix_.innerIndexPtr() + matrix_.outerIndexPtr()[p];
+    const int* last = matrix_.innerIndexPtr() + matrix_.outerIndexPtr()[p + 1];
+    diagonalSlot_.push_back(static_cast<int>(std::lower_bound(first, last, p) - matrix_.innerIndexPtr()));
+  }
   quasiDefiniteSign_.assign(size, 0.0);
   for (int i = 0; i < size; ++i)
     quasiDefiniteSign_[position_[i]] = i < system.variableCount() ? 1.0 : -1.0;
@@ -110,12 +158,11 @@ void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system)
   const int blocks = vertexBlocks + system.size() - variables;
   const auto blockOf = [&](int i) { return i < variables ? i / 3 : vertexBlocks + i - variables; };
 
-  std::vector<Eigen::Triplet<double>> links;
-  links.reserve(pattern_.size());
-  for (const std::pair<int, int>& p : pattern_)
-    links.emplace_back(blockOf(p.first), blockOf(p.second), 1.0);
-  SparseMatrix graph(blocks, blocks);
-  graph.setFromTriplets(links.begin(), links.end());
+  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  SparseMatrix graph;
+  compressPattern(
+      blocks, entries.size(),
+      [&](size_t e) { return std::make_pair(blockOf(entries[e].row()), blockOf(entries[e].col())); }, graph, nullptr);
   Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> eliminationOrder;
   Eigen::AMDOrdering<int>()(graph, eliminationOrder);
 
@@ -143,10 +190,9 @@ bool ConstrainedStepFactors::solveSymmetric()
   if (!symmetricAnalysed_)
     ldlt_.analyzePattern(quasiDefinite_);
   symmetricAnalysed_ = true;
-  ldlt_.factorize(quasiDefinite_);
-  if (ldlt_.info() != Eigen::Success)
+  if (!ldlt_.factorize(quasiDefinite_))
     return false;
-  const Eigen::VectorXd& pivots = ldlt_.vectorD();
+  const Eigen::VectorXd& pivots = ldlt_.pivots();
   for (int p = 0; p < pivots.size(); ++p)
     if (quasiDefiniteSign_[p] > 0.0 && !(std::fabs(pivots[p]) > smallPivot * shift))
       return false;

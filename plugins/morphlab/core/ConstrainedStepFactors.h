@@ -2,13 +2,12 @@
 #define MORPHLAB_CONSTRAINEDSTEPFACTORS_H
 
 #include "ConstrainedStepSystem.h"
+#include "SupernodalLdlt.h"
 
 #include "ge/GeVector.h"
 
-#include <Eigen/SparseCholesky>
 #include <Eigen/SparseLU>
 
-#include <utility>
 #include <vector>
 
 /// ConstrainedStepFactors solves the step systems of one evolution run with
@@ -25,11 +24,12 @@
 /// shift would then pick one of many solutions), a sparse LU with partial
 /// pivoting solves K itself.
 ///
-/// Both factorisations work in one fill-reducing order: the approximate minimum
-/// degree order of the graph whose nodes are the vertices (three coordinates
-/// each) and the constraints, which fills less than ordering the coordinates
-/// one by one. Order and symbolic analyses are made once and kept while the
-/// system's sparsity pattern stays the same, as it does from step to step.
+/// The LDLᵀ is SupernodalLdlt's, in dense blocks. Both factorisations work in
+/// one fill-reducing order: the approximate minimum degree order of the graph
+/// whose nodes are the vertices (three coordinates each) and the constraints,
+/// which fills less than ordering the coordinates one by one. Order and
+/// symbolic analyses are made once and kept while the system's sparsity
+/// pattern stays the same, as it does from step to step.
 class ConstrainedStepFactors
 {
 public:
@@ -47,13 +47,15 @@ private:
 
   /// The order and the analyses, unless the system's pattern is that of the last.
   void prepare(const ConstrainedStepSystem& system);
+  /// True when every entry of \p system has the row and column of the same
+  /// entry of the pattern prepared last.
+  bool samePattern(const ConstrainedStepSystem& system) const;
   /// position_ from the minimum degree order of the vertex and constraint graph.
   void orderByBlocks(const ConstrainedStepSystem& system);
   /// The refined LDLᵀ solution of matrix_ x = b_ in x_; true when its residual
   /// is that of a backward-stable solve.
   bool solveSymmetric();
 
-  std::vector<std::pair<int, int>> pattern_; ///< (row, column) of the entries ordered for
   std::vector<int> position_;                ///< place of every system index in the order
   std::vector<int> slot_;                    ///< per entry, its place among matrix_'s values
   std::vector<int> diagonalSlot_;            ///< per place, its diagonal entry among the values
@@ -64,7 +66,7 @@ private:
   SparseMatrix matrix_;        ///< K + shift I in the order
   SparseMatrix quasiDefinite_; ///< matrix_ with the quasi-definite shift
   Eigen::VectorXd b_, x_, residual_, candidate_, correction_;
-  Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> ldlt_;
+  SupernodalLdlt ldlt_;
   Eigen::SparseLU<SparseMatrix, Eigen::COLAMDOrdering<int>> lu_;
 };
 

@@ -32,8 +32,7 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   // K's upper left block is 2H = HF + HO.
   Singularity_ImplicitFuncAbsThirdFairness fairness;
   GeVector c;
-  fairness.gradient(nb, s, c);
-  fairness.hessianEntries(nb, s, entries_);
+  fairness.gradientAndHessianEntries(nb, s, c, entries_);
   termEntries_.clear();
   Singularity_ImplicitFuncOrthogonality().hessianEntries(nb, s, termEntries_);
   entries_.insert(entries_.end(), termEntries_.begin(), termEntries_.end());

@@ -1,0 +1,136 @@
+#include "SupernodalLdlt.h"
+
+#include <Eigen/SparseCholesky>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+using SparseMatrix = SupernodalLdlt::SparseMatrix;
+using Triplets = std::vector<Eigen::Triplet<double>>;
+
+/// A symmetric quasi-definite matrix [H Aᵀ; A -δI] with H positive definite,
+/// its rows and columns shuffled so that constraints sit among the variables.
+struct QuasiDefiniteCase
+{
+  const char* label;
+  int variables;
+  int constraints;
+  double density; ///< chance of an entry off the diagonal
+  unsigned seed;
+};
+
+SparseMatrix quasiDefinite(const QuasiDefiniteCase& c)
+{
+  std::mt19937 random(c.seed);
+  std::uniform_real_distribution<double> value(-1.0, 1.0), chance(0.0, 1.0);
+  const int n = c.variables + c.constraints;
+  std::vector<int> place(n);
+  std::iota(place.begin(), place.end(), 0);
+  std::shuffle(place.begin(), place.end(), random);
+  Triplets entries;
+  const auto add = [&](int i, int j, double v) {
+    entries.emplace_back(place[i], place[j], v);
+    if (i != j)
+      entries.emplace_back(place[j], place[i], v);
+  };
+  for (int i = 0; i < c.variables; ++i) {
+    add(i, i, c.variables * c.density + 2.0 + chance(random));
+    for (int j = 0; j < i; ++j)
+      if (chance(random) < c.density)
+        add(i, j, value(random));
+  }
+  for (int r = 0; r < c.constraints; ++r) {
+    add(c.variables + r, c.variables + r, -1e-3);
+    for (int j = 0; j < c.variables; ++j)
+      if (chance(random) < c.density)
+        add(c.variables + r, j, value(random));
+  }
+  SparseMatrix m(n, n);
+  m.setFromTriplets(entries.begin(), entries.end());
+  return m;
+}
+
+const QuasiDefiniteCase cases[] = {
+  {"one variable", 1, 0, 0.0, 1},
+  {"diagonal only (a forest of single columns)", 40, 10, 0.0, 2},
+  {"sparse", 200, 60, 0.02, 3},
+  {"sparse, more constraints", 150, 120, 0.03, 4},
+  // Fronts large enough for the BLAS products.
+  {"dense", 180, 40, 0.6, 5},
+};
+
+TEST(SupernodalLdlt, FactorsAsTheSimplicialFactorisationInTheSameOrder)
+{
+  for (const QuasiDefiniteCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const SparseMatrix m = quasiDefinite(c);
+    Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> reference(m);
+    ASSERT_EQ(reference.info(), Eigen::Success);
+
+    SupernodalLdlt ldlt;
+    ldlt.analyzePattern(m);
+    ASSERT_TRUE(ldlt.factorize(m));
+    EXPECT_LE(ldlt.supernodeCount(), m.cols());
+    const Eigen::VectorXd& d = reference.vectorD();
+    EXPECT_LT((ldlt.pivots() - d).norm(), 1e-12 * d.norm());
+
+    const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(m.rows(), -1.0, 2.0);
+    const Eigen::VectorXd x = ldlt.solve(b);
+    EXPECT_LT((m * x - b).norm(), 1e-12 * b.norm());
+    const Eigen::VectorXd expected = reference.solve(b);
+    EXPECT_LT((x - expected).norm(), 1e-10 * expected.norm());
+  }
+}
+
+TEST(SupernodalLdlt, NewValuesOfTheSamePatternNeedNoNewAnalysis)
+{
+  SparseMatrix m = quasiDefinite(cases[3]);
+  SupernodalLdlt ldlt;
+  ldlt.analyzePattern(m);
+  const Eigen::VectorXd b = Eigen::VectorXd::Ones(m.rows());
+  for (double scale : {1.0, 3.0, -0.5}) {
+    SparseMatrix scaled = m * scale;
+    ASSERT_TRUE(ldlt.factorize(scaled));
+    EXPECT_LT((scaled * ldlt.solve(b) - b).norm(), 1e-12 * b.norm()) << scale;
+  }
+}
+
+TEST(SupernodalLdlt, ZeroPivotFails)
+{
+  // [0 1; 1 0] has no LDLᵀ without pivoting; an explicit zero keeps the diagonal in the pattern.
+  const Triplets entries = {{0, 0, 0.0}, {1, 0, 1.0}, {0, 1, 1.0}, {1, 1, 0.0}};
+  SparseMatrix m(2, 2);
+  m.setFromTriplets(entries.begin(), entries.end());
+  SupernodalLdlt ldlt;
+  ldlt.analyzePattern(m);
+  EXPECT_FALSE(ldlt.factorize(m));
+
+  // A zero pivot within a large front fails as well: row and column 7 zeroed,
+  // their entries kept in the pattern.
+  SparseMatrix dense = quasiDefinite(cases[4]);
+  SparseMatrix singular = dense;
+  for (int j = 0; j < singular.outerSize(); ++j)
+    for (SparseMatrix::InnerIterator it(singular, j); it; ++it)
+      if (it.row() == 7 || it.col() == 7)
+        it.valueRef() = 0.0;
+  ldlt.analyzePattern(dense);
+  ASSERT_TRUE(ldlt.factorize(dense));
+  EXPECT_FALSE(ldlt.factorize(singular));
+}
+
+TEST(SupernodalLdlt, EmptyMatrix)
+{
+  SparseMatrix m(0, 0);
+  SupernodalLdlt ldlt;
+  ldlt.analyzePattern(m);
+  EXPECT_TRUE(ldlt.factorize(m));
+  EXPECT_EQ(ldlt.solve(Eigen::VectorXd()).size(), 0);
+}
+
+} // namespace
