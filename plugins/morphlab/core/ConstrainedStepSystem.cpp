@@ -83,8 +83,3 @@ double ConstrainedStepSystem::residualNorm(const GeVector& z) const
   return residual.norm();
 }
 
-void ConstrainedStepSystem::toSparse(Eigen::SparseMatrix<double>& out) const
-{
-  out.resize(size(), size());
-  out.setFromTriplets(entries_.begin(), entries_.end());
-}

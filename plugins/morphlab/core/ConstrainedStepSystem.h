@@ -47,8 +47,6 @@ public:
 
   /// \p out becomes K, with \p diagonalShift added to every diagonal entry.
   void toDense(GeMatrix& out, double diagonalShift = 0.0) const;
-  /// \p out becomes K in compressed column storage.
-  void toSparse(Eigen::SparseMatrix<double>& out) const;
   /// |K z - b|; infinite for a \p z of another size.
   double residualNorm(const GeVector& z) const;
 
