@@ -220,6 +220,9 @@ private:
   /// Colours \p object by quad planarity when the panel's "Planarity" is chosen,
   /// else shows its plain geometry.
   void applyPanelColouring(Facetry* object);
+  /// What every mesh the panel's commands show takes: the panel's visibility on
+  /// its new row (none when null) and the panel's colouring.
+  void applyPanelDisplay(QTreeWidgetItem* row, Facetry* object);
   /// The neighbourhood and floor commands over the host and the current
   /// neighbourhood, with modal message boxes; null without a host.
   std::unique_ptr<NeighborhoodCommands> neighborhoodCommands();

@@ -56,10 +56,8 @@ bool Morphlab::readSceneFile(const QString& fileName)
   ZovApplicationInterface* app = host();
   if (!app)
     return false;
-  TestCaseCommands commands(*app, neighborhood, [this](QTreeWidgetItem* row, Facetry* object) {
-    applyPanelVisibility(row);
-    applyPanelColouring(object);
-  });
+  TestCaseCommands commands(*app, neighborhood,
+                            [this](QTreeWidgetItem* row, Facetry* object) { applyPanelDisplay(row, object); });
   TestCaseCommands::MeshCounts counts;
   if (!commands.readSceneFile(fileName, sceneFolder, counts)) {
     if (QWidget* parent = dialogParent()) {
