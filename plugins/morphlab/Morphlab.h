@@ -249,6 +249,9 @@ private:
   void warn(const QString& title, const QString& text);
   /// Repaints the demo view of the current dimension; false when there is none.
   bool repaintDemoView();
+  /// A new parentless 2-D view of the exploration file just read: its outline,
+  /// energy coefficients and bases, attached to this object's mesh display.
+  Exploration2DPlot* newExploration2DPlot();
   /// The main window as the parent of dialogs; null when it is no widget.
   QWidget* dialogParent() const;
   /// The file chosen in an open or save dialog with a translated caption and

@@ -170,10 +170,7 @@ void Morphlab::loadDemoTestCaseSlot()
   QScrollArea* area = ui.scrollArea_demo_explorationwindow_;
   if (demoIs2D) {
     readExploration2DFile(TestCaseLayout::exploration2DFile(*testCaseDir, model, testCase).toLocal8Bit().constData());
-    auto* plot = new Exploration2DPlot;
-    plot->setOutline(explorationPoints);
-    plot->setEnergyCoefficients(fairnessValues);
-    attachExploration2DPlot(plot);
+    Exploration2DPlot* plot = newExploration2DPlot();
     area->setWidget(plot);
     plot->centerCurrentPoint();
     area->update();
