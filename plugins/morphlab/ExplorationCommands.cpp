@@ -199,21 +199,17 @@ bool ExplorationCommands::exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evo
 
 void ExplorationCommands::duplicateSelectedMesh()
 {
-  QList<Scenelet*> selected;
-  host.getSelectedObjects(nullptr, &selected);
-  Facetry* source = selected.size() == 1 ? dynamic_cast<Facetry*>(selected.first()) : nullptr;
-  if (!source || !source->mesh())
+  Facetry* source = PanelSelection::onlySelectedMesh(host);
+  if (!source)
     return;
   host.appendObject(new Facetry(new GeMeshTemplate(*source->mesh())), "Ref Mesh");
 }
 
 int ExplorationCommands::localDeformation(double distance, int rings, int sequenceValue, bool plainColouring)
 {
-  QList<Scenelet*> objects;
-  host.getObjects(nullptr, &objects);
-  Facetry* object = objects.size() == 1 ? dynamic_cast<Facetry*>(objects.first()) : nullptr;
+  Facetry* object = PanelSelection::onlyManagedMesh(host);
   std::vector<int> selected;
-  if (!object || !object->mesh() || std::abs(distance) < 1e-8 || !state.neighborhood ||
+  if (!object || std::abs(distance) < 1e-8 || !state.neighborhood ||
       !PanelSelection::selectedVertices(host, selected) || selected.size() != 1)
     return -1;
   // A sequence value past the samples names no mesh to start from.
