@@ -259,14 +259,6 @@ bool ExplorationCommands::showDeformationSample(int sequenceValue)
   return true;
 }
 
-bool ExplorationCommands::showAndDropLastSample(const QString& aloneName, const QString& name)
-{
-  PQMeshNeighborhood& nb = *state.neighborhood;
-  showInPlaceOfFirst(nb.sampleMesh(nb.sampleCount() - 1), aloneName, name, false);
-  nb.removeSample(nb.sampleCount() - 1);
-  return true;
-}
-
 bool ExplorationCommands::showReducedIntrinsicMesh(double x, bool reducedTangent, const std::vector<GeVector>& bases)
 {
   PQMeshNeighborhood* nb = state.neighborhood;
@@ -274,12 +266,11 @@ bool ExplorationCommands::showReducedIntrinsicMesh(double x, bool reducedTangent
     return false;
   const GeVector v = reducedTangent ? bases[0] + bases[3].scaled(x)
                                     : bases[0] + bases[1].scaled(x) + bases[2].scaled(x * x);
-  // A vector that is not of this neighbourhood would not become a sample.
-  const int samples = nb->sampleCount();
-  nb->addSample(v);
-  if (nb->sampleCount() != samples + 1)
+  GeMeshTemplate* mesh = nb->meshOf(v);
+  if (!mesh)
     return false;
-  return showAndDropLastSample("Mesh", "mesh");
+  showInPlaceOfFirst(mesh, "Mesh", "mesh", false);
+  return true;
 }
 
 bool ExplorationCommands::showLayerCurves(double x, double y, const std::vector<GeVector>& bases,

@@ -23,9 +23,5 @@ GeMeshTemplate* Exploration2DMeshBuilder::build(PQMeshNeighborhood* nb, const st
   if (v.size != variables.size)
     return nullptr;
 
-  nb->addSample(v);
-  const int index = nb->sampleCount() - 1;
-  GeMeshTemplate* mesh = nb->sampleMesh(index);
-  nb->removeSample(index);
-  return mesh;
+  return nb->meshOf(v);
 }
