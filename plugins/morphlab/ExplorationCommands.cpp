@@ -4,6 +4,7 @@
 #include "PanelSelection.h"
 #include "PQMeshNeighborhood.h"
 #include "PQMeshTools.h"
+#include "ShapeSpaceApproximations.h"
 #include "Singularity_ImplicitFuncAbsFairness.h"
 #include "Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution.h"
 
@@ -279,12 +280,12 @@ bool ExplorationCommands::showLayerCurves(double x, double y, const std::vector<
   PQMeshNeighborhood* nb = state.neighborhood;
   if (!nb || bases.size() < 6)
     return false;
+  const std::vector<GeVector> noFitting;
+  const ShapeSpaceApproximations model(bases, noFitting);
   const int steps = 10;
   std::vector<std::vector<Ge3D>> curves(nb->deformableCount());
   for (int i = 0; i <= steps; ++i) {
-    const double s = i * x, t = i * y;
-    const GeVector v = bases[0].scaled(s * s) + bases[1].scaled(s * t) + bases[2].scaled(t * t) +
-                       bases[3].scaled(s) + bases[4].scaled(t) + bases[5];
+    const GeVector v = model.point(ShapeSpaceApproximations::Osculant, i * x, i * y);
     const int samples = nb->sampleCount();
     nb->addSample(v);
     if (nb->sampleCount() != samples + 1)
