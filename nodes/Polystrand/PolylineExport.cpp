@@ -1,8 +1,8 @@
 #include "PolylineExport.h"
 
+#include "ge/GePrintsAlike.h"
+
 #include <ios>
-#include <sstream>
-#include <string>
 
 namespace PolylineExport {
 
@@ -10,14 +10,6 @@ namespace {
 
 void writePovRayPoint(std::ostream& out, const Ge3D& p) {
   out << "<" << p.x << "," << p.y << "," << p.z << ">";
-}
-
-// The point as writePovRayPoint prints it into `out`, with the same number format.
-std::string printedPovRayPoint(const std::ostream& out, const Ge3D& p) {
-  std::ostringstream text;
-  text.copyfmt(out);
-  writePovRayPoint(text, p);
-  return text.str();
 }
 
 void writePovRayTexture(std::ostream& out, const SbColor& color, double ambient) {
@@ -59,11 +51,15 @@ void writePovRayLines(std::ostream& out, const Lines& lines, double radius, cons
   out << "#declare r=" << radius << ";\n";
   for (const auto& line : lines.polylines) {
     for (std::size_t k = 1; k < line.size(); ++k) {
-      const std::string from = printedPovRayPoint(out, lines.vertices[line[k - 1]]);
-      const std::string to = printedPovRayPoint(out, lines.vertices[line[k]]);
-      // POV-Ray stops at a cylinder whose ends coincide, as far as it reads them.
-      if (from != to)
-        out << "cylinder{" << from << "," << to << ",r}\n";
+      const Ge3D& from = lines.vertices[line[k - 1]];
+      const Ge3D& to = lines.vertices[line[k]];
+      if (GePrintsAlike(out, from, to))
+        continue;
+      out << "cylinder{";
+      writePovRayPoint(out, from);
+      out << ",";
+      writePovRayPoint(out, to);
+      out << ",r}\n";
     }
   }
   writePovRayTexture(out, color, 0.1);
