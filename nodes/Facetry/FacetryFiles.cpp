@@ -2,7 +2,7 @@
 
 #include "Facetry.h"
 
-#include "ge/GePrintsAlike.h"
+#include "ge/GeWritePovRayCylinder.h"
 #include "mtk/PreciseTextWriter.h"
 #include "mtk/PropertyNames.h"
 #include "mtk/StoredProperties.h"
@@ -198,17 +198,8 @@ void Facetry::writeLinesInclude(std::ostream& out)
   out << "union {\n";
   out << "#declare r=" << _povRayRadius->lineRadius << ";\n";
   for (auto e : _mesh->all_edges())
-  {
-    const Ge3D& from = _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 0)));
-    const Ge3D& to = _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 1)));
-    if (GePrintsAlike(out, from, to))
-      continue;
-    out << "cylinder{";
-    writePoint(out, from);
-    out << ",";
-    writePoint(out, to);
-    out << ",r}\n";
-  }
+    GeWritePovRayCylinder(out, _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 0))),
+                          _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 1))));
   writeTexture(out, diffuseColorAt(getMaterial(LINES), 0));
   out << "\n}\n";
 }

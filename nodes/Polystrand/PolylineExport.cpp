@@ -1,6 +1,6 @@
 #include "PolylineExport.h"
 
-#include "ge/GePrintsAlike.h"
+#include "ge/GeWritePovRayCylinder.h"
 
 #include <ios>
 
@@ -50,17 +50,8 @@ void writePovRayLines(std::ostream& out, const Lines& lines, double radius, cons
   out << "union {\n";
   out << "#declare r=" << radius << ";\n";
   for (const auto& line : lines.polylines) {
-    for (std::size_t k = 1; k < line.size(); ++k) {
-      const Ge3D& from = lines.vertices[line[k - 1]];
-      const Ge3D& to = lines.vertices[line[k]];
-      if (GePrintsAlike(out, from, to))
-        continue;
-      out << "cylinder{";
-      writePovRayPoint(out, from);
-      out << ",";
-      writePovRayPoint(out, to);
-      out << ",r}\n";
-    }
+    for (std::size_t k = 1; k < line.size(); ++k)
+      GeWritePovRayCylinder(out, lines.vertices[line[k - 1]], lines.vertices[line[k]]);
   }
   writePovRayTexture(out, color, 0.1);
   out << "}\n";
