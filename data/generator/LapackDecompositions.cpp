@@ -1,5 +1,7 @@
 #include "LapackDecompositions.h"
 
+#include "ge/GeBlasThreads.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -35,6 +37,7 @@ bool singularValueDecomposition(const GeMatrix& a, std::vector<double>& values, 
   if (m < 1 || n < 1)
     return false;
   const int k = std::min(m, n);
+  const GeBlasThreads threads(k);
   const std::unique_ptr<double[]> work(a.copyColMajor());
   std::vector<double> s(k), uData(static_cast<std::size_t>(m) * k), vtData(static_cast<std::size_t>(n) * n);
   int info = 0;
@@ -61,6 +64,7 @@ bool symmetricEigenDecomposition(const GeMatrix& a, std::vector<double>& values,
   const int n = a.rows;
   if (n < 1 || a.cols != n)
     return false;
+  const GeBlasThreads threads(n);
   const std::unique_ptr<double[]> work(a.copyColMajor());
   std::vector<double> w(n);
   int info = 0;
