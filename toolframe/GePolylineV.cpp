@@ -2,6 +2,7 @@
 
 #include "ge/GeFileUtils.h"
 #include "ge/GeLog.h"
+#include "ge/GePrintsAlike.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoLineSet.h>
@@ -10,8 +11,6 @@
 #include <cstdio>
 #include <ctime>
 #include <iomanip>
-#include <sstream>
-#include <string>
 
 namespace {
 
@@ -32,25 +31,15 @@ void writeSphere(std::ostream& out, const Ge3D& a, const std::string& halfWidth,
       << "}\n\n";
 }
 
-// The point as the cylinders print it into `out`, with the same number format.
-std::string printedPoint(const std::ostream& out, const Ge3D& p)
-{
-  std::ostringstream text;
-  text.copyfmt(out);
-  text << "\t<" << p.x << ", " << p.y << ", " << p.z << ">, ";
-  return text.str();
-}
-
-// Writes nothing when the ends print alike: POV-Ray stops at a zero-length cylinder.
+// Writes nothing when the ends print alike (GePrintsAlike).
 void writeCylinder(std::ostream& out, const Ge3D& a, const Ge3D& b, const std::string& halfWidth,
                    const std::string& texture)
 {
-  const std::string from = printedPoint(out, a);
-  const std::string to = printedPoint(out, b);
-  if (from == to)
+  if (GePrintsAlike(out, a, b))
     return;
   out << "cylinder {\n"
-      << from << to << "\n"
+      << "\t<" << a.x << ", " << a.y << ", " << a.z << ">, "
+      << "\t<" << b.x << ", " << b.y << ", " << b.z << ">, \n"
       << "\t" << halfWidth << "\n"
       << "\ttexture { " << texture << " }\n"
       << "}\n\n";

@@ -9,6 +9,8 @@
 
 #include "MeshOpenHandler.h"
 
+#include "BenchClock.h"
+
 #include "Facetry.h"
 #include "mtk/PreciseTextReader.h"
 #include "mtk/PreciseTextWriter.h"
@@ -19,7 +21,6 @@
 #include <OpenMesh/Core/IO/MeshIO.hh>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,17 +28,6 @@
 #include <string>
 
 namespace {
-
-double bestSeconds(const std::function<void()>& run)
-{
-  double best = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 GeMeshTemplate grid(int n)
 {
@@ -62,7 +52,7 @@ bool writeGrid(int n, const std::string& path, OpenMesh::IO::Options options)
 // OpenMesh's own reading of the file; ok turns false when a read fails.
 double openMeshSeconds(const std::string& path, size_t faces, bool& ok)
 {
-  return bestSeconds([&] {
+  return bestSecondsOf(3, [&] {
     GeMeshTemplate mesh;
     OpenMesh::IO::Options options;
     ok = OpenMesh::IO::read_mesh(mesh, path, options) && mesh.n_faces() == faces && ok;
@@ -74,7 +64,7 @@ bool compareReaders(const std::string& path, size_t faces)
 {
   bool ok = true;
   const double openMesh = openMeshSeconds(path, faces, ok);
-  const double exact = bestSeconds([&] {
+  const double exact = bestSecondsOf(3, [&] {
     GeMeshTemplate mesh;
     OpenMesh::IO::Options options;
     Orvanta::mtk::PreciseTextReader reader;
@@ -90,7 +80,7 @@ bool compare(const char* label, const std::string& path, size_t faces)
 {
   bool ok = true;
   const double plain = openMeshSeconds(path, faces, ok);
-  const double handler = bestSeconds([&] {
+  const double handler = bestSecondsOf(3, [&] {
     std::string error;
     Facetry* object = openMeshFile(path.c_str(), false, error);
     ok = object && object->mesh()->n_faces() == faces && ok;

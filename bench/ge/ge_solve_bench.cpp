@@ -1,32 +1,15 @@
 // Times GeMatrix::solve (LAPACK DGESV) against Eigen's partial-pivot LU on the
 // same dense square systems and prints the time ratio for each order.
+#include "BenchClock.h"
+
 #include "ge/GeMatrix.h"
 
 #include <Eigen/Dense>
 
-#include <chrono>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <random>
-
-namespace {
-
-// Best of three runs: the first call of either library also pays for its set-up
-// (OpenBLAS starts its threads then).
-double secondsOf(const std::function<void()>& run)
-{
-  double best = 1e30;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
-} // namespace
 
 int main()
 {
@@ -49,8 +32,9 @@ int main()
 
     GeVector x;
     Eigen::VectorXd ex;
-    const double geSeconds = secondsOf([&] { x = a.solve(b); });
-    const double eigenSeconds = secondsOf([&] { ex = e.partialPivLu().solve(eb); });
+    // The best of three: the first call of either library also pays for its set-up.
+    const double geSeconds = bestSecondsOf(3, [&] { x = a.solve(b); });
+    const double eigenSeconds = bestSecondsOf(3, [&] { ex = e.partialPivLu().solve(eb); });
     double difference = 0.0;
     for (int i = 0; i < n; ++i)
       difference = std::max(difference, std::abs(x.data[i] - ex(i)));

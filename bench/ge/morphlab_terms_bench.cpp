@@ -1,25 +1,17 @@
 // Times value, gradient and Hessian of the four exploration terms (and the
 // planarity constraint rows) on a 30 by 30 neighbourhood of a curved quad grid.
+#include "BenchClock.h"
 #include "PQMeshNeighborhood.h"
 #include "Singularity_ImplicitFuncAbsFairness.h"
 #include "Singularity_ImplicitFuncAbsThirdFairness.h"
 #include "Singularity_ImplicitFuncOrthogonality.h"
 #include "Singularity_ImplicitFuncPlanarity.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
-
-double secondsOf(const std::function<void()>& run)
-{
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A 32 by 32 quad grid on a gently curved surface; the neighbourhood is the
 // central 30 by 30 block of faces, so its 29 by 29 inner vertices are variables.

@@ -2,6 +2,7 @@
 // quad grid with the sparse and the dense step solver (time, peak memory, the
 // largest difference of their samples), then GeMatrix::solve against a bare
 // dgesv_ on the same matrices of order 500, 1000 and 2000.
+#include "BenchClock.h"
 #include "ConstrainedShapeSpaceEvolution.h"
 #include "PQMeshNeighborhood.h"
 #include "PQMeshTools.h"
@@ -10,7 +11,6 @@
 #include "ge/GeMatrix.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,22 +33,6 @@ int openblas_get_num_threads();
 namespace {
 
 using SolverMethod = ConstrainedShapeSpaceEvolution::SolverMethod;
-
-double secondsOf(const std::function<void()>& run)
-{
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double medianSecondsOf(int runs, const std::function<void()>& run)
-{
-  std::vector<double> seconds;
-  for (int i = 0; i < runs; ++i)
-    seconds.push_back(secondsOf(run));
-  std::sort(seconds.begin(), seconds.end());
-  return seconds[seconds.size() / 2];
-}
 
 // Processor time of this thread: on a busy machine the clock also counts the
 // time the run waited for a core.

@@ -9,6 +9,7 @@
 // Usage: morphlab_exploration_bench [folder that holds Tessaly_TestCases]
 //        (default: the build folder, one above this program's)
 
+#include "BenchClock.h"
 #include "Exploration2DPlot.h"
 #include "Exploration3DWidget.h"
 #include "ZovMainWidget.h"
@@ -26,7 +27,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -40,16 +40,13 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// The best of three runs, each until the events it posted are handled.
 double bestSeconds(const std::function<void()>& run)
 {
-  double best = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+  return bestSecondsOf(3, [&] {
     run();
     settle();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
+  });
 }
 
 // False for a run that could not be timed.

@@ -1,7 +1,10 @@
 #include "LapackDecompositions.h"
 
+#include "ge/GeBlasThreads.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 extern "C" {
 // Fortran LAPACK entry points; the trailing lengths are the hidden lengths of the
@@ -16,22 +19,13 @@ void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const i
 namespace {
 
 /// A row-major matrix from a column-major array with leading dimension \p ld.
-GeMatrix fromColumnMajor(const std::vector<double>& columnMajor, int rows, int cols, int ld)
+GeMatrix fromColumnMajor(const double* columnMajor, int rows, int cols, int ld)
 {
   GeMatrix m(rows, cols);
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j)
       m.data[i * cols + j] = columnMajor[i + static_cast<std::size_t>(j) * ld];
   return m;
-}
-
-std::vector<double> toColumnMajor(const GeMatrix& a)
-{
-  std::vector<double> columnMajor(static_cast<std::size_t>(a.rows) * a.cols);
-  for (int i = 0; i < a.rows; ++i)
-    for (int j = 0; j < a.cols; ++j)
-      columnMajor[i + static_cast<std::size_t>(j) * a.rows] = a.data[i * a.cols + j];
-  return columnMajor;
 }
 
 } // namespace
@@ -43,24 +37,25 @@ bool singularValueDecomposition(const GeMatrix& a, std::vector<double>& values, 
   if (m < 1 || n < 1)
     return false;
   const int k = std::min(m, n);
-  std::vector<double> work = toColumnMajor(a);
+  const GeBlasThreads threads(k);
+  const std::unique_ptr<double[]> work(a.copyColMajor());
   std::vector<double> s(k), uData(static_cast<std::size_t>(m) * k), vtData(static_cast<std::size_t>(n) * n);
   int info = 0;
   int lwork = -1;
   double optimal = 0.0;
-  dgesvd_("S", "A", &m, &n, work.data(), &m, s.data(), uData.data(), &m, vtData.data(), &n, &optimal, &lwork,
+  dgesvd_("S", "A", &m, &n, work.get(), &m, s.data(), uData.data(), &m, vtData.data(), &n, &optimal, &lwork,
           &info, 1, 1);
   if (info != 0)
     return false;
   lwork = static_cast<int>(optimal);
   std::vector<double> scratch(lwork);
-  dgesvd_("S", "A", &m, &n, work.data(), &m, s.data(), uData.data(), &m, vtData.data(), &n, scratch.data(), &lwork,
+  dgesvd_("S", "A", &m, &n, work.get(), &m, s.data(), uData.data(), &m, vtData.data(), &n, scratch.data(), &lwork,
           &info, 1, 1);
   if (info != 0)
     return false;
   values = s;
-  u = fromColumnMajor(uData, m, k, m);
-  vt = fromColumnMajor(vtData, n, n, n);
+  u = fromColumnMajor(uData.data(), m, k, m);
+  vt = fromColumnMajor(vtData.data(), n, n, n);
   return true;
 }
 
@@ -69,20 +64,21 @@ bool symmetricEigenDecomposition(const GeMatrix& a, std::vector<double>& values,
   const int n = a.rows;
   if (n < 1 || a.cols != n)
     return false;
-  std::vector<double> work = toColumnMajor(a);
+  const GeBlasThreads threads(n);
+  const std::unique_ptr<double[]> work(a.copyColMajor());
   std::vector<double> w(n);
   int info = 0;
   int lwork = -1;
   double optimal = 0.0;
-  dsyev_("V", "U", &n, work.data(), &n, w.data(), &optimal, &lwork, &info, 1, 1);
+  dsyev_("V", "U", &n, work.get(), &n, w.data(), &optimal, &lwork, &info, 1, 1);
   if (info != 0)
     return false;
   lwork = static_cast<int>(optimal);
   std::vector<double> scratch(lwork);
-  dsyev_("V", "U", &n, work.data(), &n, w.data(), scratch.data(), &lwork, &info, 1, 1);
+  dsyev_("V", "U", &n, work.get(), &n, w.data(), scratch.data(), &lwork, &info, 1, 1);
   if (info != 0)
     return false;
   values = w;
-  vectors = fromColumnMajor(work, n, n, n);
+  vectors = fromColumnMajor(work.get(), n, n, n);
   return true;
 }

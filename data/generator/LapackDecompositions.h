@@ -6,7 +6,8 @@
 #include <vector>
 
 /// The two dense decompositions the generator needs, on copies of GeMatrix
-/// values, through LAPACK. Results are row-major GeMatrix values.
+/// values, through LAPACK with the OpenBLAS threads that GeBlasThreads gives
+/// their order. Results are row-major GeMatrix values.
 
 /// Singular values and vectors of \p a (m by n): a = u diag(values) vt, values
 /// descending, u m by min(m, n) with the left singular vectors as columns, vt

@@ -2,6 +2,7 @@
 
 #include "Facetry.h"
 
+#include "ge/GeWritePovRayCylinder.h"
 #include "mtk/PreciseTextWriter.h"
 #include "mtk/PropertyNames.h"
 #include "mtk/StoredProperties.h"
@@ -16,8 +17,6 @@
 #include <functional>
 #include <iostream>
 #include <limits>
-#include <sstream>
-#include <string>
 
 namespace {
 
@@ -55,15 +54,6 @@ void writeList(std::ostream& out, const char* header, unsigned count, const std:
 void writePoint(std::ostream& out, const Ge3D& p)
 {
   out << "<" << p.x << "," << p.y << "," << p.z << ">";
-}
-
-/// The point as `writePoint` prints it into `out`, with the same number format.
-std::string printedPoint(const std::ostream& out, const Ge3D& p)
-{
-  std::ostringstream text;
-  text.copyfmt(out);
-  writePoint(text, p);
-  return text.str();
 }
 
 } // namespace
@@ -208,13 +198,8 @@ void Facetry::writeLinesInclude(std::ostream& out)
   out << "union {\n";
   out << "#declare r=" << _povRayRadius->lineRadius << ";\n";
   for (auto e : _mesh->all_edges())
-  {
-    const std::string from = printedPoint(out, _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 0))));
-    const std::string to = printedPoint(out, _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 1))));
-    // POV-Ray stops at a cylinder whose ends coincide, as far as it reads them.
-    if (from != to)
-      out << "cylinder{" << from << "," << to << ",r}\n";
-  }
+    GeWritePovRayCylinder(out, _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 0))),
+                          _mesh->point(_mesh->to_vertex_handle(_mesh->halfedge_handle(e, 1))));
   writeTexture(out, diffuseColorAt(getMaterial(LINES), 0));
   out << "\n}\n";
 }

@@ -1,8 +1,8 @@
 #include "PolylineExport.h"
 
+#include "ge/GeWritePovRayCylinder.h"
+
 #include <ios>
-#include <sstream>
-#include <string>
 
 namespace PolylineExport {
 
@@ -10,14 +10,6 @@ namespace {
 
 void writePovRayPoint(std::ostream& out, const Ge3D& p) {
   out << "<" << p.x << "," << p.y << "," << p.z << ">";
-}
-
-// The point as writePovRayPoint prints it into `out`, with the same number format.
-std::string printedPovRayPoint(const std::ostream& out, const Ge3D& p) {
-  std::ostringstream text;
-  text.copyfmt(out);
-  writePovRayPoint(text, p);
-  return text.str();
 }
 
 void writePovRayTexture(std::ostream& out, const SbColor& color, double ambient) {
@@ -58,13 +50,8 @@ void writePovRayLines(std::ostream& out, const Lines& lines, double radius, cons
   out << "union {\n";
   out << "#declare r=" << radius << ";\n";
   for (const auto& line : lines.polylines) {
-    for (std::size_t k = 1; k < line.size(); ++k) {
-      const std::string from = printedPovRayPoint(out, lines.vertices[line[k - 1]]);
-      const std::string to = printedPovRayPoint(out, lines.vertices[line[k]]);
-      // POV-Ray stops at a cylinder whose ends coincide, as far as it reads them.
-      if (from != to)
-        out << "cylinder{" << from << "," << to << ",r}\n";
-    }
+    for (std::size_t k = 1; k < line.size(); ++k)
+      GeWritePovRayCylinder(out, lines.vertices[line[k - 1]], lines.vertices[line[k]]);
   }
   writePovRayTexture(out, color, 0.1);
   out << "}\n";

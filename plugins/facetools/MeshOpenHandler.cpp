@@ -5,6 +5,7 @@
 #include "StlFileCheck.h"
 
 #include "Facetry.h"
+#include "mtk/FileExtension.h"
 #include "mtk/PreciseTextReader.h"
 #include "mtk/PropertyNames.h"
 #include "mtk/StoredProperties.h"
@@ -12,9 +13,6 @@
 #include <OpenMesh/Core/IO/IOManager.hh>
 #include <OpenMesh/Core/IO/OMFormat.hh>
 #include <OpenMesh/Core/IO/importer/ImporterT.hh>
-
-#include <QObject>
-#include <QString>
 
 #include <exception>
 #include <filesystem>
@@ -164,10 +162,9 @@ bool readMeshFile(GeMeshTemplate& mesh, const char* fileName, bool readVertexNor
   mesh.property(meshProperty<Orvanta::mtk::StoredPropValue>(mesh, Name::StoredProp)) = 0;
   mesh.property(meshProperty<Orvanta::mtk::NrNamesValue>(mesh, Name::NrNames)) = 0;
 
-  const QString name = QString::fromLatin1(fileName);
   const std::string path = fileName;
   try {
-    const bool isOm = name.endsWith(QObject::tr(".om"), Qt::CaseInsensitive);
+    const bool isOm = Orvanta::mtk::lowerExtension(path) == "om";
     bool ok = safeForOpenMesh(isOm, path) && readInto(mesh, path, options);
     if (ok && isOm)
       ok = restoreStoredProperties(mesh, path, options);

@@ -226,6 +226,15 @@ private:
     return bool(in_.read(static_cast<char*>(to), std::streamsize(bytes)));
   }
 
+  // Each kind of chunk that creates elements comes once: a second would create them again.
+  bool once(bool& seen, const char* chunks)
+  {
+    if (seen)
+      return fail(std::string("two ") + chunks);
+    seen = true;
+    return true;
+  }
+
   bool skip(std::uint64_t bytes)
   {
     if (remaining() < bytes)
@@ -306,12 +315,8 @@ private:
     std::uint64_t valueBytes = 0;
     if (!standardValueBytes(chunk, valueBytes))
       return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
-    if (chunk.type_ == Chunk::Type_Pos)
-    {
-      if (positions_)
-        return fail("two vertex position chunks");
-      positions_ = true;
-    }
+    if (chunk.type_ == Chunk::Type_Pos && !once(positions_, "vertex position chunks"))
+      return false;
     const std::uint64_t count = elementCount(entity);
     if (valueBytes != 0 && count > remaining() / valueBytes)
       return fail("a " + where(chunk) + " of " + std::to_string(count) + " elements runs past the end of the file");
@@ -386,20 +391,11 @@ private:
     switch (chunk.entity_)
     {
     case Chunk::Entity_Vertex:
-      if (vertexTopology_)
-        return fail("two vertex topology chunks");
-      vertexTopology_ = true;
-      return integers(chunk, 1, vertexHalfedge_);
+      return once(vertexTopology_, "vertex topology chunks") && integers(chunk, 1, vertexHalfedge_);
     case Chunk::Entity_Face:
-      if (faces_)
-        return fail("two face topology chunks");
-      faces_ = true;
-      return integers(chunk, 1, faceHalfedge_);
-    case Chunk::Entity_Halfedge:
-      if (halfedges_)
-        return fail("two halfedge topology chunks");
-      halfedges_ = true;
-      return integers(chunk, 3, halfedgeLinks_); // next, to-vertex, face
+      return once(faces_, "face topology chunks") && integers(chunk, 1, faceHalfedge_);
+    case Chunk::Entity_Halfedge: // next, to-vertex, face
+      return once(halfedges_, "halfedge topology chunks") && integers(chunk, 3, halfedgeLinks_);
     default: return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
     }
   }
@@ -410,9 +406,8 @@ private:
   {
     if (chunk.entity_ != Chunk::Entity_Face || chunk.dim_ != Chunk::Dim_1D || chunk.bits_ == Chunk::Integer_64)
       return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
-    if (faces_)
-      return fail("two face topology chunks");
-    faces_ = true;
+    if (!once(faces_, "face topology chunks"))
+      return false;
     const std::uint64_t width = std::uint64_t(1) << chunk.bits_;
     const unsigned fixedValence = header_.mesh_ == 'T' ? 3 : (header_.mesh_ == 'Q' ? 4 : 0);
     for (std::uint32_t f = 0; f < header_.n_faces_; ++f)

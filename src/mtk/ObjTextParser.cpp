@@ -2,8 +2,9 @@
 
 #include "mtk/TextScanning.h"
 
-#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Orvanta {
 namespace mtk {
@@ -193,18 +194,13 @@ private:
     return true;
   }
 
-  // Positive indices may name elements that follow the face; they are checked at the end.
+  // Positive indices may name elements that follow the face: such corners are kept with
+  // their line and checked at the end.
   void noteForward(const Corner& c)
   {
-    if (c.vertex >= std::int64_t(mesh_.points.size()) && forwardLine_[0] == 0)
-      forwardLine_[0] = line_;
-    if (c.texcoord >= std::int64_t(mesh_.texcoords.size()) && forwardLine_[1] == 0)
-      forwardLine_[1] = line_;
-    if (c.normal >= std::int64_t(mesh_.normals.size()) && forwardLine_[2] == 0)
-      forwardLine_[2] = line_;
-    maxIndex_[0] = std::max(maxIndex_[0], c.vertex);
-    maxIndex_[1] = std::max(maxIndex_[1], c.texcoord);
-    maxIndex_[2] = std::max(maxIndex_[2], c.normal);
+    if (c.vertex >= std::int64_t(mesh_.points.size()) || c.texcoord >= std::int64_t(mesh_.texcoords.size()) ||
+        c.normal >= std::int64_t(mesh_.normals.size()))
+      forward_.push_back({line_, c});
   }
 
   bool checkForwardIndices()
@@ -212,16 +208,12 @@ private:
     const std::size_t counts[3] = {mesh_.points.size(), mesh_.texcoords.size(), mesh_.normals.size()};
     const char* names[3] = {"vertex", "texture", "normal"};
     for (int k = 0; k < 3; ++k)
-      if (maxIndex_[k] >= std::int64_t(counts[k]))
+      for (const auto& [line, c] : forward_)
       {
-        // Find the first face naming the missing element, for the message.
-        for (const Corner& c : mesh_.corners)
-        {
-          const std::int64_t i = k == 0 ? c.vertex : (k == 1 ? c.texcoord : c.normal);
-          if (i >= std::int64_t(counts[k]))
-            return fail_(forwardLine_[k], std::string("face: ") + names[k] + " index " + std::to_string(i + 1) +
-                                              " beyond the " + std::to_string(counts[k]) + " in the file");
-        }
+        const std::int64_t i = k == 0 ? c.vertex : (k == 1 ? c.texcoord : c.normal);
+        if (i >= std::int64_t(counts[k]))
+          return fail_(line, std::string("face: ") + names[k] + " index " + std::to_string(i + 1) + " beyond the " +
+                               std::to_string(counts[k]) + " in the file");
       }
     return true;
   }
@@ -232,8 +224,7 @@ private:
   Failure fail_;
   std::size_t line_ = 0;
   std::vector<double> values_;
-  std::size_t forwardLine_[3] = {0, 0, 0};
-  std::int32_t maxIndex_[3] = {-1, -1, -1};
+  std::vector<std::pair<std::size_t, Corner>> forward_; // line and corner
 };
 
 } // namespace

@@ -61,16 +61,11 @@ std::vector<std::string_view> Words::rest()
   return words;
 }
 
-bool parseDouble(std::string_view word, double& value)
-{
-  if (word.size() > 1 && word.front() == '+' && word[1] != '-')
-    word.remove_prefix(1);
-  const char* end = word.data() + word.size();
-  const auto result = std::from_chars(word.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
-}
+namespace {
 
-bool parseLong(std::string_view word, long long& value)
+// The whole word as a number of type T; a leading '+' is allowed as in C's strtod.
+template <class T>
+bool parseWhole(std::string_view word, T& value)
 {
   if (word.size() > 1 && word.front() == '+' && word[1] != '-')
     word.remove_prefix(1);
@@ -79,6 +74,17 @@ bool parseLong(std::string_view word, long long& value)
   return result.ec == std::errc() && result.ptr == end;
 }
 
+} // namespace
+
+bool parseDouble(std::string_view word, double& value)
+{
+  return parseWhole(word, value) && std::isfinite(value);
+}
+
+bool parseLong(std::string_view word, long long& value)
+{
+  return parseWhole(word, value);
+}
 
 } // namespace text
 } // namespace mtk

@@ -27,8 +27,6 @@ public:
   using SparseRow = ConstrainedStepSystem::SparseRow;
 
   static constexpr int stepCount = 10;
-  static constexpr double residualTolerance = ConstrainedStepSolver::residualTolerance;
-  static constexpr double regularisation = ConstrainedStepSolver::regularisation;
 
   /// Clears the samples and adds one per step. A step without a finite
   /// solution stops the run (logged); the samples made until then stay.

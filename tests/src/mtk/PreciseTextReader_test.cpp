@@ -269,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
     MalformedCase{"SlashOne", Obj, "f /1", "line 1: face: bad vertex index"},
     MalformedCase{"VertexIndexZero", Obj, triangle + "f 0 1 2\n", "line 4: face: bad vertex index \"0\""},
     MalformedCase{"VertexIndexBeyond", Obj, triangle + "f 1 2 4\n", "line 4: face: vertex index 4 beyond the 3"},
+    // The face that names a missing vertex, not the first that names one still to come.
+    MalformedCase{"VertexIndexBeyondAfterForwardOnes", Obj, "v 0 0 0\nf 1 2 3\nv 1 0 0\nv 0 1 0\nf 1 2 9\n",
+                  "line 5: face: vertex index 9 beyond the 3"},
     MalformedCase{"NegativeBeforeFirst", Obj, triangle + "f -4 1 2\n", "line 4: face: vertex index -4 before"},
     MalformedCase{"TextureIndexBeyond", Obj, triangle + "vt 0 0\nf 1/2 2/1 3/1\n", "texture index 2 beyond"},
     MalformedCase{"NormalIndexBeyond", Obj, triangle + "f 1//1 2//1 3//1\n", "normal index 1 beyond the 0"},

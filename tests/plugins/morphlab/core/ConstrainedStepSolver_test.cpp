@@ -5,6 +5,7 @@
 #include "PQMeshTools.h"
 #include "VertexStar.h"
 
+#include "EvolutionNeighborhoods.h"
 #include "FdCapture.h"
 #include "MeshFixtures.h"
 
@@ -34,13 +35,8 @@ Ge3D lifted(double x, double y)
 // moved along its normal by \p height.
 NeighborhoodPtr withDisplacedVertex(GeMeshTemplate* mesh, const std::vector<int>& faces, int vertex, double height)
 {
-  auto nb = std::make_unique<PQMeshNeighborhood>();
-  nb->referenceMesh = new GeMeshTemplate(*mesh);
-  const OpenMesh::VertexHandle vh(vertex);
-  nb->referenceMesh->set_point(vh, mesh->point(vh) + height * mesh->normal(vh));
-  nb->buildFromFaces(mesh, faces);
-  std::vector<int> deformable;
-  nb->classifyVertices(deformable);
+  NeighborhoodPtr nb = neighborhoodWithReference(mesh, faces);
+  displaceReference(*nb, vertex, height * mesh->normal(OpenMesh::VertexHandle(vertex)));
   return nb;
 }
 

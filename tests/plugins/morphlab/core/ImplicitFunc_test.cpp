@@ -93,22 +93,28 @@ struct DerivativeCase
 
 const double step = 1e-5;
 
+// The central difference of \p f as the coordinate \p x moves by +-step; x is restored.
+double centralDifference(double& x, const std::function<double()>& f)
+{
+  const double x0 = x;
+  x = x0 + step;
+  const double up = f();
+  x = x0 - step;
+  const double down = f();
+  x = x0;
+  return (up - down) / (2 * step);
+}
+
 void checkGradientAgainstValue(const Singularity_ImplicitFunc& term, PQMeshNeighborhood& nb, int s)
 {
   GeVector g;
   term.gradient(nb, s, g);
   ASSERT_EQ(g.size, 3 * nb.deformableCount());
   for (int k = 0; 3 * k < g.size; ++k)
-    for (int c = 0; c < 3; ++c) {
-      double& x = coordinate(nb, s, k, c);
-      const double x0 = x;
-      x = x0 + step;
-      const double up = valueOf(term, nb, s);
-      x = x0 - step;
-      const double down = valueOf(term, nb, s);
-      x = x0;
-      EXPECT_NEAR(g.data[3 * k + c], (up - down) / (2 * step), 1e-6) << "variable " << k << " coordinate " << c;
-    }
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(g.data[3 * k + c], centralDifference(coordinate(nb, s, k, c), [&] { return valueOf(term, nb, s); }),
+                  1e-6)
+          << "variable " << k << " coordinate " << c;
 }
 
 void checkHessianAgainstGradient(const Singularity_ImplicitFunc& term, PQMeshNeighborhood& nb, int s)
@@ -169,17 +175,9 @@ void checkRowsAgainstPlanarity(PQMeshNeighborhood& nb, int s)
     ASSERT_EQ(Singularity_ImplicitFuncPlanarity::constraintRow(nb, s, row, face), 1);
     ++rows;
     for (int k = 0; 3 * k < row.size; ++k)
-      for (int c = 0; c < 3; ++c) {
-        double& x = coordinate(nb, s, k, c);
-        const double x0 = x;
-        x = x0 + step;
-        const double up = phi();
-        x = x0 - step;
-        const double down = phi();
-        x = x0;
-        EXPECT_NEAR(row.data[3 * k + c], (up - down) / (2 * step), 1e-7)
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(row.data[3 * k + c], centralDifference(coordinate(nb, s, k, c), phi), 1e-7)
             << "face " << face << " variable " << k << " coordinate " << c;
-      }
   }
   EXPECT_EQ(rows, nb.faceCount());
 }

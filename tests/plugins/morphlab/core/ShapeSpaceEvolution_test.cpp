@@ -5,6 +5,7 @@
 #include "Singularity_ImplicitFuncPlanarity.h"
 #include "Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution.h"
 
+#include "EvolutionNeighborhoods.h"
 #include "FdCapture.h"
 #include "MeshFixtures.h"
 
@@ -28,25 +29,11 @@ int gridVertex(int i, int j) { return j * (gridSize + 1) + i; }
 // Faces i, j in [first, last] of the grid in a neighbourhood, vertices typed by their stars.
 NeighborhoodPtr blockNeighborhood(const Surface& surface, int first, int last)
 {
-  auto nb = std::make_unique<PQMeshNeighborhood>();
   std::vector<int> faces;
   for (int j = first; j <= last; ++j)
     for (int i = first; i <= last; ++i)
       faces.push_back(j * gridSize + i);
-  GeMeshTemplate* mesh = makeGrid(gridSize, gridSize, surface);
-  nb->buildFromFaces(mesh, faces);
-  std::vector<int> deformable;
-  nb->classifyVertices(deformable);
-  nb->referenceMesh = new GeMeshTemplate;
-  *nb->referenceMesh = *mesh;
-  return nb;
-}
-
-// Moves \p vertex of the reference mesh by \p offset.
-void displaceReference(PQMeshNeighborhood& nb, int vertex, const Ge3D& offset)
-{
-  const OpenMesh::VertexHandle vh(vertex);
-  nb.referenceMesh->set_point(vh, nb.referenceMesh->point(vh) + offset);
+  return neighborhoodWithReference(makeGrid(gridSize, gridSize, surface), faces);
 }
 
 double thirdFairness(const PQMeshNeighborhood& nb, int sample)
@@ -246,26 +233,20 @@ TEST(ShapeSpaceEvolution, SingularSystemsAreRetriedRegularised)
 {
   // One quad with every corner a variable: nothing but the planarity row ties
   // the normal motion of the three free corners, so the system is singular.
-  GeMeshTemplate* mesh = makeUnitGrid(1, 1);
-  PQMeshNeighborhood nb;
-  nb.buildFromFaces(mesh, {0});
-  std::vector<int> deformable;
-  nb.classifyVertices(deformable);
-  nb.referenceMesh = new GeMeshTemplate;
-  *nb.referenceMesh = *mesh;
-  displaceReference(nb, 2, Ge3D(0, 0, 0.3));
+  NeighborhoodPtr nb = neighborhoodWithReference(makeUnitGrid(1, 1), {0});
+  displaceReference(*nb, 2, Ge3D(0, 0, 0.3));
 
   FdCapture err(2);
-  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(nb), 10);
+  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb), 10);
   std::string expected;
   for (int k = 0; k < 10; ++k)
     expected += "[libtovira/GeMatrix::solve error] LAPACK returned 6.\n";
   EXPECT_EQ(err.text(), expected);
 
-  ASSERT_EQ(nb.sampleCount(), 10);
-  EXPECT_TRUE(allSamplesFinite(nb));
-  EXPECT_NEAR(nb.vertexPosition(2, 9).z, 0.3, 1e-6);
-  EXPECT_LT(Singularity_ImplicitFuncPlanarity::maxPlanarityError(nb, 9), 1e-6);
+  ASSERT_EQ(nb->sampleCount(), 10);
+  EXPECT_TRUE(allSamplesFinite(*nb));
+  EXPECT_NEAR(nb->vertexPosition(2, 9).z, 0.3, 1e-6);
+  EXPECT_LT(Singularity_ImplicitFuncPlanarity::maxPlanarityError(*nb, 9), 1e-6);
 }
 
 TEST(ShapeSpaceEvolution, OverconstrainedBlockStillGivesFiniteSamples)
