@@ -4,6 +4,7 @@
 #include "PanelSelection.h"
 #include "PQMeshNeighborhood.h"
 #include "PQMeshTools.h"
+#include "ShapeSpaceApproximations.h"
 #include "Singularity_ImplicitFuncAbsFairness.h"
 #include "Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution.h"
 
@@ -199,21 +200,17 @@ bool ExplorationCommands::exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evo
 
 void ExplorationCommands::duplicateSelectedMesh()
 {
-  QList<Scenelet*> selected;
-  host.getSelectedObjects(nullptr, &selected);
-  Facetry* source = selected.size() == 1 ? dynamic_cast<Facetry*>(selected.first()) : nullptr;
-  if (!source || !source->mesh())
+  Facetry* source = PanelSelection::onlySelectedMesh(host);
+  if (!source)
     return;
   host.appendObject(new Facetry(new GeMeshTemplate(*source->mesh())), "Ref Mesh");
 }
 
 int ExplorationCommands::localDeformation(double distance, int rings, int sequenceValue, bool plainColouring)
 {
-  QList<Scenelet*> objects;
-  host.getObjects(nullptr, &objects);
-  Facetry* object = objects.size() == 1 ? dynamic_cast<Facetry*>(objects.first()) : nullptr;
+  Facetry* object = PanelSelection::onlyManagedMesh(host);
   std::vector<int> selected;
-  if (!object || !object->mesh() || std::abs(distance) < 1e-8 || !state.neighborhood ||
+  if (!object || std::abs(distance) < 1e-8 || !state.neighborhood ||
       !PanelSelection::selectedVertices(host, selected) || selected.size() != 1)
     return -1;
   // A sequence value past the samples names no mesh to start from.
@@ -263,14 +260,6 @@ bool ExplorationCommands::showDeformationSample(int sequenceValue)
   return true;
 }
 
-bool ExplorationCommands::showAndDropLastSample(const QString& aloneName, const QString& name)
-{
-  PQMeshNeighborhood& nb = *state.neighborhood;
-  showInPlaceOfFirst(nb.sampleMesh(nb.sampleCount() - 1), aloneName, name, false);
-  nb.removeSample(nb.sampleCount() - 1);
-  return true;
-}
-
 bool ExplorationCommands::showReducedIntrinsicMesh(double x, bool reducedTangent, const std::vector<GeVector>& bases)
 {
   PQMeshNeighborhood* nb = state.neighborhood;
@@ -278,12 +267,11 @@ bool ExplorationCommands::showReducedIntrinsicMesh(double x, bool reducedTangent
     return false;
   const GeVector v = reducedTangent ? bases[0] + bases[3].scaled(x)
                                     : bases[0] + bases[1].scaled(x) + bases[2].scaled(x * x);
-  // A vector that is not of this neighbourhood would not become a sample.
-  const int samples = nb->sampleCount();
-  nb->addSample(v);
-  if (nb->sampleCount() != samples + 1)
+  GeMeshTemplate* mesh = nb->meshOf(v);
+  if (!mesh)
     return false;
-  return showAndDropLastSample("Mesh", "mesh");
+  showInPlaceOfFirst(mesh, "Mesh", "mesh", false);
+  return true;
 }
 
 bool ExplorationCommands::showLayerCurves(double x, double y, const std::vector<GeVector>& bases,
@@ -292,12 +280,12 @@ bool ExplorationCommands::showLayerCurves(double x, double y, const std::vector<
   PQMeshNeighborhood* nb = state.neighborhood;
   if (!nb || bases.size() < 6)
     return false;
+  const std::vector<GeVector> noFitting;
+  const ShapeSpaceApproximations model(bases, noFitting);
   const int steps = 10;
   std::vector<std::vector<Ge3D>> curves(nb->deformableCount());
   for (int i = 0; i <= steps; ++i) {
-    const double s = i * x, t = i * y;
-    const GeVector v = bases[0].scaled(s * s) + bases[1].scaled(s * t) + bases[2].scaled(t * t) +
-                       bases[3].scaled(s) + bases[4].scaled(t) + bases[5];
+    const GeVector v = model.point(ShapeSpaceApproximations::Osculant, i * x, i * y);
     const int samples = nb->sampleCount();
     nb->addSample(v);
     if (nb->sampleCount() != samples + 1)

@@ -79,8 +79,6 @@ public:
                               bool selectRow);
 
 private:
-  /// Shows the neighbourhood's last sample in place of the first object, then drops that sample.
-  bool showAndDropLastSample(const QString& aloneName, const QString& name);
   /// Makes \p next the current neighbourhood; the previous one goes unless it is the kept initial one.
   void replaceNeighborhood(PQMeshNeighborhood* next);
 

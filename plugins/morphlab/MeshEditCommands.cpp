@@ -40,16 +40,13 @@ void MeshEditCommands::copySelectedFaces()
 bool MeshEditCommands::moveSelectedVertexAlongNormal(const PQMeshNeighborhood* neighborhood, int sample,
                                                      double distance)
 {
-  QList<Scenelet*> selectedObjects;
-  host.getSelectedObjects(nullptr, &selectedObjects);
+  Facetry* object = PanelSelection::onlySelectedMesh(host);
   std::vector<int> vertices;
-  if (!neighborhood || selectedObjects.size() != 1 || !PanelSelection::selectedVertices(host, vertices) ||
-      vertices.size() != 1)
+  if (!neighborhood || !object || !PanelSelection::selectedVertices(host, vertices) || vertices.size() != 1)
     return false;
-  Facetry* object = dynamic_cast<Facetry*>(selectedObjects.first());
   const std::unique_ptr<GeMeshTemplate> sampleMesh(neighborhood->sampleMesh(sample));
   const int v = vertices.front();
-  if (!object || !object->mesh() || !sampleMesh || !isVertexOf(*sampleMesh, v) || !isVertexOf(*object->mesh(), v))
+  if (!sampleMesh || !isVertexOf(*sampleMesh, v) || !isVertexOf(*object->mesh(), v))
     return false;
   // The copy carries the base mesh's normals: those of the sample are computed anew.
   sampleMesh->update_normals();

@@ -260,6 +260,12 @@ void Morphlab::applyPanelVisibility(QTreeWidgetItem* row)
       rowBox->setChecked(panelBoxes[i]->isChecked());
 }
 
+void Morphlab::applyPanelDisplay(QTreeWidgetItem* row, Facetry* object)
+{
+  applyPanelVisibility(row);
+  applyPanelColouring(object);
+}
+
 // Commands whose bodies are not built yet take no action.
 void Morphlab::generatePQMeshNeighborhood() {}
 void Morphlab::setSelectedVertexType() {}

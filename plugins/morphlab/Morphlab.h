@@ -220,6 +220,9 @@ private:
   /// Colours \p object by quad planarity when the panel's "Planarity" is chosen,
   /// else shows its plain geometry.
   void applyPanelColouring(Facetry* object);
+  /// What every mesh the panel's commands show takes: the panel's visibility on
+  /// its new row (none when null) and the panel's colouring.
+  void applyPanelDisplay(QTreeWidgetItem* row, Facetry* object);
   /// The neighbourhood and floor commands over the host and the current
   /// neighbourhood, with modal message boxes; null without a host.
   std::unique_ptr<NeighborhoodCommands> neighborhoodCommands();
@@ -246,6 +249,9 @@ private:
   void warn(const QString& title, const QString& text);
   /// Repaints the demo view of the current dimension; false when there is none.
   bool repaintDemoView();
+  /// A new parentless 2-D view of the exploration file just read: its outline,
+  /// energy coefficients and bases, attached to this object's mesh display.
+  Exploration2DPlot* newExploration2DPlot();
   /// The main window as the parent of dialogs; null when it is no widget.
   QWidget* dialogParent() const;
   /// The file chosen in an open or save dialog with a translated caption and

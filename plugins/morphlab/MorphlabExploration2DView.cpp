@@ -20,6 +20,15 @@ void Morphlab::attachExploration2DPlot(Exploration2DPlot* plot)
   });
 }
 
+Exploration2DPlot* Morphlab::newExploration2DPlot()
+{
+  auto* plot = new Exploration2DPlot;
+  plot->setOutline(explorationPoints);
+  plot->setEnergyCoefficients(fairnessValues);
+  attachExploration2DPlot(plot);
+  return plot;
+}
+
 void Morphlab::showExploration2DMesh(double x, double y)
 {
   std::unique_ptr<ExplorationCommands> commands = explorationCommands();

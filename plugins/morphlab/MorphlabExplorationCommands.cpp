@@ -25,10 +25,8 @@ std::unique_ptr<ExplorationCommands> Morphlab::explorationCommands()
   ExplorationCommands::State state{neighborhood,     initialNeighborhood,  exploredOnce,
                                    exploredVertices, referenceSampleMesh, fairnessHistory};
   return std::unique_ptr<ExplorationCommands>(
-      new ExplorationCommands(*app, state, this, [this](QTreeWidgetItem* row, Facetry* object) {
-        applyPanelVisibility(row);
-        applyPanelColouring(object);
-      }));
+      new ExplorationCommands(*app, state, this,
+                              [this](QTreeWidgetItem* row, Facetry* object) { applyPanelDisplay(row, object); }));
 }
 
 void Morphlab::ExploreOneStep()
@@ -136,8 +134,7 @@ void Morphlab::updateSlotMesh()
   app->getObjects(&rows, &objects);
   if (objects.isEmpty())
     return;
-  applyPanelVisibility(rows.value(0));
-  applyPanelColouring(dynamic_cast<Facetry*>(objects.first()));
+  applyPanelDisplay(rows.value(0), dynamic_cast<Facetry*>(objects.first()));
 }
 
 namespace {

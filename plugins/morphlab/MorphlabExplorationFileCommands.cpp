@@ -29,10 +29,7 @@ Exploration2DPlot* Morphlab::loadExploration2DFile(const QString& fileName)
   // An empty name (a cancelled dialog) fails to open like any other.
   if (!readExploration2DFile(fileName.toLocal8Bit().constData()))
     return nullptr;
-  auto* plot = new Exploration2DPlot;
-  plot->setOutline(explorationPoints);
-  plot->setEnergyCoefficients(fairnessValues);
-  attachExploration2DPlot(plot);
+  Exploration2DPlot* plot = newExploration2DPlot();
   // The view it replaces stays alive.
   loadedExploration2DPlots.emplace_back(plot);
   exploration2DPlot = plot;

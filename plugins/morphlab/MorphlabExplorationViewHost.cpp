@@ -37,7 +37,5 @@ void MorphlabExplorationViewHost::showExplorationMesh(GeMeshTemplate* mesh)
   Facetry* object = ExplorationMeshPresenter::present(*app, mesh, &row);
   if (!object)
     return;
-  if (row)
-    plugin_->applyPanelVisibility(row);
-  plugin_->applyPanelColouring(object);
+  plugin_->applyPanelDisplay(row, object);
 }

@@ -43,11 +43,9 @@ void Morphlab::ChangeRefencePoint(int pos)
     ui.doubleSpinBox_DeformationDistance->setValue(distance);
     sequence = ui.spinBox_MeshSequence->value();
   }
-  ZovApplicationInterface* app = host();
-  if (!neighborhood || !app)
-    return;
   // Sequence position k shows sample k - 1; 0 the neighbourhood's own mesh.
-  MeshEditCommands(*app).moveSelectedVertexAlongNormal(neighborhood, sequence - 1, distance);
+  if (ZovApplicationInterface* app = host())
+    MeshEditCommands(*app).moveSelectedVertexAlongNormal(neighborhood, sequence - 1, distance);
 }
 
 void Morphlab::ChangeRefencePoint_Spin(double dis)

@@ -56,10 +56,8 @@ bool Morphlab::readSceneFile(const QString& fileName)
   ZovApplicationInterface* app = host();
   if (!app)
     return false;
-  TestCaseCommands commands(*app, neighborhood, [this](QTreeWidgetItem* row, Facetry* object) {
-    applyPanelVisibility(row);
-    applyPanelColouring(object);
-  });
+  TestCaseCommands commands(*app, neighborhood,
+                            [this](QTreeWidgetItem* row, Facetry* object) { applyPanelDisplay(row, object); });
   TestCaseCommands::MeshCounts counts;
   if (!commands.readSceneFile(fileName, sceneFolder, counts)) {
     if (QWidget* parent = dialogParent()) {
@@ -172,10 +170,7 @@ void Morphlab::loadDemoTestCaseSlot()
   QScrollArea* area = ui.scrollArea_demo_explorationwindow_;
   if (demoIs2D) {
     readExploration2DFile(TestCaseLayout::exploration2DFile(*testCaseDir, model, testCase).toLocal8Bit().constData());
-    auto* plot = new Exploration2DPlot;
-    plot->setOutline(explorationPoints);
-    plot->setEnergyCoefficients(fairnessValues);
-    attachExploration2DPlot(plot);
+    Exploration2DPlot* plot = newExploration2DPlot();
     area->setWidget(plot);
     plot->centerCurrentPoint();
     area->update();

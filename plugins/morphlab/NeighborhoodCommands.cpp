@@ -116,11 +116,9 @@ void NeighborhoodCommands::selectFacesWithinRings(int rings)
 
 void NeighborhoodCommands::selectRingEdges(int rings)
 {
-  QList<Scenelet*> objects;
-  host.getObjects(nullptr, &objects);
-  Facetry* object = objects.size() == 1 ? dynamic_cast<Facetry*>(objects.front()) : nullptr;
+  Facetry* object = PanelSelection::onlyManagedMesh(host);
   std::vector<int> vertices;
-  if (!object || !object->mesh() || !PanelSelection::selectedVertices(host, vertices) || vertices.size() != 1)
+  if (!object || !PanelSelection::selectedVertices(host, vertices) || vertices.size() != 1)
     return;
   // The tool only reads the mesh, so the object's own mesh serves.
   const PQMeshTools tools(object->mesh());

@@ -7,6 +7,16 @@
 
 #include <list>
 
+namespace {
+
+Facetry* onlyMesh(const QList<Scenelet*>& objects)
+{
+  Facetry* object = objects.size() == 1 ? dynamic_cast<Facetry*>(objects.first()) : nullptr;
+  return object && object->mesh() ? object : nullptr;
+}
+
+} // namespace
+
 Facetry* PanelSelection::selectedMesh(ZovApplicationInterface& host, QString& name)
 {
   QList<QTreeWidgetItem*> items;
@@ -31,4 +41,18 @@ bool PanelSelection::selectedVertices(ZovApplicationInterface& host, std::vector
   host.getObjectSelection(objects.first(), &selected, nullptr, nullptr);
   vertices.assign(selected.begin(), selected.end());
   return true;
+}
+
+Facetry* PanelSelection::onlyManagedMesh(ZovApplicationInterface& host)
+{
+  QList<Scenelet*> objects;
+  host.getObjects(nullptr, &objects);
+  return onlyMesh(objects);
+}
+
+Facetry* PanelSelection::onlySelectedMesh(ZovApplicationInterface& host)
+{
+  QList<Scenelet*> objects;
+  host.getSelectedObjects(nullptr, &objects);
+  return onlyMesh(objects);
 }

@@ -17,14 +17,13 @@ Facetry* TestCaseCommands::openMesh(const QString& fileName)
   Scenelet* opened = host.openFile(fileName, meshFilter);
   Facetry* mesh = dynamic_cast<Facetry*>(opened);
   if (opened && (!mesh || !mesh->mesh())) {
-    opened->ref();
-    opened->unref();
+    discard(opened);
     return nullptr;
   }
   return mesh;
 }
 
-void TestCaseCommands::discard(Facetry* object)
+void TestCaseCommands::discard(Scenelet* object)
 {
   // Never appended: nobody else holds a reference.
   if (!object)

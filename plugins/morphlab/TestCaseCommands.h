@@ -8,6 +8,7 @@
 class Facetry;
 class PQMeshNeighborhood;
 class QTreeWidgetItem;
+class Scenelet;
 class ZovApplicationInterface;
 
 /// What the panel's loaders do with a scene file, apart from the message box
@@ -48,7 +49,7 @@ public:
   /// not open as a polygon mesh.
   Facetry* openMesh(const QString& fileName);
   /// Frees an object that was opened but never shown.
-  static void discard(Facetry* object);
+  static void discard(Scenelet* object);
 
 private:
   ZovApplicationInterface& host;

@@ -11,7 +11,9 @@ GeMeshTemplate* Exploration2DMeshBuilder::build(PQMeshNeighborhood* nb, const st
   // The last sample's variables (the base mesh's without samples) give the length.
   GeVector variables;
   nb->getVariables(nb->sampleCount() - 1, variables);
-  const ShapeSpaceApproximations approximations(bases, {});
+  // Named: the approximations keep a reference to it, which a temporary would leave dangling.
+  const std::vector<GeVector> noFitting;
+  const ShapeSpaceApproximations approximations(bases, noFitting);
   if (!approximations.hasBases(variables.size) || variables.size != 3 * nb->deformableCount())
     return nullptr;
 
@@ -23,9 +25,5 @@ GeMeshTemplate* Exploration2DMeshBuilder::build(PQMeshNeighborhood* nb, const st
   if (v.size != variables.size)
     return nullptr;
 
-  nb->addSample(v);
-  const int index = nb->sampleCount() - 1;
-  GeMeshTemplate* mesh = nb->sampleMesh(index);
-  nb->removeSample(index);
-  return mesh;
+  return nb->meshOf(v);
 }

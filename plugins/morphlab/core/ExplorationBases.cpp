@@ -1,12 +1,12 @@
 #include "ExplorationBases.h"
 
+#include "FileContent.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -131,16 +131,10 @@ private:
 
 bool readWholeFile(const char* fileName, std::string& bytes)
 {
-  std::ifstream in;
-  if (fileName)
-    in.open(fileName, std::ios::binary);
-  if (!in.is_open())
-  {
-    std::fputs(OpenError, stderr);
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  if (readFileContent(fileName, bytes))
+    return true;
+  std::fputs(OpenError, stderr);
+  return false;
 }
 
 bool refuse(const char* fileName, const ExplorationRecordReader& reader)

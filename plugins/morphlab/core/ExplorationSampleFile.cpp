@@ -1,11 +1,11 @@
 #include "ExplorationSampleFile.h"
 
+#include "FileContent.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -56,12 +56,9 @@ bool ExplorationSampleFile::write(const char* fileName, const std::vector<Point>
 
 bool ExplorationSampleFile::read(const char* fileName, std::vector<Point>& samples)
 {
-  std::ifstream file;
-  if (fileName)
-    file.open(fileName, std::ios::binary);
-  if (!file.is_open())
+  std::string text;
+  if (!readFileContent(fileName, text))
     return false;
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::vector<std::string_view> lines;
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());

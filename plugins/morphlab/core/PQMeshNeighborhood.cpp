@@ -207,6 +207,17 @@ GeMeshTemplate* PQMeshNeighborhood::sampleMesh(int index) const
   return copy;
 }
 
+GeMeshTemplate* PQMeshNeighborhood::meshOf(const GeVector& x)
+{
+  const int sample = sampleCount();
+  addSample(x);
+  if (sampleCount() == sample)
+    return nullptr;
+  GeMeshTemplate* mesh = sampleMesh(sample);
+  removeSample(sample);
+  return mesh;
+}
+
 void PQMeshNeighborhood::getDeformableVertices(std::vector<int>& out) const
 {
   out.clear();

@@ -82,6 +82,10 @@ public:
   /// A new copy of the base mesh (-1) or of it moved to a sample; null for any
   /// other index. The caller owns the result.
   GeMeshTemplate* sampleMesh(int index) const;
+  /// A new copy of the base mesh moved to the variable vector \p x, as sampleMesh()
+  /// gives it for a sample of \p x; the samples stay as they are. Null when \p x
+  /// is no variable vector of this neighbourhood (addSample() would ignore it).
+  GeMeshTemplate* meshOf(const GeVector& x);
   //@}
 
   /// \name Building and typing

@@ -1,9 +1,9 @@
 #include "SceneFile.h"
 
+#include "FileContent.h"
+
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -74,11 +74,8 @@ bool SceneFile::read(const std::string& fileName, SceneFile& out)
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error))
     return false;
-  std::ifstream in(fileName, std::ios::binary);
-  std::ostringstream text;
-  if (!in || !(text << in.rdbuf()))
-    return parse(std::string(), out);
-  return parse(text.str(), out);
+  std::string text;
+  return readFileContent(fileName.c_str(), text) && parse(text, out);
 }
 
 std::string SceneFile::folderOf(const std::string& fileName)

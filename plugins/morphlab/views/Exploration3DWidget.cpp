@@ -172,11 +172,7 @@ void Exploration3DWidget::showMeshAt(double a, double b, double c)
     plugin_->exploration3DBases(), a, b, c, mode == ExplorationViewHost::OsculantMesh,
     3 * neighborhood->deformableCount());
   const GeVector shown = mode == ExplorationViewHost::NoMesh ? GeVector(v.size) : v;
-  neighborhood->addSample(shown);
-  const int sample = neighborhood->sampleCount() - 1;
-  GeMeshTemplate* mesh = neighborhood->sampleMesh(sample);
-  neighborhood->removeSample(sample);
-  if (mesh)
+  if (GeMeshTemplate* mesh = neighborhood->meshOf(shown))
     plugin_->showExplorationMesh(mesh);
 }
 

@@ -4,18 +4,15 @@
 // The stand-in host with the plug-in tab area of the main window, managed
 // objects that the test lists and face selections per object.
 
-#include "FakeHost.h"
-
-#include <QTabWidget>
+#include "PanelHost.h"
 
 #include <list>
 #include <map>
 #include <vector>
 
-class FaceSelectionHost : public FakeHost
+class FaceSelectionHost : public PanelHost
 {
 public:
-  QTabWidget* getPluginTabWidget() override { return &tabs; }
   void getObjects(QList<QTreeWidgetItem*>*, QList<Scenelet*>* objects) override
   {
     if (objects)
@@ -31,7 +28,6 @@ public:
       faces->insert(faces->end(), found->second.begin(), found->second.end());
   }
 
-  QTabWidget tabs;
   /// The managed objects in tree order; the test holds them.
   std::vector<Scenelet*> managed;
   std::map<Scenelet*, std::list<int>> faceSelection;

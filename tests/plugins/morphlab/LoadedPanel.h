@@ -2,7 +2,7 @@
 #define TESTS_MORPHLAB_LOADEDPANEL_H
 
 // The built exploration plug-in loaded as the host loads it and initialised on
-// a stand-in host whose plug-in tab area (its member `tabs`) takes the panel.
+// a stand-in host (a PanelHost) whose plug-in tab area `tabs` takes the panel.
 
 #include "FacetoolsTestSupport.h"
 #include "ZovPluginInterface.h"

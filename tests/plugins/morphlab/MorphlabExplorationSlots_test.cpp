@@ -1,22 +1,15 @@
 // The exploration slots reached through the plug-in's method table, with the
 // panel in place: the fairness plot and the loaders without a test-case folder.
 
-#include "FakeHost.h"
 #include "LoadedPanel.h"
 #include "MeshFixtures.h"
+#include "PanelHost.h"
 
 #include <QSpinBox>
 
 namespace {
 
-class TabHost : public FakeHost
-{
-public:
-  QTabWidget* getPluginTabWidget() override { return &tabs; }
-  QTabWidget tabs;
-};
-
-typedef LoadedPanel<TabHost> MorphlabExplorationSlots;
+typedef LoadedPanel<PanelHost> MorphlabExplorationSlots;
 
 TEST_F(MorphlabExplorationSlots, TheFairnessHistoryIsPlottedInANewWindow)
 {

@@ -1,9 +1,9 @@
 // The neighbourhood, ring, colouring and transform slots as the host reaches
 // them: through the plug-in's method table, with the panel in place.
 
-#include "FakeHost.h"
 #include "LoadedPanel.h"
 #include "MeshFixtures.h"
+#include "PanelHost.h"
 
 #include <QSlider>
 #include <QSpinBox>
@@ -13,15 +13,13 @@
 
 namespace {
 
-class RingPanelHost : public FakeHost
+class RingPanelHost : public PanelHost
 {
 public:
-  QTabWidget* getPluginTabWidget() override { return &tabs; }
   void setObjectSelection(Scenelet*, int kind, std::string pickStyle, const std::vector<int>& indices) override
   {
     selections.push_back(std::to_string(kind) + " " + pickStyle + " " + std::to_string(indices.size()));
   }
-  QTabWidget tabs;
   std::vector<std::string> selections;
 };
 

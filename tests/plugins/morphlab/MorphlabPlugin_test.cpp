@@ -3,10 +3,10 @@
 // graph windows and the order in which host and plug-in may go.
 
 #include "FacetoolsTestSupport.h"
-#include "FakeHost.h"
 #include "Graph2DPlot.h"
 #include "GraphPlotWindowHost.h"
 #include "PQMeshNeighborhood.h"
+#include "PanelHost.h"
 #include "ZovPluginInterface.h"
 
 #include <QAbstractButton>
@@ -29,14 +29,6 @@
 #include <memory>
 
 namespace {
-
-// The mesh-tools host with the plug-in tab area of the main window.
-class PanelHost : public FakeHost
-{
-public:
-  QTabWidget* getPluginTabWidget() override { return &tabs; }
-  QTabWidget tabs;
-};
 
 const char* const modelControls[] = {
   "scrollArea_demo_explorationwindow_", "spinBox_demo_sampleNum_", "pushButton_demo_generateSample_",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,25 @@ TEST_F(BlockNeighborhood, SamplesAndPositions)
   EXPECT_EQ(nb.sampleCount(), 1);
   nb.removeSample(0);
   EXPECT_EQ(nb.sampleCount(), 0);
+}
+
+TEST_F(BlockNeighborhood, TheMeshOfAVectorLeavesTheSamplesAsTheyWere)
+{
+  GeVector x;
+  nb.getVariables(-1, x);
+  nb.addSample(x);
+  x.data[0] += 0.5; // variable 0, vertex (3, 3)
+  std::unique_ptr<GeMeshTemplate> moved(nb.meshOf(x));
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->point(OpenMesh::VertexHandle(vertexAt(3, 3))), Ge3D(3.5, 3, 0));
+  EXPECT_EQ(moved->n_faces(), 49u);
+  EXPECT_EQ(nb.sampleCount(), 1);
+  EXPECT_EQ(nb.vertexPosition(vertexAt(3, 3), 0), Ge3D(3, 3, 0));
+
+  // A vector of another length is none of this neighbourhood's: no mesh, and
+  // the last sample is not taken for it.
+  EXPECT_EQ(nb.meshOf(GeVector(5)), nullptr);
+  EXPECT_EQ(nb.sampleCount(), 1);
 }
 
 TEST_F(BlockNeighborhood, SamplesMadeStaleByRenumberingFallBackToTheBaseMesh)

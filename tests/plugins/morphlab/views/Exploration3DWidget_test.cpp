@@ -57,9 +57,9 @@ public:
   int shown = 0;
 };
 
-// A plug-in with a neighbourhood: the four faces around the centre of a 4 by 4
-// grid, whose one deformable vertex makes variable vectors of three entries.
-class WithNeighborhood : public ExplorationViewHost
+// The same plug-in with a neighbourhood: the four faces around the centre of a
+// 4 by 4 grid, whose one deformable vertex makes variable vectors of three entries.
+class WithNeighborhood : public NoNeighborhood
 {
 public:
   explicit WithNeighborhood(int basisLength)
@@ -70,16 +70,7 @@ public:
     bases.assign(10, GeVector(basisLength));
   }
   PQMeshNeighborhood* explorationNeighborhood() override { return &neighborhood; }
-  const std::vector<GeVector>& exploration3DBases() override { return bases; }
-  MeshMode explorationMeshMode() override { return OsculantMesh; }
-  void showExplorationMesh(GeMeshTemplate* mesh) override
-  {
-    ++shown;
-    delete mesh;
-  }
   PQMeshNeighborhood neighborhood;
-  std::vector<GeVector> bases;
-  int shown = 0;
 };
 
 class Exploration3DWidgetTest : public ::testing::Test
