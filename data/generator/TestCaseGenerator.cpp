@@ -98,7 +98,7 @@ bool TestCaseGenerator::writeExploration2D(const std::string& name, int i, int j
   const GeVector u = scaledDirection(i, ExplorationMove);
   const GeVector v = scaledDirection(j, ExplorationMove);
   const std::vector<GeVector> bases = bases_->planeBases(u, v);
-  const ShapeSpaceApproximations osculant(bases, {});
+  const ShapeSpaceApproximations osculant(bases);
   const auto outline = ExplorationRegion::outline(
       [&](double x, double y) { return osculant.point(ShapeSpaceApproximations::Osculant, x, y); },
       [this](const GeVector& variables) { return planarity_->acceptable(variables); },

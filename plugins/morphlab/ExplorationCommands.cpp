@@ -280,8 +280,7 @@ bool ExplorationCommands::showLayerCurves(double x, double y, const std::vector<
   PQMeshNeighborhood* nb = state.neighborhood;
   if (!nb || bases.size() < 6)
     return false;
-  const std::vector<GeVector> noFitting;
-  const ShapeSpaceApproximations model(bases, noFitting);
+  const ShapeSpaceApproximations model(bases);
   const int steps = 10;
   std::vector<std::vector<Ge3D>> curves(nb->deformableCount());
   for (int i = 0; i <= steps; ++i) {

@@ -11,9 +11,7 @@ GeMeshTemplate* Exploration2DMeshBuilder::build(PQMeshNeighborhood* nb, const st
   // The last sample's variables (the base mesh's without samples) give the length.
   GeVector variables;
   nb->getVariables(nb->sampleCount() - 1, variables);
-  // Named: the approximations keep a reference to it, which a temporary would leave dangling.
-  const std::vector<GeVector> noFitting;
-  const ShapeSpaceApproximations approximations(bases, noFitting);
+  const ShapeSpaceApproximations approximations(bases);
   if (!approximations.hasBases(variables.size) || variables.size != 3 * nb->deformableCount())
     return nullptr;
 

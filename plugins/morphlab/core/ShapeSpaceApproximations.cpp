@@ -37,11 +37,22 @@ double sampledPlanarityError(PQMeshNeighborhood& nb, const GeVector& v)
   return error;
 }
 
+const std::vector<GeVector>& noFittingCoefficients()
+{
+  static const std::vector<GeVector> none;
+  return none;
+}
+
 } // namespace
 
 ShapeSpaceApproximations::ShapeSpaceApproximations(const std::vector<GeVector>& bases,
                                                    const std::vector<GeVector>& fittingCoefficients)
   : bases(bases), fittingCoefficients(fittingCoefficients)
+{
+}
+
+ShapeSpaceApproximations::ShapeSpaceApproximations(const std::vector<GeVector>& bases)
+  : ShapeSpaceApproximations(bases, noFittingCoefficients())
 {
 }
 

@@ -33,6 +33,10 @@ public:
 
   ShapeSpaceApproximations(const std::vector<GeVector>& bases,
                            const std::vector<GeVector>& fittingCoefficients);
+  /// Tangent and osculant only: there are no fitting coefficients.
+  explicit ShapeSpaceApproximations(const std::vector<GeVector>& bases);
+  // A temporary list would be gone before the approximations read it.
+  ShapeSpaceApproximations(const std::vector<GeVector>& bases, std::vector<GeVector>&& fittingCoefficients) = delete;
 
   /// Sum over p, q = 0..3 of c[4p + q] J^p K^q; \p c needs 16 entries.
   static double bicubic(const GeVector& c, double j, double k);

@@ -84,7 +84,7 @@ GeVector Exploration2DPlot::sampleVector(double x, double y) const
 {
   if (!explorationBases)
     return GeVector();
-  return ShapeSpaceApproximations(*explorationBases, {}).point(ShapeSpaceApproximations::Osculant, x, y);
+  return ShapeSpaceApproximations(*explorationBases).point(ShapeSpaceApproximations::Osculant, x, y);
 }
 
 void Exploration2DPlot::optimizeSamples()
