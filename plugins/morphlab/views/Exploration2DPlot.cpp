@@ -1,5 +1,6 @@
 #include "Exploration2DPlot.h"
 
+#include "Exploration2DPlotHost.h"
 #include "ExplorationEnergyImage.h"
 #include "ExplorationSampleFile.h"
 #include "NumericHelpers.h"
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <iostream>
 
@@ -26,6 +28,22 @@ void Exploration2DPlot::setOutline(const std::vector<Point>& vertices)
 void Exploration2DPlot::setEnergyCoefficients(const std::vector<double>& coefficients)
 {
   energyCoefficients = coefficients;
+}
+
+void Exploration2DPlot::setPlugin(Exploration2DPlotHost* plugin)
+{
+  setBases(plugin ? &plugin->exploration2DBases() : nullptr);
+  if (!plugin) {
+    setMeshShower(nullptr);
+    return;
+  }
+  // A view without parent can outlive the plug-in object.
+  const QPointer<QObject> alive(dynamic_cast<QObject*>(plugin));
+  const bool guarded = !alive.isNull();
+  setMeshShower([plugin, alive, guarded](double x, double y) {
+    if (!guarded || alive)
+      plugin->showExploration2DMesh(x, y);
+  });
 }
 
 Exploration2DMapping Exploration2DPlot::sizedMapping() const
@@ -101,9 +119,9 @@ bool Exploration2DPlot::saveSamples(const std::string& fileName) const
   return ExplorationSampleFile::write(fileName.c_str(), sampleList);
 }
 
-bool Exploration2DPlot::loadSamples(const std::string& fileName)
+bool Exploration2DPlot::loadSamples(const std::string& fileName, std::string* reason)
 {
-  return ExplorationSampleFile::read(fileName.c_str(), sampleList);
+  return ExplorationSampleFile::read(fileName.c_str(), sampleList, reason);
 }
 
 void Exploration2DPlot::focusSlot()

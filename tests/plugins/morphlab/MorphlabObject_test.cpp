@@ -151,10 +151,15 @@ TEST_F(MorphlabObject, ATwoDimensionalFileGivesANewViewOfItsOutlineAndBases)
   EXPECT_TRUE(plot->hasEnergyImage()); // six coefficients
 
   // A file that cannot be read leaves the bases and makes no view.
-  for (const char* name : {"missing.exf", ""}) {
+  const std::pair<const char*, std::string> refusals[] = {
+    {"missing.exf", "ERROR: can not open file!!\nmissing.exf: No such file or directory"},
+    {"", "ERROR: can not open file!!"}};
+  for (const auto& refusal : refusals) {
     FdCapture error(2);
-    EXPECT_FALSE(plugin->loadExploration2DFile(name)) << name;
-    EXPECT_EQ(error.text(), "ERROR: can not open file!!\n") << name;
+    QString message;
+    EXPECT_FALSE(plugin->loadExploration2DFile(refusal.first, &message)) << refusal.first;
+    EXPECT_EQ(error.text(), refusal.second + "\n") << refusal.first;
+    EXPECT_EQ(message.toStdString(), refusal.second);
   }
   EXPECT_EQ(elements(plot->sampleVector(1.0, 2.0)), (std::vector<double>{26.0, 260.0, 0.0}));
 
