@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 #include <iostream>
 
@@ -32,16 +31,16 @@ void Exploration2DPlot::setEnergyCoefficients(const std::vector<double>& coeffic
 
 void Exploration2DPlot::setPlugin(Exploration2DPlotHost* plugin)
 {
+  // A view without parent can outlive the plug-in object: it then shows and measures nothing.
+  pluginObject = dynamic_cast<QObject*>(plugin);
+  pluginGuarded = !pluginObject.isNull();
   setBases(plugin ? &plugin->exploration2DBases() : nullptr);
   if (!plugin) {
     setMeshShower(nullptr);
     return;
   }
-  // A view without parent can outlive the plug-in object.
-  const QPointer<QObject> alive(dynamic_cast<QObject*>(plugin));
-  const bool guarded = !alive.isNull();
-  setMeshShower([plugin, alive, guarded](double x, double y) {
-    if (!guarded || alive)
+  setMeshShower([this, plugin](double x, double y) {
+    if (pluginAlive())
       plugin->showExploration2DMesh(x, y);
   });
 }
@@ -100,7 +99,7 @@ void Exploration2DPlot::generateSamples(int count)
 
 GeVector Exploration2DPlot::sampleVector(double x, double y) const
 {
-  if (!explorationBases)
+  if (!explorationBases || !pluginAlive())
     return GeVector();
   return ShapeSpaceApproximations(*explorationBases).point(ShapeSpaceApproximations::Osculant, x, y);
 }

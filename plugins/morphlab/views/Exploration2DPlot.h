@@ -5,6 +5,7 @@
 #include "ExplorationOutline.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -83,6 +84,8 @@ protected:
 private:
   /// The mapping for the widget's current size.
   Exploration2DMapping sizedMapping() const;
+  /// False once a plug-in that is a QObject has gone.
+  bool pluginAlive() const { return !pluginGuarded || pluginObject; }
 
   QPoint currentPixelPoint;
   QPointF currentWorld;
@@ -90,6 +93,8 @@ private:
   std::vector<double> energyCoefficients;
   const std::vector<GeVector>* explorationBases;
   MeshShower meshShower;
+  QPointer<QObject> pluginObject;
+  bool pluginGuarded = false;
   bool imageBuilt;
   QImage energyImage;
   std::vector<Point> sampleList;
