@@ -31,8 +31,8 @@ TEST(ExplorationDataCheck, APolyhedronNeedsFacesThatEncloseAnArea)
     const char* fault; // null: usable
   };
   const Case cases[] = {
-    {"tetrahedron", makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}}),
-     nullptr},
+    {"tetrahedron",
+     makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}}), nullptr},
     {"one quad", makeUnitGrid(1, 1), nullptr},
     {"no faces", makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {}), "the polyhedron has no faces"},
     {"no vertices", makeMesh({}, {}), "the polyhedron has no faces"},
