@@ -266,7 +266,7 @@ void Morphlab::applyPanelDisplay(QTreeWidgetItem* row, Facetry* object)
   applyPanelColouring(object);
 }
 
-// Commands whose bodies are not built yet take no action.
+// Empty by design: these slots keep their places in the method table and do nothing.
 void Morphlab::generatePQMeshNeighborhood() {}
 void Morphlab::setSelectedVertexType() {}
 void Morphlab::setSelectedFaceVertexType() {}

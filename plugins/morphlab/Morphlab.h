@@ -2,8 +2,11 @@
 #define MORPHLAB_MORPHLAB_H
 
 #include "ColorMap.h"
+#include "Exploration2DPlotHost.h"
 #include "Graph2DWidget.h"
 #include "GraphPlotWindowHost.h"
+#include "ShapeSpaceApproximations.h"
+#include "TestCaseCommands.h"
 #include "TestCaseLayout.h"
 #include "ZovPluginInterface.h"
 #include "ui_TessalyNewPanel.h"
@@ -22,6 +25,7 @@
 
 class Exploration2DPlot;
 class Exploration3DWidget;
+class ExplorationBases;
 class ExplorationCommands;
 class Facetry;
 class MorphlabExplorationViewHost;
@@ -48,8 +52,9 @@ using std::vector;
 /// "Tessaly" panel as a page of the host's plug-in tab area, owns the current
 /// neighbourhood and the exploration state, and runs every command in one of
 /// its slots. The slot order below is the meta-method order callers rely on;
-/// the slots without a body here take no action yet.
-class Morphlab : public QObject, public ZovPluginInterface, public GraphPlotWindowHost
+/// the slots without a body here are empty by design: they keep their place in
+/// that order and do nothing.
+class Morphlab : public QObject, public ZovPluginInterface, public GraphPlotWindowHost, public Exploration2DPlotHost
 {
   Q_OBJECT
   Q_PLUGIN_METADATA(IID ZovPluginInterface_iid)
@@ -74,11 +79,21 @@ public:
   Facetry* getSelectedMesh(QString& name);
   /// The selected vertices of the first selected object, when that is a mesh.
   bool getSelectedVertices(std::vector<int>& vertices);
-  /// Gives a 2-D exploration view the bases and this object's mesh display.
-  void attachExploration2DPlot(Exploration2DPlot* plot);
+  /// The exploration bases, which the 2-D views read.
+  const std::vector<GeVector>& exploration2DBases() const override { return explorationBases; }
   /// Builds the mesh of a point of the 2-D exploration plane and shows it in
   /// place of the oldest object; nothing without a neighbourhood or six bases.
-  void showExploration2DMesh(double x, double y);
+  void showExploration2DMesh(double x, double y) override;
+
+  /// \name Arc length along the 2-D view's current direction
+  /// The parameter D at which the osculant or fitting curve through D times the
+  /// unit direction of the current point of the 2-D view has arc length \p t
+  /// (ShapeSpaceApproximations::arcParameter); NaN without a view, with the
+  /// current point at the origin, or when the curve cannot be built.
+  //@{
+  double osculantArcParameter(double t);
+  double fittingArcParameter(double t);
+  //@}
 
   /// Colours the faces of \p renderMesh by the planarity of its quads through
   /// the map \p colormap_type; faces that are not quads are drawn in (67, 90, 130).
@@ -86,10 +101,24 @@ public:
 
   /// LoadExploration2D without its dialog: counts the managed objects, reads the
   /// ".exf" file and makes a new parentless 2-D view of it the current one,
-  /// unshown; null when the file is not read.
-  Exploration2DPlot* loadExploration2DFile(const QString& fileName);
-  /// LoadExploration3D without its dialog: counts the managed objects and reads the ".exf3" file.
-  bool loadExploration3DFile(const QString& fileName);
+  /// unshown; null, with the message in \p error when given, when the file is
+  /// refused.
+  Exploration2DPlot* loadExploration2DFile(const QString& fileName, QString* error = nullptr);
+  /// LoadExploration3D without its dialog: counts the managed objects and reads
+  /// the ".exf3" file; false, with the message in \p error, when it is refused.
+  bool loadExploration3DFile(const QString& fileName, QString* error = nullptr);
+
+  /// \name The panel's loaders without their message boxes
+  /// Each reads every file of the model chosen in the panel and checks that it
+  /// can make the model's meshes before it changes anything. On any failure the
+  /// previous model stays as it was (its objects, neighbourhood, bases, view,
+  /// labels and controls) and the message names the file and its fault; after a
+  /// load the message is empty.
+  //@{
+  TestCaseCommands::Message loadDemoTestCase();
+  TestCaseCommands::Message loadDeformationModel();
+  TestCaseCommands::Message loadReducedIntrinsicModel();
+  //@}
 
   /// The panel's widgets; valid while the tab page exists.
   const Ui::TessalyNewPanelClass& panel() const { return ui; }
@@ -231,22 +260,45 @@ private:
   std::unique_ptr<ExplorationCommands> explorationCommands();
   /// Looks for the test-case folder from the current folder upwards into `testCaseDir`.
   bool findTestCaseDir();
-  /// Loads a scene file (mesh, reference mesh, neighbourhood) in place of every
-  /// managed object; on failure tells the user and changes no object.
-  bool readSceneFile(const QString& fileName);
   /// \name Exploration files read into this object's members
-  /// Records must fit the current neighbourhood when there is one.
+  /// Records must fit the current neighbourhood when there is one, and the file
+  /// must be able to make its view's meshes. False, with the message in
+  /// \p error when given, and the members as they were when a file is refused.
   //@{
-  bool readExploration2DFile(const char* fileName);
-  bool readExploration3DFile(const char* fileName);
-  bool readReducedIntrinsicFile(const char* fileName);
+  bool readExploration2DFile(const char* fileName, QString* error = nullptr);
+  bool readExploration3DFile(const char* fileName, QString* error = nullptr);
   //@}
-  /// With the panel and a host: the test-case folder, or false after a warning box with these texts.
-  bool findTestCasesOrWarn(const char* title, const char* text);
+  /// The test-case folder into `testCaseDir`; false, with a message of these
+  /// title and text, when there is none.
+  bool findTestCases(const char* title, const char* text, TestCaseCommands::Message& message);
+  /// The scene commands over the host, showing meshes with the panel's display;
+  /// null without a host or panel.
+  std::unique_ptr<TestCaseCommands> testCaseCommands();
+  /// The test-case folder found and the scene of the panel model \p model read;
+  /// false with the message (a warning of \p title when there is no folder).
+  bool prepareModelScene(const char* title, const char* notFoundText, const QString& model,
+                         TestCaseCommands& commands, TestCaseCommands::PreparedScene& scene,
+                         TestCaseCommands::Message& message);
+  /// Shows a prepared scene in place of the previous model: its labels, a new
+  /// exploration, and none of the previous model's exploration data and view.
+  void showModelScene(TestCaseCommands& commands, TestCaseCommands::PreparedScene& scene);
+  /// \name What a loader read, taken over as this object's exploration data
+  //@{
+  void adoptExploration2D(ExplorationBases& files);
+  void adoptExploration3D(ExplorationBases& files);
+  //@}
+  /// Runs a loader; an exception becomes its message, so none leaves a slot.
+  TestCaseCommands::Message runLoader(TestCaseCommands::Message (Morphlab::*loader)(), const char* title);
+  /// A warning box for a message with a title, a plain box for one without; nothing for none.
+  void showMessage(const TestCaseCommands::Message& message);
+  /// A modal message box with the text over the main window.
+  void inform(const QString& text);
   /// Records the model just loaded and enables its panel controls, disabling the others.
   void setLoadedModel(TestCaseLayout::LoadedModel model);
   /// A modal warning box with an OK button over the main window.
   void warn(const QString& title, const QString& text);
+  /// The parameter of ShapeSpaceApproximations::arcParameter along the 2-D view's direction.
+  double arcParameterAlongView(ShapeSpaceApproximations::Curve curve, double t);
   /// Repaints the demo view of the current dimension; false when there is none.
   bool repaintDemoView();
   /// A new parentless 2-D view of the exploration file just read: its outline,

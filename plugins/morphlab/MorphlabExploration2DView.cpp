@@ -4,28 +4,14 @@
 #include "Exploration2DPlot.h"
 #include "ExplorationCommands.h"
 
-
-#include <QPointer>
-
-void Morphlab::attachExploration2DPlot(Exploration2DPlot* plot)
-{
-  if (!plot)
-    return;
-  plot->setBases(&explorationBases);
-  // The view may outlive the plug-in object (it has no parent).
-  QPointer<Morphlab> self(this);
-  plot->setMeshShower([self](double x, double y) {
-    if (self)
-      self->showExploration2DMesh(x, y);
-  });
-}
+#include <limits>
 
 Exploration2DPlot* Morphlab::newExploration2DPlot()
 {
   auto* plot = new Exploration2DPlot;
   plot->setOutline(explorationPoints);
   plot->setEnergyCoefficients(fairnessValues);
-  attachExploration2DPlot(plot);
+  plot->setPlugin(this);
   return plot;
 }
 
@@ -42,4 +28,25 @@ void Morphlab::showExploration2DMesh(double x, double y)
   GeMeshTemplate* mesh = Exploration2DMeshBuilder::build(neighborhood, explorationBases, mode, x, y);
   if (mesh)
     commands->showInPlaceOfFirst(mesh, "Osculant Mesh", "new mesh", false);
+}
+
+double Morphlab::arcParameterAlongView(ShapeSpaceApproximations::Curve curve, double t)
+{
+  double a = 0.0, b = 0.0;
+  if (!exploration2DPlot)
+    return std::numeric_limits<double>::quiet_NaN();
+  const QPointF point = exploration2DPlot->currentPoint();
+  if (!ShapeSpaceApproximations::direction(point.x(), point.y(), a, b))
+    return std::numeric_limits<double>::quiet_NaN();
+  return ShapeSpaceApproximations(explorationBases, fittingCoefficients).arcParameter(curve, a, b, t);
+}
+
+double Morphlab::osculantArcParameter(double t)
+{
+  return arcParameterAlongView(ShapeSpaceApproximations::Osculant, t);
+}
+
+double Morphlab::fittingArcParameter(double t)
+{
+  return arcParameterAlongView(ShapeSpaceApproximations::Fitting, t);
 }

@@ -23,11 +23,11 @@ int managedObjectCount(ZovApplicationInterface* app)
 
 } // namespace
 
-Exploration2DPlot* Morphlab::loadExploration2DFile(const QString& fileName)
+Exploration2DPlot* Morphlab::loadExploration2DFile(const QString& fileName, QString* error)
 {
   objectCountAtLoad = managedObjectCount(host());
   // An empty name (a cancelled dialog) fails to open like any other.
-  if (!readExploration2DFile(fileName.toLocal8Bit().constData()))
+  if (!readExploration2DFile(fileName.toLocal8Bit().constData(), error))
     return nullptr;
   Exploration2DPlot* plot = newExploration2DPlot();
   // The view it replaces stays alive.
@@ -36,18 +36,27 @@ Exploration2DPlot* Morphlab::loadExploration2DFile(const QString& fileName)
   return plot;
 }
 
-bool Morphlab::loadExploration3DFile(const QString& fileName)
+bool Morphlab::loadExploration3DFile(const QString& fileName, QString* error)
 {
   objectCountAtLoad = managedObjectCount(host());
-  return readExploration3DFile(fileName.toLocal8Bit().constData());
+  return readExploration3DFile(fileName.toLocal8Bit().constData(), error);
 }
 
 void Morphlab::LoadExploration2D()
 {
-  loadExploration2DFile(chooseFile(false, QT_TR_NOOP("Open Exploration 2D file"), exploration2DFilter));
+  const char* const caption = QT_TR_NOOP("Open Exploration 2D file");
+  const QString fileName = chooseFile(false, caption, exploration2DFilter);
+  QString error;
+  // A cancelled dialog is no failure to tell.
+  if (!loadExploration2DFile(fileName, &error) && !fileName.isEmpty())
+    warn(tr(caption), error);
 }
 
 void Morphlab::LoadExploration3D()
 {
-  loadExploration3DFile(chooseFile(false, QT_TR_NOOP("Open Exploration 3D file"), exploration3DFilter));
+  const char* const caption = QT_TR_NOOP("Open Exploration 3D file");
+  const QString fileName = chooseFile(false, caption, exploration3DFilter);
+  QString error;
+  if (!loadExploration3DFile(fileName, &error) && !fileName.isEmpty())
+    warn(tr(caption), error);
 }

@@ -8,7 +8,6 @@
 #include "ZovApplicationInterface.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 
 namespace {
 
@@ -22,15 +21,8 @@ std::unique_ptr<NeighborhoodCommands> Morphlab::neighborhoodCommands()
   ZovApplicationInterface* app = host();
   if (!app)
     return nullptr;
-  QWidget* parent = dialogParent();
   return std::unique_ptr<NeighborhoodCommands>(
-      new NeighborhoodCommands(*app, neighborhood, [parent](const QString& text) {
-        if (!parent)
-          return;
-        QMessageBox box(parent);
-        box.setText(text);
-        box.exec();
-      }));
+      new NeighborhoodCommands(*app, neighborhood, [this](const QString& text) { inform(text); }));
 }
 
 QWidget* Morphlab::dialogParent() const

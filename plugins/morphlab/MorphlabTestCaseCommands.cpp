@@ -9,6 +9,7 @@
 #include "TestCaseCommands.h"
 
 #include "ExplorationBases.h"
+#include "ExplorationDataCheck.h"
 #include "PQMeshNeighborhood.h"
 
 #include "Facetry.h"
@@ -17,11 +18,19 @@
 #include <QMessageBox>
 #include <QScrollArea>
 
+#include <exception>
 #include <iostream>
 
 namespace {
 
+using Message = TestCaseCommands::Message;
+
 const char* const samplesFilter = QT_TRANSLATE_NOOP("Morphlab", "Exploration 2D Sample Points file (*.spls)");
+const char* const samplesRefusedText = "Load samples from file failed!!";
+// The titles of the loaders' warning boxes.
+const char* const demoTitle = QT_TRANSLATE_NOOP("Morphlab", "Load Test Cases");
+const char* const modelsTitle = QT_TRANSLATE_NOOP("Morphlab", "Load Deformation Meshes");
+const char* const modelsNotFoundText = QT_TRANSLATE_NOOP("Morphlab", "Mesh directory not found");
 
 // One spacing step on the demo view of the dimension chosen; false without that view.
 bool optimizeDemoView(int demoIs2D, Exploration2DPlot* plot, Exploration3DWidget* widget)
@@ -44,6 +53,26 @@ void Morphlab::warn(const QString& title, const QString& text)
     QMessageBox::warning(parent, title, text, QMessageBox::Ok);
 }
 
+void Morphlab::inform(const QString& text)
+{
+  QWidget* parent = dialogParent();
+  if (!parent)
+    return;
+  QMessageBox box(parent);
+  box.setText(text);
+  box.exec();
+}
+
+void Morphlab::showMessage(const Message& message)
+{
+  if (message.text.isEmpty())
+    return;
+  if (message.title.isEmpty())
+    inform(message.text);
+  else
+    warn(message.title, message.text);
+}
+
 bool Morphlab::findTestCaseDir()
 {
   if (!testCaseDir)
@@ -51,84 +80,141 @@ bool Morphlab::findTestCaseDir()
   return TestCaseLayout::find(QDir::currentPath(), *testCaseDir);
 }
 
-bool Morphlab::readSceneFile(const QString& fileName)
+bool Morphlab::findTestCases(const char* title, const char* text, Message& message)
 {
-  ZovApplicationInterface* app = host();
-  if (!app)
-    return false;
-  TestCaseCommands commands(*app, neighborhood,
-                            [this](QTreeWidgetItem* row, Facetry* object) { applyPanelDisplay(row, object); });
-  TestCaseCommands::MeshCounts counts;
-  if (!commands.readSceneFile(fileName, sceneFolder, counts)) {
-    if (QWidget* parent = dialogParent()) {
-      QMessageBox box(parent);
-      box.setText(TestCaseCommands::loadFailedText);
-      box.exec();
-    }
+  if (findTestCaseDir())
+    return true;
+  message = {tr(title), tr(text)};
+  return false;
+}
+
+namespace {
+
+// The length the records of an exploration file must have for a neighbourhood.
+int variableLength(const PQMeshNeighborhood* nb)
+{
+  return nb ? 3 * nb->deformableCount() : -1;
+}
+
+// Reads the files of a demo case, checked for their view; false with the message in files.error.
+bool read2DFile(ExplorationBases& files, const char* fileName, int length)
+{
+  return files.readExploration2DFile(fileName, length) && files.fits2DView(fileName);
+}
+
+bool read3DFile(ExplorationBases& files, const char* fileName, int length)
+{
+  return files.readExploration3DFile(fileName, length) && files.fits3DView(fileName);
+}
+
+// The 3-D demo's polyhedron, checked; null with the message when it can make no region.
+GeMeshTemplate* readPolyhedron(TestCaseCommands& commands, const QString& fileName, QString& error)
+{
+  QString reason;
+  const TestCaseCommands::UnshownMesh opened(commands.openMesh(fileName, &reason));
+  if (!opened) {
+    error = TestCaseCommands::openFailure(fileName, reason);
+    return nullptr;
+  }
+  std::string fault;
+  if (!ExplorationDataCheck::checkPolyhedron(*opened->mesh(), fault)) {
+    error = "ERROR: polyhedron " + fileName + " can make no mesh: " + QString::fromStdString(fault);
+    return nullptr;
+  }
+  return new GeMeshTemplate(*opened->mesh());
+}
+
+void setError(QString* error, const ExplorationBases& files)
+{
+  if (error)
+    *error = QString::fromStdString(files.error);
+}
+
+} // namespace
+
+bool Morphlab::readExploration2DFile(const char* fileName, QString* error)
+{
+  ExplorationBases files;
+  if (!read2DFile(files, fileName, variableLength(neighborhood))) {
+    setError(error, files);
     return false;
   }
+  adoptExploration2D(files);
+  return true;
+}
+
+bool Morphlab::readExploration3DFile(const char* fileName, QString* error)
+{
+  ExplorationBases files;
+  if (!read3DFile(files, fileName, variableLength(neighborhood))) {
+    setError(error, files);
+    return false;
+  }
+  adoptExploration3D(files);
+  return true;
+}
+
+void Morphlab::adoptExploration2D(ExplorationBases& files)
+{
+  explorationPoints = std::move(files.explorationPoints);
+  fairnessValues = std::move(files.fairnessValues);
+  explorationBases = std::move(files.explorationBases);
+  explorationDirections.assign(std::begin(files.explorationDirections), std::end(files.explorationDirections));
+}
+
+void Morphlab::adoptExploration3D(ExplorationBases& files)
+{
+  explorationBases = std::move(files.explorationBases);
+  explorationDirections.assign(std::begin(files.explorationDirections), std::end(files.explorationDirections));
+}
+
+std::unique_ptr<TestCaseCommands> Morphlab::testCaseCommands()
+{
+  ZovApplicationInterface* app = host();
+  if (!app || !tabPage)
+    return nullptr;
+  return std::unique_ptr<TestCaseCommands>(new TestCaseCommands(
+    *app, neighborhood, [this](QTreeWidgetItem* row, Facetry* object) { applyPanelDisplay(row, object); }));
+}
+
+bool Morphlab::prepareModelScene(const char* title, const char* notFoundText, const QString& model,
+                                 TestCaseCommands& commands, TestCaseCommands::PreparedScene& scene,
+                                 Message& message)
+{
+  return findTestCases(title, notFoundText, message) &&
+         commands.prepareScene(TestCaseLayout::sceneFile(*testCaseDir, model), scene, message.text);
+}
+
+void Morphlab::showModelScene(TestCaseCommands& commands, TestCaseCommands::PreparedScene& scene)
+{
+  TestCaseCommands::MeshCounts counts;
+  commands.showScene(scene, sceneFolder, counts);
   // A new scene starts a new exploration: the state of the steps on the old one goes.
   delete initialNeighborhood;
   initialNeighborhood = nullptr;
   delete referenceSampleMesh;
   referenceSampleMesh = nullptr;
   exploredOnce = 0;
-  if (tabPage) {
-    ui.label_FaceNum->setText(QString::asprintf("%d", counts.faces));
-    ui.label_EdgeNum->setText(QString::asprintf("%d", counts.edges));
-    ui.label_VertexNum->setText(QString::asprintf("%d", counts.vertices));
+  ui.label_FaceNum->setText(QString::asprintf("%d", counts.faces));
+  ui.label_EdgeNum->setText(QString::asprintf("%d", counts.edges));
+  ui.label_VertexNum->setText(QString::asprintf("%d", counts.vertices));
+
+  // The exploration data and the demo view were the previous model's: a loader
+  // that reads files of the new one sets them again.
+  explorationPoints.clear();
+  fairnessValues.clear();
+  explorationBases.clear();
+  explorationDirections.clear();
+  ui.scrollArea_demo_explorationwindow_->setWidget(new QWidget);
+}
+
+Message Morphlab::runLoader(Message (Morphlab::*loader)(), const char* title)
+{
+  try {
+    return (this->*loader)();
+  } catch (const std::exception& error) {
+    return {tr(title), QString("ERROR: ") + error.what()};
   }
-  return true;
-}
-
-namespace {
-
-// The length the records of an exploration file must have for the current neighbourhood.
-int variableLength(const PQMeshNeighborhood* nb)
-{
-  return nb ? 3 * nb->deformableCount() : -1;
-}
-
-} // namespace
-
-bool Morphlab::readExploration2DFile(const char* fileName)
-{
-  ExplorationBases file;
-  if (!file.readExploration2DFile(fileName, variableLength(neighborhood)))
-    return false;
-  explorationPoints = file.explorationPoints;
-  fairnessValues = file.fairnessValues;
-  explorationBases = file.explorationBases;
-  explorationDirections.assign(std::begin(file.explorationDirections), std::end(file.explorationDirections));
-  return true;
-}
-
-bool Morphlab::readExploration3DFile(const char* fileName)
-{
-  ExplorationBases file;
-  if (!file.readExploration3DFile(fileName, variableLength(neighborhood)))
-    return false;
-  explorationBases = file.explorationBases;
-  explorationDirections.assign(std::begin(file.explorationDirections), std::end(file.explorationDirections));
-  return true;
-}
-
-bool Morphlab::readReducedIntrinsicFile(const char* fileName)
-{
-  ExplorationBases file;
-  const bool read = file.readReducedIntrinsicFile(fileName, variableLength(neighborhood));
-  explorationBases = file.explorationBases;
-  return read;
-}
-
-bool Morphlab::findTestCasesOrWarn(const char* title, const char* text)
-{
-  if (!tabPage || !host())
-    return false;
-  if (findTestCaseDir())
-    return true;
-  warn(tr(title), tr(text));
-  return false;
 }
 
 void Morphlab::setLoadedModel(TestCaseLayout::LoadedModel model)
@@ -154,66 +240,108 @@ void Morphlab::setLoadedModel(TestCaseLayout::LoadedModel model)
   ui.horizontalSlider_Reduced_Intrinsic_Distance->setEnabled(states.reducedIntrinsic);
 }
 
-void Morphlab::loadDemoTestCaseSlot()
+Message Morphlab::loadDemoTestCase()
 {
-  if (!findTestCasesOrWarn(QT_TR_NOOP("Load Test Cases"), QT_TR_NOOP("Test case directory not found")))
-    return;
-  ZovApplicationInterface* app = host();
-  QList<Scenelet*> objects;
-  app->getObjects(nullptr, &objects);
-  for (Scenelet* object : objects)
-    app->deleteObject(object);
+  Message message;
+  const std::unique_ptr<TestCaseCommands> commands = testCaseCommands();
+  const QString model = commands ? ui.comboBox_DemoMeshes_->currentText() : QString();
+  TestCaseCommands::PreparedScene scene;
+  if (!commands ||
+      !prepareModelScene(demoTitle, QT_TR_NOOP("Test case directory not found"), model, *commands, scene, message))
+    return message;
 
-  const QString model = ui.comboBox_DemoMeshes_->currentText();
-  readSceneFile(TestCaseLayout::sceneFile(*testCaseDir, model));
+  // Every file of the case is read and checked before anything is shown.
+  const int length = variableLength(scene.neighborhood.get());
+  ExplorationBases files;
+  std::unique_ptr<GeMeshTemplate> polyhedron;
+  if (demoIs2D) {
+    const QByteArray file = TestCaseLayout::exploration2DFile(*testCaseDir, model, testCase).toLocal8Bit();
+    if (!read2DFile(files, file.constData(), length))
+      return {tr(demoTitle), QString::fromStdString(files.error)};
+  } else {
+    const QByteArray file = TestCaseLayout::exploration3DFile(*testCaseDir, model, testCase).toLocal8Bit();
+    if (!read3DFile(files, file.constData(), length))
+      return {tr(demoTitle), QString::fromStdString(files.error)};
+    polyhedron.reset(
+      readPolyhedron(*commands, TestCaseLayout::polyhedronFile(*testCaseDir, model, testCase), message.text));
+    if (!polyhedron)
+      return {tr(demoTitle), message.text};
+  }
 
+  showModelScene(*commands, scene);
   QScrollArea* area = ui.scrollArea_demo_explorationwindow_;
   if (demoIs2D) {
-    readExploration2DFile(TestCaseLayout::exploration2DFile(*testCaseDir, model, testCase).toLocal8Bit().constData());
+    adoptExploration2D(files);
     Exploration2DPlot* plot = newExploration2DPlot();
     area->setWidget(plot);
     plot->centerCurrentPoint();
     area->update();
     exploration2DPlot = plot;
   } else {
-    readExploration3DFile(TestCaseLayout::exploration3DFile(*testCaseDir, model, testCase).toLocal8Bit().constData());
-    TestCaseCommands meshes(*app, neighborhood, nullptr);
-    Facetry* polyhedron = meshes.openMesh(TestCaseLayout::polyhedronFile(*testCaseDir, model, testCase));
+    adoptExploration3D(files);
     if (!exploration3DHost)
       exploration3DHost.reset(new MorphlabExplorationViewHost(this));
     auto* view = new Exploration3DWidget(area);
-    if (polyhedron)
-      view->setPolyhedron(new GeMeshTemplate(*polyhedron->mesh()));
+    view->setPolyhedron(polyhedron.release());
     view->setPlugin(exploration3DHost.get());
     area->setWidget(view);
     area->update();
-    TestCaseCommands::discard(polyhedron);
     exploration3DWidget = view;
   }
   setLoadedModel(TestCaseLayout::Demo);
+  return Message();
+}
+
+Message Morphlab::loadDeformationModel()
+{
+  Message message;
+  const std::unique_ptr<TestCaseCommands> commands = testCaseCommands();
+  TestCaseCommands::PreparedScene scene;
+  if (!commands || !prepareModelScene(modelsTitle, modelsNotFoundText, ui.comboBox_DeformationMeshes_->currentText(),
+                                      *commands, scene, message))
+    return message;
+  ui.spinBox_MeshSequence->setValue(0);
+  ui.spinBox_MeshSequence->setMaximum(0);
+  ui.spinBox_MeshSequence->setMinimum(0);
+  showModelScene(*commands, scene);
+  setLoadedModel(TestCaseLayout::Deformation);
+  return Message();
+}
+
+Message Morphlab::loadReducedIntrinsicModel()
+{
+  Message message;
+  const std::unique_ptr<TestCaseCommands> commands = testCaseCommands();
+  const QString model = commands ? ui.comboBox__Reduced_Intrinsic_Meshes->currentText() : QString();
+  TestCaseCommands::PreparedScene scene;
+  if (!commands || !prepareModelScene(modelsTitle, modelsNotFoundText, model, *commands, scene, message))
+    return message;
+  ExplorationBases files;
+  const QByteArray file = TestCaseLayout::reducedIntrinsicFile(*testCaseDir, model).toLocal8Bit();
+  if (!files.readReducedIntrinsicFile(file.constData(), variableLength(scene.neighborhood.get())))
+    return {tr(modelsTitle), QString::fromStdString(files.error)};
+
+  showModelScene(*commands, scene);
+  setLoadedModel(TestCaseLayout::ReducedIntrinsic);
+  explorationBases = std::move(files.explorationBases);
+  ui.horizontalSlider_Reduced_Intrinsic_Distance->setValue(0);
+  ui.doubleSpinBox_Reduced_Intrinsic_Distance->setValue(0.0);
+  return Message();
+}
+
+void Morphlab::loadDemoTestCaseSlot()
+{
+  showMessage(runLoader(&Morphlab::loadDemoTestCase, demoTitle));
 }
 
 void Morphlab::LoadLocalDeformationMesh()
 {
-  if (!findTestCasesOrWarn(QT_TR_NOOP("Load Deformation Meshes"), QT_TR_NOOP("Mesh directory not found")))
-    return;
-  ui.spinBox_MeshSequence->setValue(0);
-  ui.spinBox_MeshSequence->setMaximum(0);
-  ui.spinBox_MeshSequence->setMinimum(0);
-  readSceneFile(TestCaseLayout::sceneFile(*testCaseDir, ui.comboBox_DeformationMeshes_->currentText()));
-  setLoadedModel(TestCaseLayout::Deformation);
+  showMessage(runLoader(&Morphlab::loadDeformationModel, modelsTitle));
 }
 
 void Morphlab::LoadReducedIntrinsicModels()
 {
-  if (!findTestCasesOrWarn(QT_TR_NOOP("Load Deformation Meshes"), QT_TR_NOOP("Mesh directory not found")))
-    return;
-  const QString model = ui.comboBox__Reduced_Intrinsic_Meshes->currentText();
-  readSceneFile(TestCaseLayout::sceneFile(*testCaseDir, model));
-  setLoadedModel(TestCaseLayout::ReducedIntrinsic);
-  readReducedIntrinsicFile(TestCaseLayout::reducedIntrinsicFile(*testCaseDir, model).toLocal8Bit().constData());
-  ui.horizontalSlider_Reduced_Intrinsic_Distance->setValue(0);
-  ui.doubleSpinBox_Reduced_Intrinsic_Distance->setValue(0.0);
+  showMessage(runLoader(&Morphlab::loadReducedIntrinsicModel, modelsTitle));
 }
 
 void Morphlab::setDemoExploration2DSlot()
@@ -288,10 +416,13 @@ void Morphlab::navigateDemoSampleSlot(int sampleIndex)
 
 void Morphlab::loadExploration2DSamples()
 {
-  const QString fileName = chooseFile(false, QT_TR_NOOP("Load Exploration 2D Sample Points File"), samplesFilter);
+  const char* const caption = QT_TR_NOOP("Load Exploration 2D Sample Points File");
+  const QString fileName = chooseFile(false, caption, samplesFilter);
   if (fileName.isEmpty() || !exploration2DPlot)
     return;
-  exploration2DPlot->loadSamples(fileName.toStdString());
+  std::string reason;
+  if (!exploration2DPlot->loadSamples(fileName.toStdString(), &reason))
+    warn(tr(caption), samplesRefusedText + ("\n" + fileName + ": ") + QString::fromStdString(reason));
   exploration2DPlot->update();
 }
 

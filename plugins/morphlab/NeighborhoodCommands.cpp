@@ -44,10 +44,11 @@ void NeighborhoodCommands::loadNeighborhood(const FileChooser& chooseFile)
   // The neighbourhood owns a copy: the object may be deleted while it lives on.
   GeMeshTemplate* copy = new GeMeshTemplate;
   *copy = *object->mesh();
-  if (!neighborhood->load(copy, fileName.toStdString())) {
+  std::string reason;
+  if (!neighborhood->load(copy, fileName.toStdString(), &reason)) {
     delete neighborhood;
     neighborhood = nullptr;
-    message("Load from file failed!!");
+    message("Load from file failed!!\n" + fileName + ": " + QString::fromStdString(reason));
     return;
   }
   neighborhood->neighborhoodFileName = fileName.mid(fileName.lastIndexOf('/') + 1).toStdString();

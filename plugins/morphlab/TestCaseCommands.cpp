@@ -1,10 +1,13 @@
 #include "TestCaseCommands.h"
 
+#include "FileContent.h"
 #include "PQMeshNeighborhood.h"
-#include "SceneFile.h"
 
 #include "Facetry.h"
 #include "ZovApplicationInterface.h"
+
+TestCaseCommands::PreparedScene::PreparedScene() = default;
+TestCaseCommands::PreparedScene::~PreparedScene() = default;
 
 TestCaseCommands::TestCaseCommands(ZovApplicationInterface& host, PQMeshNeighborhood*& neighborhood,
                                    PanelDisplay display)
@@ -12,14 +15,30 @@ TestCaseCommands::TestCaseCommands(ZovApplicationInterface& host, PQMeshNeighbor
 {
 }
 
-Facetry* TestCaseCommands::openMesh(const QString& fileName)
+QString TestCaseCommands::openFailure(const QString& fileName, const QString& reason)
 {
-  Scenelet* opened = host.openFile(fileName, meshFilter);
-  Facetry* mesh = dynamic_cast<Facetry*>(opened);
-  if (opened && (!mesh || !mesh->mesh())) {
-    discard(opened);
-    return nullptr;
+  return QString(openFailedText) + "\n" + fileName + ": " + reason;
+}
+
+Facetry* TestCaseCommands::openMesh(const QString& fileName, QString* reason)
+{
+  // The open handlers read whatever they are given; a folder or a FIFO must not reach them.
+  std::string notRegular;
+  QString fault;
+  Facetry* mesh = nullptr;
+  if (!isRegularFile(fileName.toLocal8Bit().constData(), notRegular)) {
+    fault = QString::fromStdString(notRegular);
+  } else {
+    Scenelet* opened = host.openFile(fileName, meshFilter);
+    mesh = dynamic_cast<Facetry*>(opened);
+    if (!mesh || !mesh->mesh()) {
+      discard(opened);
+      mesh = nullptr;
+      fault = "does not open as a polygon mesh";
+    }
   }
+  if (!mesh && reason)
+    *reason = fault;
   return mesh;
 }
 
@@ -32,50 +51,73 @@ void TestCaseCommands::discard(Scenelet* object)
   object->unref();
 }
 
-bool TestCaseCommands::readSceneFile(const QString& fileName, QString& sceneFolder, MeshCounts& counts)
+bool TestCaseCommands::prepareScene(const QString& fileName, PreparedScene& scene, QString& error)
 {
-  SceneFile scene;
-  const std::string name = fileName.toStdString();
-  if (!SceneFile::read(name, scene))
+  const auto fail = [&error](const QString& name, const QString& reason) {
+    error = QString(loadFailedText) + "\n" + name + ": " + reason;
     return false;
-  sceneFolder = QString::fromStdString(SceneFile::folderOf(name));
+  };
+  const std::string name = fileName.toStdString();
+  std::string reason;
+  if (!SceneFile::read(name, scene.names, &reason))
+    return fail(fileName, QString::fromStdString(reason));
+  scene.folder = QString::fromStdString(SceneFile::folderOf(name));
 
+  QString meshReason;
+  const QString meshFile = scene.folder + "/" + QString::fromStdString(scene.names.meshName);
+  scene.mesh.reset(openMesh(meshFile, &meshReason));
+  if (!scene.mesh)
+    return fail(meshFile, meshReason);
+  const QString referenceFile = scene.folder + "/" + QString::fromStdString(scene.names.referenceMeshName);
+  const UnshownMesh reference(openMesh(referenceFile, &meshReason));
+  if (!reference)
+    return fail(referenceFile, meshReason);
+  if (reference->mesh()->n_vertices() != scene.mesh->mesh()->n_vertices())
+    return fail(referenceFile, "does not number its vertices as the mesh does");
+
+  scene.neighborhood.reset(new PQMeshNeighborhood);
+  const std::string neighborhoodPath = scene.folder.toStdString() + "/" + scene.names.neighborhoodName;
+  if (!scene.neighborhood->load(new GeMeshTemplate(*scene.mesh->mesh()), neighborhoodPath, &reason)) {
+    scene.neighborhood.reset();
+    return fail(QString::fromStdString(neighborhoodPath), QString::fromStdString(reason));
+  }
+  scene.neighborhood->neighborhoodFileName = scene.names.neighborhoodName;
+  scene.neighborhood->meshName = scene.names.meshName;
+  scene.neighborhood->referenceMeshName = scene.names.referenceMeshName;
+  scene.neighborhood->referenceMesh = new GeMeshTemplate(*reference->mesh());
+  return true;
+}
+
+void TestCaseCommands::showScene(PreparedScene& scene, QString& sceneFolder, MeshCounts& counts)
+{
   QList<Scenelet*> previous;
   host.getObjects(nullptr, &previous);
-  Facetry* mesh = openMesh(sceneFolder + "/" + QString::fromStdString(scene.meshName));
-  if (!mesh)
-    return false;
-  Facetry* reference = openMesh(sceneFolder + "/" + QString::fromStdString(scene.referenceMeshName));
-  if (!reference) {
-    discard(mesh);
-    return false;
-  }
-
-  delete neighborhood;
-  neighborhood = new PQMeshNeighborhood;
-  const std::string neighborhoodPath = sceneFolder.toStdString() + "/" + scene.neighborhoodName;
-  if (!neighborhood->load(new GeMeshTemplate(*mesh->mesh()), neighborhoodPath)) {
-    delete neighborhood;
-    neighborhood = nullptr;
-    discard(reference);
-    discard(mesh);
-    return false;
-  }
-  neighborhood->neighborhoodFileName = scene.neighborhoodName;
-  neighborhood->meshName = scene.meshName;
-  neighborhood->referenceMeshName = scene.referenceMeshName;
-  delete neighborhood->referenceMesh;
-  neighborhood->referenceMesh = new GeMeshTemplate(*reference->mesh());
-  discard(reference);
-
   for (Scenelet* object : previous)
     host.deleteObject(object);
-  QTreeWidgetItem* row = host.appendObject(mesh, QString::fromStdString(scene.meshName));
+  delete neighborhood;
+  neighborhood = scene.neighborhood.release();
+  sceneFolder = scene.folder;
+
+  Facetry* mesh = scene.mesh.release();
+  QTreeWidgetItem* row = host.appendObject(mesh, QString::fromStdString(scene.names.meshName));
   const GeMeshTemplate& shown = *mesh->mesh();
   counts.faces = static_cast<int>(shown.n_faces());
   counts.edges = static_cast<int>(shown.n_edges());
   counts.vertices = static_cast<int>(shown.n_vertices());
   if (display)
     display(row, mesh);
+}
+
+bool TestCaseCommands::readSceneFile(const QString& fileName, QString& sceneFolder, MeshCounts& counts,
+                                     QString* error)
+{
+  PreparedScene scene;
+  QString message;
+  if (!prepareScene(fileName, scene, message)) {
+    if (error)
+      *error = message;
+    return false;
+  }
+  showScene(scene, sceneFolder, counts);
   return true;
 }

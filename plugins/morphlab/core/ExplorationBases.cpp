@@ -1,5 +1,6 @@
 #include "ExplorationBases.h"
 
+#include "ExplorationDataCheck.h"
 #include "FileContent.h"
 
 #include <cmath>
@@ -11,7 +12,8 @@
 
 namespace {
 
-const char OpenError[] = "ERROR: can not open file!!\n";
+// The first line of the message of a file that cannot be read.
+const char OpenError[] = "ERROR: can not open file!!";
 
 /// Reads the little-endian records of an exploration file held in memory and
 /// remembers the first fault it meets.
@@ -54,6 +56,8 @@ public:
     std::memcpy(&value, &bits, sizeof value);
     if (!std::isfinite(value))
       return fail("value is not a finite number");
+    if (!ExplorationDataCheck::isReasonable(value))
+      return fail("value beyond 1e12 in magnitude");
     return true;
   }
 
@@ -62,6 +66,8 @@ public:
     int length = 0;
     if (!readCount(length, 8))
       return false;
+    if (length == 0)
+      return fail("empty vector");
     if (expectedLength_ >= 0 && length != expectedLength_)
       return fail(lengthFromCaller_ ? "vector length does not match the neighborhood" : "vector lengths differ");
     if (expectedLength_ < 0)
@@ -129,21 +135,29 @@ private:
   std::string fault_;
 };
 
-bool readWholeFile(const char* fileName, std::string& bytes)
-{
-  if (readFileContent(fileName, bytes))
-    return true;
-  std::fputs(OpenError, stderr);
-  return false;
-}
-
-bool refuse(const char* fileName, const ExplorationRecordReader& reader)
-{
-  std::fprintf(stderr, "ERROR: malformed exploration file %s: %s\n", fileName, reader.fault().c_str());
-  return false;
-}
-
 } // namespace
+
+bool ExplorationBases::readWholeFile(const char* fileName, std::string& bytes)
+{
+  error.clear();
+  std::string reason;
+  if (readFileContent(fileName, bytes, &reason))
+    return true;
+  // A cancelled dialog gives no name: there is no file to name.
+  return refuse(std::string(OpenError) + (fileName && *fileName ? "\n" + fileFault(fileName, reason) : ""));
+}
+
+bool ExplorationBases::refuse(const std::string& message)
+{
+  error = message;
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return false;
+}
+
+bool ExplorationBases::refuseMalformed(const char* fileName, const std::string& fault)
+{
+  return refuse("ERROR: malformed exploration file " + std::string(fileName) + ": " + fault);
+}
 
 bool ExplorationBases::readExploration2DFile(const char* fileName, int expectedLength)
 {
@@ -154,26 +168,26 @@ bool ExplorationBases::readExploration2DFile(const char* fileName, int expectedL
 
   int pointCount = 0;
   if (!reader.skipInts(2) || !reader.readCount(pointCount, 16))
-    return refuse(fileName, reader);
+    return refuseMalformed(fileName, reader.fault());
   std::vector<std::pair<double, double>> points(pointCount);
   for (auto& point : points)
     if (!reader.readReal(point.first) || !reader.readReal(point.second))
-      return refuse(fileName, reader);
+      return refuseMalformed(fileName, reader.fault());
 
   int valueCount = 0;
   if (!reader.readCount(valueCount, 8))
-    return refuse(fileName, reader);
+    return refuseMalformed(fileName, reader.fault());
   std::vector<double> values(valueCount);
   for (double& value : values)
     if (!reader.readReal(value))
-      return refuse(fileName, reader);
+      return refuseMalformed(fileName, reader.fault());
 
   int baseCount = 0;
   std::vector<GeVector> bases;
   GeVector directions[2];
   if (!reader.readCount(baseCount, 4) || !reader.readVectors(bases, baseCount) ||
       !reader.readVector(directions[0]) || !reader.readVector(directions[1]) || !reader.atEnd())
-    return refuse(fileName, reader);
+    return refuseMalformed(fileName, reader.fault());
 
   explorationPoints = std::move(points);
   fairnessValues = std::move(values);
@@ -199,12 +213,12 @@ bool ExplorationBases::readExploration3DFile(const char* fileName, int expectedL
   std::vector<GeVector> bases;
   GeVector directions[3];
   if (!reader.skipInts(3) || !reader.readCount(baseCount, 4) || !reader.readVectors(bases, baseCount))
-    return refuse(fileName, reader);
+    return refuseMalformed(fileName, reader.fault());
   for (GeVector& direction : directions)
     if (!reader.readVector(direction))
-      return refuse(fileName, reader);
+      return refuseMalformed(fileName, reader.fault());
   if (!reader.atEnd())
-    return refuse(fileName, reader);
+    return refuseMalformed(fileName, reader.fault());
 
   explorationBases = std::move(bases);
   for (int i = 0; i < 3; ++i)
@@ -222,7 +236,29 @@ bool ExplorationBases::readReducedIntrinsicFile(const char* fileName, int expect
 
   std::vector<GeVector> bases;
   if (!reader.readVectors(bases, 4) || !reader.atEnd())
-    return refuse(fileName, reader);
+    return refuseMalformed(fileName, reader.fault());
   explorationBases = std::move(bases);
   return true;
+}
+
+bool ExplorationBases::fits2DView(const char* fileName)
+{
+  std::string fault;
+  if (!ExplorationDataCheck::checkOutline(explorationPoints, fault) ||
+      !ExplorationDataCheck::check2DBases(explorationBases, fault))
+    return refuseUnfit(fileName, fault);
+  return true;
+}
+
+bool ExplorationBases::fits3DView(const char* fileName)
+{
+  std::string fault;
+  if (!ExplorationDataCheck::check3DBases(explorationBases, fault))
+    return refuseUnfit(fileName, fault);
+  return true;
+}
+
+bool ExplorationBases::refuseUnfit(const char* fileName, const std::string& fault)
+{
+  return refuse("ERROR: exploration file " + std::string(fileName) + " can make no mesh: " + fault);
 }

@@ -3,6 +3,7 @@
 
 #include "ge/GeVector.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,13 +20,15 @@
 ///  - reduced-intrinsic file: exactly four vector records (base point,
 ///    first-order direction, second-order coefficient, reduced tangent direction).
 ///
-/// A reader checks the whole file before it changes anything: a file that cannot
-/// be opened, ends early, holds a negative count, a value that is not a finite
-/// number or records of differing lengths (or not of \p expectedLength when that
-/// is not negative), and an ".exf3" or reduced-intrinsic file with bytes after its
-/// last record, is refused with one line on the C runtime's stderr and false.
-/// The 2-D and 3-D readers then keep every member as it was; the reduced-intrinsic
-/// reader empties the bases first, so a refused file leaves none.
+/// A reader checks the whole file before it changes anything: a file that is not
+/// a regular file or cannot be read, ends early, holds a negative count, a value
+/// that is not a finite number or beyond 1e12 in magnitude, an empty vector or
+/// records of differing lengths (or not of \p expectedLength when that is not
+/// negative), or bytes after its last record, is refused with false and its
+/// message, which names the file and the fault, in `error` and on the C
+/// runtime's stderr. The 2-D and 3-D readers then keep every member as it was;
+/// the reduced-intrinsic reader empties the bases first, so a refused file
+/// leaves none.
 class ExplorationBases
 {
 public:
@@ -36,11 +39,28 @@ public:
   /// Reads a reduced-intrinsic file into the bases.
   bool readReducedIntrinsicFile(const char* fileName, int expectedLength = -1);
 
+  /// \name Whether what was read from \p fileName can make a view's meshes
+  /// False, with the message in `error` and on stderr, when it cannot.
+  //@{
+  /// An outline that encloses an area and at least six bases.
+  bool fits2DView(const char* fileName);
+  /// Exactly ten bases.
+  bool fits3DView(const char* fileName);
+  //@}
+
   std::vector<std::pair<double, double>> explorationPoints;
   std::vector<double> fairnessValues;
   std::vector<GeVector> explorationBases;
   /// The direction records that close a file (".exf" fills the first two); kept only.
   GeVector explorationDirections[3];
+  /// Why the last read refused its file; empty after a file was read.
+  std::string error;
+
+private:
+  bool readWholeFile(const char* fileName, std::string& bytes);
+  bool refuse(const std::string& message);
+  bool refuseMalformed(const char* fileName, const std::string& fault);
+  bool refuseUnfit(const char* fileName, const std::string& fault);
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "ExplorationSampleFile.h"
 
+#include "ExplorationDataCheck.h"
 #include "FileContent.h"
 
 #include <algorithm>
@@ -33,12 +34,19 @@ bool parseCount(std::string_view word, int& count)
   return result.ec == std::errc() && result.ptr == end && count >= 0;
 }
 
-/// A whole word that is a finite number.
+/// A whole word that is a number of reasonable size.
 bool parseReal(std::string_view word, double& value)
 {
   const char* end = word.data() + word.size();
   const std::from_chars_result result = std::from_chars(word.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+  return result.ec == std::errc() && result.ptr == end && ExplorationDataCheck::isReasonable(value);
+}
+
+bool refuse(std::string* reason, const std::string& text)
+{
+  if (reason)
+    *reason = text;
+  return false;
 }
 
 } // namespace
@@ -54,34 +62,42 @@ bool ExplorationSampleFile::write(const char* fileName, const std::vector<Point>
   return std::fclose(file) == 0 && ok;
 }
 
-bool ExplorationSampleFile::read(const char* fileName, std::vector<Point>& samples)
+bool ExplorationSampleFile::read(const char* fileName, std::vector<Point>& samples, std::string* reason)
 {
   std::string text;
-  if (!readFileContent(fileName, text))
+  if (!readFileContent(fileName, text, reason))
     return false;
+  // Every line the writer writes ends with its line end: a file that stops inside
+  // its count or sample lines was cut, even when what is left parses ("0.5 0.").
   std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start <= text.size();) {
+  bool lastLineEnded = true;
+  for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     lines.emplace_back(text.data() + start, end - start);
+    lastLineEnded = end < text.size();
     start = end + 1;
   }
 
   // The count line, then exactly one line of two numbers per sample, then blank lines.
-  std::vector<std::string_view> words = wordsOf(lines[0]);
+  std::vector<std::string_view> words = lines.empty() ? std::vector<std::string_view>() : wordsOf(lines[0]);
   int count = -1;
-  if (words.size() != 1 || !parseCount(words[0], count) || lines.size() - 1 < static_cast<std::size_t>(count))
-    return false;
+  if (words.size() != 1 || !parseCount(words[0], count))
+    return refuse(reason, "the first line is not a sample count");
+  if (lines.size() - 1 < static_cast<std::size_t>(count))
+    return refuse(reason, "fewer sample lines than the count says");
+  if (lines.size() - 1 == static_cast<std::size_t>(count) && !lastLineEnded)
+    return refuse(reason, "the last line is cut short");
   std::vector<Point> read;
   for (int i = 1; i <= count; ++i) {
     words = wordsOf(lines[i]);
     double x = 0, y = 0;
     if (words.size() != 2 || !parseReal(words[0], x) || !parseReal(words[1], y))
-      return false;
+      return refuse(reason, "line " + std::to_string(i + 1) + " is not two numbers of reasonable size");
     read.emplace_back(x, y);
   }
   for (std::size_t i = count + 1; i < lines.size(); ++i)
     if (!wordsOf(lines[i]).empty())
-      return false;
+      return refuse(reason, "text after the last sample");
   samples.swap(read);
   return true;
 }

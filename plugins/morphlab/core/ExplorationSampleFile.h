@@ -1,6 +1,7 @@
 #ifndef MORPHLAB_EXPLORATIONSAMPLEFILE_H
 #define MORPHLAB_EXPLORATIONSAMPLEFILE_H
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,10 +16,12 @@ public:
   static bool write(const char* fileName, const std::vector<Point>& samples);
 
   /// Reads the samples of a file into \p samples: a line holding only the count
-  /// (a non-negative int), then exactly one line of two finite numbers per sample,
-  /// then blank lines at most. Any other file, or one that cannot be opened, is
-  /// refused with false and \p samples kept as it was.
-  static bool read(const char* fileName, std::vector<Point>& samples);
+  /// (a non-negative int), then exactly one line of two finite numbers of
+  /// reasonable size per sample, each with its line end, then blank lines at
+  /// most. Any other file, one cut short, or one that is not a regular file or
+  /// cannot be read is refused with false, the cause in \p reason (when given),
+  /// and \p samples kept as it was.
+  static bool read(const char* fileName, std::vector<Point>& samples, std::string* reason = nullptr);
 };
 
 #endif

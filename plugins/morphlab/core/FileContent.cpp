@@ -1,15 +1,105 @@
 #include "FileContent.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 
-bool readFileContent(const char* fileName, std::string& content)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The plug-in's files hold at most some megabytes; reading a larger one whole
+// would only exhaust the memory.
+const off_t largestFile = off_t(1) << 30;
+
+bool refuse(std::string* reason, const std::string& text)
 {
-  std::ifstream in;
-  if (fileName)
-    in.open(fileName, std::ios::binary);
-  if (!in.is_open())
-    return false;
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (reason)
+    *reason = text;
+  return false;
+}
+
+const char* kindOf(mode_t mode)
+{
+  if (S_ISDIR(mode))
+    return "is a folder";
+  if (S_ISFIFO(mode))
+    return "is a FIFO";
+  if (S_ISSOCK(mode))
+    return "is a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode))
+    return "is a device";
+  return "is not a regular file";
+}
+
+/// Closes the descriptor on every way out.
+class Descriptor
+{
+public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor()
+  {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+private:
+  int fd_;
+};
+
+} // namespace
+
+bool readFileContent(const char* fileName, std::string& content, std::string* reason)
+{
+  if (!fileName || !*fileName)
+    return refuse(reason, "no file name");
+  // Without O_NONBLOCK, opening a FIFO waits for a writer; the type is checked on
+  // what was opened, so nothing can be swapped in between.
+  const Descriptor file(::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0)
+    return refuse(reason, std::strerror(errno));
+  struct stat status;
+  if (::fstat(file.get(), &status) != 0)
+    return refuse(reason, std::strerror(errno));
+  if (!S_ISREG(status.st_mode))
+    return refuse(reason, kindOf(status.st_mode));
+  if (status.st_size > largestFile)
+    return refuse(reason, "is too large");
+
+  std::string read;
+  read.reserve(static_cast<std::size_t>(status.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count < 0)
+      return refuse(reason, std::strerror(errno));
+    if (count == 0)
+      break;
+    if (read.size() + static_cast<std::size_t>(count) > static_cast<std::size_t>(largestFile))
+      return refuse(reason, "is too large");
+    read.append(buffer, static_cast<std::size_t>(count));
+  }
+  content.swap(read);
   return true;
+}
+
+bool isRegularFile(const char* fileName, std::string& reason)
+{
+  struct stat status;
+  if (!fileName || !*fileName)
+    return refuse(&reason, "no file name");
+  if (::stat(fileName, &status) != 0)
+    return refuse(&reason, std::strerror(errno));
+  return S_ISREG(status.st_mode) || refuse(&reason, kindOf(status.st_mode));
+}
+
+std::string fileFault(const std::string& fileName, const std::string& reason)
+{
+  return fileName + ": " + reason;
 }

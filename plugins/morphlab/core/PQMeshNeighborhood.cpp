@@ -1,11 +1,13 @@
 #include "PQMeshNeighborhood.h"
 
+#include "FileContent.h"
 #include "VertexStar.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -329,35 +331,44 @@ bool PQMeshNeighborhood::save(const std::string& fileName) const
   return !file.fail();
 }
 
-bool PQMeshNeighborhood::load(GeMeshTemplate* mesh, const std::string& fileName)
+bool PQMeshNeighborhood::load(GeMeshTemplate* mesh, const std::string& fileName, std::string* reason)
 {
+  std::string fault;
   std::vector<int> readVertices;
   std::vector<int> readTypes;
   std::vector<int> readFaces;
-  bool valid = false;
-  std::ifstream file(fileName);
-  int vertexTotal = 0;
-  int faceTotal = 0;
-  if (mesh && file.is_open() && readInt(file, vertexTotal) && readInt(file, faceTotal) &&
-      vertexTotal >= 0 && faceTotal >= 0 && vertexTotal <= static_cast<int>(mesh->n_vertices()) &&
-      faceTotal <= static_cast<int>(mesh->n_faces())) {
-    valid = true;
+  std::string text;
+  if (!mesh)
+    fault = "no mesh";
+  else if (readFileContent(fileName.c_str(), text, &fault)) {
+    std::istringstream file(text);
+    int vertexTotal = 0;
+    int faceTotal = 0;
     std::set<int> seen;
-    for (int i = 0; valid && i < vertexTotal; ++i) {
+    if (!readInt(file, vertexTotal) || !readInt(file, faceTotal) || vertexTotal < 0 || faceTotal < 0)
+      fault = "the first line is not a vertex and a face count";
+    else if (vertexTotal > static_cast<int>(mesh->n_vertices()) || faceTotal > static_cast<int>(mesh->n_faces()))
+      fault = "more vertices or faces than the mesh has";
+    for (int i = 0; fault.empty() && i < vertexTotal; ++i) {
       int vertex = 0;
       int type = 0;
-      valid = readInt(file, vertex) && readInt(file, type) && isVertexOf(mesh, vertex) &&
-              seen.insert(vertex).second;
+      if (!readInt(file, vertex) || !readInt(file, type) || !isVertexOf(mesh, vertex) || !seen.insert(vertex).second)
+        fault = "vertex line " + std::to_string(i + 1) + " is not a vertex of the mesh and its type";
       readVertices.push_back(vertex);
       readTypes.push_back(type);
     }
-    valid = valid && readDistinctIndices(file, faceTotal, [mesh](int f) { return isFaceOf(mesh, f); }, readFaces) &&
-            onlyBlankLeft(file);
+    if (fault.empty() &&
+        !readDistinctIndices(file, faceTotal, [mesh](int f) { return isFaceOf(mesh, f); }, readFaces))
+      fault = "the faces are not distinct faces of the mesh";
+    else if (fault.empty() && !onlyBlankLeft(file))
+      fault = "text after the last face";
   }
-  if (!valid) {
+  if (!fault.empty()) {
     // The mesh was handed over; keep nothing of a file that does not fit it.
     if (mesh != baseMesh && mesh != referenceMesh)
       delete mesh;
+    if (reason)
+      *reason = fault;
     return false;
   }
 
@@ -389,30 +400,38 @@ bool PQMeshNeighborhood::saveFloor(const std::string& fileName) const
   return !file.fail();
 }
 
-bool PQMeshNeighborhood::loadFloor(const std::string& fileName)
+bool PQMeshNeighborhood::loadFloor(const std::string& fileName, std::string* reason)
 {
-  std::ifstream file(fileName);
-  int groupTotal = 0;
-  if (!file.is_open() || !readInt(file, groupTotal) || groupTotal < 0)
+  std::string text;
+  if (!readFileContent(fileName.c_str(), text, reason))
     return false;
+  std::istringstream file(text);
+  const auto refuse = [reason](const char* fault) {
+    if (reason)
+      *reason = fault;
+    return false;
+  };
+  int groupTotal = 0;
+  if (!readInt(file, groupTotal) || groupTotal < 0)
+    return refuse("the first line is not a group count");
   std::vector<std::vector<int>> groups;
   const GeMeshTemplate* mesh = baseMesh;
   for (int g = 0; g < groupTotal; ++g) {
     int size = 0;
     if (!readInt(file, size) || size < 0)
-      return false;
+      return refuse("a group has no size");
     std::vector<int> group;
     for (int i = 0; i < size; ++i) {
       int vertex = 0;
       // Floor groups are closed by repeating their first vertex, so repeats are fine here.
       if (!readInt(file, vertex) || !isVertexOf(mesh, vertex))
-        return false;
+        return refuse("a group holds what is not a vertex of the mesh");
       group.push_back(vertex);
     }
     groups.push_back(group);
   }
   if (!onlyBlankLeft(file))
-    return false;
+    return refuse("text after the last group");
   floorGroups = groups;
   return true;
 }

@@ -109,20 +109,22 @@ public:
   //@}
 
   /// \name Files
-  /// The readers validate the whole file against the mesh before they change
-  /// anything: on any fault, text after the last list included, they return false
-  /// and the neighbourhood stays as it was.
+  /// The readers read only regular files (a folder or FIFO is refused before it
+  /// is opened for reading) and validate the whole file against the mesh before
+  /// they change anything: on any fault, text after the last list included, they
+  /// return false with the cause in \p reason (when given) and the neighbourhood
+  /// stays as it was.
   //@{
   /// Writes the ".gnbh" file; false when it cannot be opened.
   bool save(const std::string& fileName) const;
   /// Reads a ".gnbh" file for \p mesh, which it takes over: on success it becomes
   /// the base mesh, on failure it is deleted (unless it already is the base mesh).
   /// Samples and floor groups are kept. Prints dump() to standard output.
-  bool load(GeMeshTemplate* mesh, const std::string& fileName);
+  bool load(GeMeshTemplate* mesh, const std::string& fileName, std::string* reason = nullptr);
   /// Writes the ".flo" file of the floor groups; false when it cannot be opened.
   bool saveFloor(const std::string& fileName) const;
   /// Reads the floor groups from a ".flo" file; every index must be a base mesh vertex.
-  bool loadFloor(const std::string& fileName);
+  bool loadFloor(const std::string& fileName, std::string* reason = nullptr);
   //@}
 
   /// Counts and index lists, as shown after loading.

@@ -29,7 +29,8 @@ public:
     return true;
   }
 
-  /// The next run of non-blank characters; false when empty or too long.
+  /// The next run of non-blank characters; false when empty, too long or
+  /// leaving the scene's folder.
   bool name(std::string& out)
   {
     skipSpace();
@@ -37,11 +38,24 @@ public:
     while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_])))
       ++pos_;
     const std::size_t length = pos_ - start;
-    if (length == 0 || length > SceneFile::maxNameLength)
-      return false;
-    out = text_.substr(start, length);
+    if (length == 0)
+      return fail("a name is missing");
+    if (length > SceneFile::maxNameLength)
+      return fail("a name is longer than 255 characters");
+    const std::string name = text_.substr(start, length);
+    if (leavesFolder(name))
+      return fail("the name " + name + " leaves the scene's folder");
+    out = name;
     return true;
   }
+
+  bool fail(const std::string& fault)
+  {
+    fault_ = fault;
+    return false;
+  }
+
+  const std::string& fault() const { return fault_; }
 
 private:
   void skipSpace()
@@ -50,32 +64,48 @@ private:
       ++pos_;
   }
 
+  // Absolute, or with a ".." part: another model's files may lie there.
+  static bool leavesFolder(const std::string& name)
+  {
+    const std::filesystem::path path(name);
+    if (path.is_absolute())
+      return true;
+    for (const std::filesystem::path& part : path)
+      if (part == "..")
+        return true;
+    return false;
+  }
+
   const std::string& text_;
   std::size_t pos_ = 0;
+  std::string fault_;
 };
 
 } // namespace
 
-bool SceneFile::parse(const std::string& text, SceneFile& out)
+bool SceneFile::parse(const std::string& text, SceneFile& out, std::string* reason)
 {
   SceneScanner scanner(text);
   SceneFile scene;
-  if (!scanner.keyword("Mesh: ") || !scanner.name(scene.meshName) || !scanner.keyword("Ref Mesh: ") ||
-      !scanner.name(scene.referenceMeshName) || !scanner.keyword("Neighborhood: ") ||
-      !scanner.name(scene.neighborhoodName))
+  const std::pair<const char*, std::string*> lines[] = {
+    {"Mesh: ", &scene.meshName}, {"Ref Mesh: ", &scene.referenceMeshName}, {"Neighborhood: ", &scene.neighborhoodName}};
+  for (const auto& line : lines) {
+    if (!scanner.keyword(line.first))
+      scanner.fail("no line \"" + std::string(line.first) + "...\" where it belongs");
+    else if (scanner.name(*line.second))
+      continue;
+    if (reason)
+      *reason = scanner.fault();
     return false;
+  }
   out = scene;
   return true;
 }
 
-bool SceneFile::read(const std::string& fileName, SceneFile& out)
+bool SceneFile::read(const std::string& fileName, SceneFile& out, std::string* reason)
 {
-  // A folder opens as a stream but cannot be read: only regular files are scenes.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error))
-    return false;
   std::string text;
-  return readFileContent(fileName.c_str(), text) && parse(text, out);
+  return readFileContent(fileName.c_str(), text, reason) && parse(text, out, reason);
 }
 
 std::string SceneFile::folderOf(const std::string& fileName)

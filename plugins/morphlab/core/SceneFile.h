@@ -7,6 +7,8 @@
 /// "Mesh: <mesh file>", "Ref Mesh: <reference mesh file>" and
 /// "Neighborhood: <.gnbh file>", each name relative to the scene file's folder.
 /// Lines may end with "\r\n" or "\n"; any white space may separate the items.
+/// A name stays inside that folder or below it: an absolute name or one with a
+/// ".." part would read another model's files.
 struct SceneFile
 {
   /// Longest name accepted; a longer one refuses the file.
@@ -16,11 +18,12 @@ struct SceneFile
   std::string referenceMeshName;
   std::string neighborhoodName;
 
-  /// Reads \p fileName into \p out; false (and \p out unchanged) when the file
-  /// cannot be opened, a keyword is missing or a name is empty or too long.
-  static bool read(const std::string& fileName, SceneFile& out);
+  /// Reads \p fileName into \p out; false (and \p out unchanged, the cause in
+  /// \p reason when given) when the file is not a regular file or cannot be
+  /// read, a keyword is missing or a name is empty, too long or leaves the folder.
+  static bool read(const std::string& fileName, SceneFile& out, std::string* reason = nullptr);
   /// Parses the text of a scene file; the same rules as read().
-  static bool parse(const std::string& text, SceneFile& out);
+  static bool parse(const std::string& text, SceneFile& out, std::string* reason = nullptr);
   /// The file name up to, not including, its last "/"; "." without one.
   static std::string folderOf(const std::string& fileName);
 };

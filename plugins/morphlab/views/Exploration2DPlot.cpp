@@ -1,5 +1,6 @@
 #include "Exploration2DPlot.h"
 
+#include "Exploration2DPlotHost.h"
 #include "ExplorationEnergyImage.h"
 #include "ExplorationSampleFile.h"
 #include "NumericHelpers.h"
@@ -26,6 +27,22 @@ void Exploration2DPlot::setOutline(const std::vector<Point>& vertices)
 void Exploration2DPlot::setEnergyCoefficients(const std::vector<double>& coefficients)
 {
   energyCoefficients = coefficients;
+}
+
+void Exploration2DPlot::setPlugin(Exploration2DPlotHost* plugin)
+{
+  // A view without parent can outlive the plug-in object: it then shows and measures nothing.
+  pluginObject = dynamic_cast<QObject*>(plugin);
+  pluginGuarded = !pluginObject.isNull();
+  setBases(plugin ? &plugin->exploration2DBases() : nullptr);
+  if (!plugin) {
+    setMeshShower(nullptr);
+    return;
+  }
+  setMeshShower([this, plugin](double x, double y) {
+    if (pluginAlive())
+      plugin->showExploration2DMesh(x, y);
+  });
 }
 
 Exploration2DMapping Exploration2DPlot::sizedMapping() const
@@ -82,7 +99,7 @@ void Exploration2DPlot::generateSamples(int count)
 
 GeVector Exploration2DPlot::sampleVector(double x, double y) const
 {
-  if (!explorationBases)
+  if (!explorationBases || !pluginAlive())
     return GeVector();
   return ShapeSpaceApproximations(*explorationBases).point(ShapeSpaceApproximations::Osculant, x, y);
 }
@@ -101,9 +118,9 @@ bool Exploration2DPlot::saveSamples(const std::string& fileName) const
   return ExplorationSampleFile::write(fileName.c_str(), sampleList);
 }
 
-bool Exploration2DPlot::loadSamples(const std::string& fileName)
+bool Exploration2DPlot::loadSamples(const std::string& fileName, std::string* reason)
 {
-  return ExplorationSampleFile::read(fileName.c_str(), sampleList);
+  return ExplorationSampleFile::read(fileName.c_str(), sampleList, reason);
 }
 
 void Exploration2DPlot::focusSlot()

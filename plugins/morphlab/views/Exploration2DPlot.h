@@ -5,6 +5,7 @@
 #include "ExplorationOutline.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class Exploration2DPlotHost;
 class GeVector;
 
 /// Exploration2DPlot shows a 2-D exploration region of the shape space: the
@@ -19,8 +21,8 @@ class GeVector;
 /// point. Pressing or dragging with the left button makes the point under the
 /// mouse the current one and shows its mesh through the mesh shower.
 ///
-/// The plug-in gives it the exploration bases (for the shape-space vectors of
-/// plane points) and the function that builds and shows the mesh of a point.
+/// The plug-in object (setPlugin) gives it the exploration bases, for the
+/// shape-space vectors of plane points, and builds and shows the mesh of a point.
 class Exploration2DPlot : public QWidget
 {
   Q_OBJECT
@@ -34,6 +36,9 @@ public:
   /// Replaces the outline; the extent grows to hold its vertices, never shrinks.
   void setOutline(const std::vector<Point>& outline);
   void setEnergyCoefficients(const std::vector<double>& coefficients);
+  /// Takes the plug-in's bases and mesh display (null: none). A plug-in that is
+  /// a QObject may go first: the view then shows no more meshes.
+  void setPlugin(Exploration2DPlotHost* plugin);
   /// The bases b0 .. b5 of the plane's shape-space polynomial; kept by reference.
   void setBases(const std::vector<GeVector>* bases) { explorationBases = bases; }
   void setMeshShower(MeshShower shower) { meshShower = std::move(shower); }
@@ -50,7 +55,9 @@ public:
   /// One spacing step on the samples; prints the deviation of their spacing.
   void optimizeSamples();
   bool saveSamples(const std::string& fileName) const;
-  bool loadSamples(const std::string& fileName);
+  /// Replaces the samples by those of a ".spls" file; false, with the cause in
+  /// \p reason when given, and the samples kept when the file is refused.
+  bool loadSamples(const std::string& fileName, std::string* reason = nullptr);
   /// b5 + x b3 + y b4 + x^2 b0 + x y b1 + y^2 b2; empty without six bases of one size.
   GeVector sampleVector(double x, double y) const;
 
@@ -77,6 +84,8 @@ protected:
 private:
   /// The mapping for the widget's current size.
   Exploration2DMapping sizedMapping() const;
+  /// False once a plug-in that is a QObject has gone.
+  bool pluginAlive() const { return !pluginGuarded || pluginObject; }
 
   QPoint currentPixelPoint;
   QPointF currentWorld;
@@ -84,6 +93,8 @@ private:
   std::vector<double> energyCoefficients;
   const std::vector<GeVector>* explorationBases;
   MeshShower meshShower;
+  QPointer<QObject> pluginObject;
+  bool pluginGuarded = false;
   bool imageBuilt;
   QImage energyImage;
   std::vector<Point> sampleList;

@@ -15,12 +15,15 @@
 
 #include "Facetry.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -151,10 +154,15 @@ TEST_F(MorphlabObject, ATwoDimensionalFileGivesANewViewOfItsOutlineAndBases)
   EXPECT_TRUE(plot->hasEnergyImage()); // six coefficients
 
   // A file that cannot be read leaves the bases and makes no view.
-  for (const char* name : {"missing.exf", ""}) {
+  const std::pair<const char*, std::string> refusals[] = {
+    {"missing.exf", "ERROR: can not open file!!\nmissing.exf: No such file or directory"},
+    {"", "ERROR: can not open file!!"}};
+  for (const auto& refusal : refusals) {
     FdCapture error(2);
-    EXPECT_FALSE(plugin->loadExploration2DFile(name)) << name;
-    EXPECT_EQ(error.text(), "ERROR: can not open file!!\n") << name;
+    QString message;
+    EXPECT_FALSE(plugin->loadExploration2DFile(refusal.first, &message)) << refusal.first;
+    EXPECT_EQ(error.text(), refusal.second + "\n") << refusal.first;
+    EXPECT_EQ(message.toStdString(), refusal.second);
   }
   EXPECT_EQ(elements(plot->sampleVector(1.0, 2.0)), (std::vector<double>{26.0, 260.0, 0.0}));
 
@@ -164,6 +172,28 @@ TEST_F(MorphlabObject, ATwoDimensionalFileGivesANewViewOfItsOutlineAndBases)
   plugin.reset();    // and both go with the plug-in, whose bases they read
   EXPECT_FALSE(plot);
   EXPECT_FALSE(second);
+}
+
+TEST_F(MorphlabObject, ArcParametersFollowTheTwoDViewsDirection)
+{
+  EXPECT_TRUE(std::isnan(plugin->osculantArcParameter(1.0))); // no view yet
+  writeFile("plane.exf", exploration2DBytes());
+  Exploration2DPlot* plot = plugin->loadExploration2DFile("plane.exf");
+  ASSERT_TRUE(plot);
+  EXPECT_TRUE(std::isnan(plugin->osculantArcParameter(1.0))); // the current point is the origin
+
+  // On a 600 x 400 view of the outline's extent (2, 1), pixel (534, 200) is the point (2, 0).
+  plot->resize(600, 400);
+  QMouseEvent press(QEvent::MouseButtonPress, QPoint(534, 200), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(plot, &press);
+  ASSERT_EQ(plot->currentPoint(), QPointF(2, 0));
+  // Along (1, 0) the osculant curve is b5 + D b3 + D^2 b0 = (5, 50, 0) + 3 D (1, 10, 0):
+  // a line walked at 3 sqrt(101) per unit of D.
+  for (double t : {0.5, 2.0, 7.0})
+    EXPECT_NEAR(plugin->osculantArcParameter(t), t / (3 * std::sqrt(101.0)), 1e-12) << t;
+  EXPECT_EQ(plugin->osculantArcParameter(0.0), 0.0);
+  // No fitting coefficients were ever read: the fitting curve cannot be built.
+  EXPECT_TRUE(std::isnan(plugin->fittingArcParameter(1.0)));
 }
 
 TEST_F(MorphlabObject, AThreeDimensionalFileReplacesTheBases)
@@ -178,6 +208,14 @@ TEST_F(MorphlabObject, AThreeDimensionalFileReplacesTheBases)
     EXPECT_FALSE(plugin->loadExploration3DFile("short.exf3"));
     EXPECT_NE(error.text().find("short.exf3"), std::string::npos);
   }
+  EXPECT_EQ(viewHost.exploration3DBases().size(), 10u);
+
+  // Nine bases read well but make no mesh of the 3-D view: refused, with the reason.
+  writeFile("nine.exf3", exploration3DBytes(9));
+  FdCapture error(2);
+  QString message;
+  EXPECT_FALSE(plugin->loadExploration3DFile("nine.exf3", &message));
+  EXPECT_EQ(message, "ERROR: exploration file nine.exf3 can make no mesh: 9 bases, the 3-D view needs ten");
   EXPECT_EQ(viewHost.exploration3DBases().size(), 10u);
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -175,11 +176,18 @@ TEST_F(NeighborhoodCommandsTest, AFailedLoadLeavesNoNeighborhood)
   selectGrid();
   neighborhood = new PQMeshNeighborhood;
   StreamCapture out(std::cout);
-  for (const char* fileName : {"broken.gnbh", "missing.gnbh"}) {
+  std::filesystem::create_directory("folder.gnbh");
+  const std::pair<const char*, const char*> failures[] = {
+    {"broken.gnbh", "the first line is not a vertex and a face count"},
+    {"missing.gnbh", "No such file or directory"},
+    {"folder.gnbh", "is a folder"}};
+  for (const auto& failure : failures) {
+    const char* fileName = failure.first;
     messages.clear();
     commands().loadNeighborhood(chooser(fileName));
     EXPECT_EQ(neighborhood, nullptr) << fileName;
-    EXPECT_EQ(messages, QStringList("Load from file failed!!")) << fileName;
+    EXPECT_EQ(messages, QStringList(QString("Load from file failed!!\n%1: %2").arg(fileName, failure.second)))
+      << fileName;
   }
   EXPECT_TRUE(host.selections.empty());
 }

@@ -1,6 +1,6 @@
 // Loading a scene: its two meshes opened through the host's open handler, its
 // neighbourhood loaded for the mesh, and the mesh left as the only managed
-// object; every kind of broken scene changes no object.
+// object; every kind of broken scene changes nothing and says which file failed.
 
 #include "FacetoolsTestSupport.h"
 #include "MeshFixtures.h"
@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -36,7 +39,8 @@ protected:
   bool read(const QString& scene)
   {
     TestCaseCommands commands(host, neighborhood, [this](QTreeWidgetItem*, Facetry* object) { shown << object; });
-    return commands.readSceneFile(scene, folder, counts);
+    error.clear();
+    return commands.readSceneFile(scene, folder, counts, &error);
   }
 
   TemporaryWorkingFolder workingFolder;
@@ -45,6 +49,7 @@ protected:
   QString folder;
   TestCaseCommands::MeshCounts counts;
   QList<Facetry*> shown;
+  QString error;
 };
 
 TEST_F(TestCaseCommandsTest, ASceneReplacesTheObjectsByItsMesh)
@@ -77,38 +82,66 @@ TEST_F(TestCaseCommandsTest, ASceneReplacesTheObjectsByItsMesh)
   }
 }
 
-TEST_F(TestCaseCommandsTest, ABrokenSceneChangesNothing)
+TEST_F(TestCaseCommandsTest, ABrokenSceneChangesNothingAndNamesItsFile)
 {
-  const std::pair<const char*, std::string> scenes[] = {
-    {"missing mesh", "Mesh: none.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n"},
-    {"missing reference", "Mesh: a.obj\nRef Mesh: none.obj\nNeighborhood: c.gnbh\n"},
-    {"not a scene", "Mesh a.obj\n"},
-    {"name over 255 characters", "Mesh: " + std::string(300, 'a') + "\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n"},
+  std::filesystem::create_directory("folder.obj");
+  std::filesystem::create_directory("folder.gnbh");
+  ASSERT_EQ(mkfifo("fifo.obj", 0600), 0);
+  ASSERT_EQ(mkfifo("fifo.gnbh", 0600), 0);
+  std::filesystem::create_directory("other");
+  std::filesystem::copy_file("a.obj", "other/a.obj");
+  std::unique_ptr<GeMeshTemplate> small(makeUnitGrid(2, 2));
+  ASSERT_TRUE(OpenMesh::IO::write_mesh(*small, "small.obj"));
+  writeFile("broken.gnbh", "not a neighbourhood\n");
+  std::filesystem::create_directory("scene-folder.gevs");
+
+  struct Broken
+  {
+    const char* label;
+    std::string scene;
+    const char* failingFile; // the file the message names, after the scene's folder
+    const char* reason;
+  };
+  const Broken scenes[] = {
+    {"missing mesh", "Mesh: none.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "none.obj", "No such file"},
+    {"missing reference", "Mesh: a.obj\nRef Mesh: none.obj\nNeighborhood: c.gnbh\n", "none.obj", "No such file"},
+    {"mesh is a folder", "Mesh: folder.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "folder.obj", "is a folder"},
+    {"mesh is a FIFO", "Mesh: fifo.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "fifo.obj", "is a FIFO"},
+    {"reference of another numbering", "Mesh: a.obj\nRef Mesh: small.obj\nNeighborhood: c.gnbh\n", "small.obj",
+     "does not number its vertices as the mesh does"},
+    {"neighbourhood is a folder", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: folder.gnbh\n", "folder.gnbh",
+     "is a folder"},
+    {"neighbourhood is a FIFO", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: fifo.gnbh\n", "fifo.gnbh", "FIFO"},
+    {"unreadable neighbourhood", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: broken.gnbh\n", "broken.gnbh",
+     "first line"},
+    {"another model's mesh", "Mesh: ../other/a.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "scene.gevs",
+     "leaves the scene's folder"},
+    {"an absolute name", "Mesh: a.obj\nRef Mesh: /tmp/b.obj\nNeighborhood: c.gnbh\n", "scene.gevs",
+     "leaves the scene's folder"},
+    {"not a scene", "Mesh a.obj\n", "scene.gevs", "Mesh:"},
+    {"name over 255 characters", "Mesh: " + std::string(300, 'a') + "\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n",
+     "scene.gevs", "255"},
   };
   host.manage(new Facetry(makeUnitGrid(1, 1)), "old");
   auto* current = new PQMeshNeighborhood;
   neighborhood = current;
-  for (const auto& scene : scenes) {
-    writeFile("scene.gevs", scene.second);
-    EXPECT_FALSE(read("scene.gevs")) << scene.first;
-    EXPECT_EQ(host.names(), QStringList{"old"}) << scene.first;
-    EXPECT_EQ(neighborhood, current) << scene.first;
+  const QString here = QString::fromStdString(workingFolder.path());
+  for (const Broken& broken : scenes) {
+    SCOPED_TRACE(broken.label);
+    writeFile("scene.gevs", broken.scene);
+    EXPECT_FALSE(read(here + "/scene.gevs"));
+    EXPECT_EQ(host.names(), QStringList{"old"});
+    EXPECT_EQ(neighborhood, current);
+    EXPECT_TRUE(error.startsWith(QString(TestCaseCommands::loadFailedText) + "\n" + here + "/" + broken.failingFile +
+                                 ": "))
+      << error.toStdString();
+    EXPECT_TRUE(error.contains(broken.reason)) << error.toStdString();
   }
-  EXPECT_FALSE(read("no-such-scene.gevs"));
+  for (const char* scene : {"no-such-scene.gevs", "scene-folder.gevs"}) {
+    EXPECT_FALSE(read(scene)) << scene;
+    EXPECT_TRUE(error.startsWith(QString(TestCaseCommands::loadFailedText) + "\n" + scene + ": ")) << scene;
+  }
   EXPECT_EQ(neighborhood, current);
-  EXPECT_TRUE(shown.isEmpty());
-}
-
-TEST_F(TestCaseCommandsTest, AnUnreadableNeighborhoodLeavesNoneAndTheObjects)
-{
-  writeFile("broken.gnbh", "not a neighbourhood\n");
-  writeFile("scene.gevs", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: broken.gnbh\n");
-  host.manage(new Facetry(makeUnitGrid(1, 1)), "old");
-  neighborhood = new PQMeshNeighborhood;
-
-  EXPECT_FALSE(read("scene.gevs"));
-  EXPECT_EQ(neighborhood, nullptr);
-  EXPECT_EQ(host.names(), QStringList{"old"});
   EXPECT_TRUE(shown.isEmpty());
 }
 

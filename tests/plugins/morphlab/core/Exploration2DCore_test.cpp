@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -230,6 +233,10 @@ TEST(ExplorationSampleFile, MalformedFilesAreRefusedAndKeepTheSamples)
     "1 1 2\n",                  // the pair on the count line
     "1\n1\n2\n",               // a pair over two lines
     "1\n1 2x\n",                // a number with a tail
+    "2\n0.1 0.2\n0.5 0.",        // the last line cut inside a number
+    "1\n0.5 0.25",                // the last line without its line end
+    "1",                         // the count line without its line end
+    "1\n1e308 2\n",              // absurdly large
   };
   const std::vector<Point> kept = {{7, 8}};
   for (const char* text : texts) {
@@ -242,6 +249,19 @@ TEST(ExplorationSampleFile, MalformedFilesAreRefusedAndKeepTheSamples)
   std::vector<Point> samples = kept;
   EXPECT_FALSE(ExplorationSampleFile::read(folder.path("missing.spls").c_str(), samples));
   EXPECT_EQ(samples, kept);
+  // A folder or a FIFO is refused at once, with its cause.
+  std::filesystem::create_directory(folder.path("folder.spls"));
+  ASSERT_EQ(mkfifo(folder.path("fifo.spls").c_str(), 0600), 0);
+  for (const auto& file : {std::make_pair("folder.spls", "is a folder"), std::make_pair("fifo.spls", "is a FIFO")}) {
+    std::string reason;
+    EXPECT_FALSE(ExplorationSampleFile::read(folder.path(file.first).c_str(), samples, &reason));
+    EXPECT_EQ(reason, file.second);
+    EXPECT_EQ(samples, kept);
+  }
+  std::string reason;
+  std::ofstream(folder.path("cut.spls")) << "2\n0.1 0.2\n0.5 0.";
+  EXPECT_FALSE(ExplorationSampleFile::read(folder.path("cut.spls").c_str(), samples, &reason));
+  EXPECT_EQ(reason, "the last line is cut short");
   EXPECT_FALSE(ExplorationSampleFile::write(folder.path("no/such/folder.spls").c_str(), kept));
 }
 

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -129,7 +132,10 @@ TEST_F(ExplorationFiles, AFileThatCannotBeOpenedChangesNothing)
   EXPECT_FALSE(bases.readExploration3DFile("missing.exf3"));
   EXPECT_FALSE(bases.readExploration2DFile(""));
   EXPECT_FALSE(bases.readExploration2DFile(nullptr));
-  EXPECT_EQ(err.text(), "ERROR: can not open file!!\nERROR: can not open file!!\nERROR: can not open file!!\n");
+  // The file is named, with the cause, on a line of its own; without a name there is none.
+  EXPECT_EQ(err.text(), "ERROR: can not open file!!\nmissing.exf3: No such file or directory\n"
+                        "ERROR: can not open file!!\nERROR: can not open file!!\n");
+  EXPECT_EQ(bases.error, "ERROR: can not open file!!");
   expectEarlierState();
 }
 
@@ -175,6 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "value is not a finite number"},
         MalformedCase{"InfiniteValue", FileBytes().integer(0).integer(0).integer(0).integer(1).vector({-Infinity}), -1,
                       "value is not a finite number"},
+        MalformedCase{"AbsurdValue", FileBytes().integer(0).integer(0).integer(0).integer(1).vector({1.0, 1e308}), -1,
+                      "value beyond 1e12 in magnitude"},
+        MalformedCase{"EmptyVectors", FileBytes().integer(0).integer(0).integer(0).integer(1).vector({}).vector({})
+                                        .vector({}).vector({}),
+                      -1, "empty vector"},
         MalformedCase{"LengthsDiffer",
                       FileBytes().integer(0).integer(0).integer(0).integer(2).vector({1, 2, 3}).vector({1, 2}), -1,
                       "vector lengths differ"},
@@ -185,12 +196,79 @@ INSTANTIATE_TEST_SUITE_P(
                       "bytes after the last record"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ExplorationFiles, AFolderOrFifoIsRefusedAtOnceAndNamed)
+{
+  std::filesystem::create_directory("exploration56.exf");
+  ASSERT_EQ(mkfifo("fifo.exf3", 0600), 0);
+  FdCapture err(2);
+  EXPECT_FALSE(bases.readExploration2DFile("exploration56.exf"));
+  EXPECT_EQ(bases.error, "ERROR: can not open file!!\nexploration56.exf: is a folder");
+  EXPECT_FALSE(bases.readExploration3DFile("fifo.exf3"));
+  EXPECT_EQ(bases.error, "ERROR: can not open file!!\nfifo.exf3: is a FIFO");
+  EXPECT_EQ(err.text(), "ERROR: can not open file!!\nexploration56.exf: is a folder\n"
+                        "ERROR: can not open file!!\nfifo.exf3: is a FIFO\n");
+  expectEarlierState();
+  EXPECT_FALSE(bases.readReducedIntrinsicFile("exploration56.exf"));
+  EXPECT_TRUE(bases.explorationBases.empty());
+}
+
+// What a view cannot make meshes of is refused after reading, with the reason.
+TEST(ExplorationViewFit, TheTwoDViewNeedsARegionAndSixBases)
+{
+  const auto square = std::vector<std::pair<double, double>>{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  struct Case
+  {
+    const char* label;
+    std::vector<std::pair<double, double>> outline;
+    std::size_t baseCount;
+    const char* fault; // null: fits
+  };
+  const Case cases[] = {
+    {"square with six bases", square, 6, nullptr},
+    {"seven bases", square, 7, nullptr},
+    {"five bases", square, 5, "5 bases, the 2-D view needs six"},
+    {"no bases", square, 0, "0 bases, the 2-D view needs six"},
+    {"five identical points", std::vector<std::pair<double, double>>(5, {0.5, 0.5}), 6,
+     "the outline encloses no area"},
+    {"points on a line", {{0, 0}, {1, 1}, {2, 2}}, 6, "the outline encloses no area"},
+    {"two points", {{0, 0}, {1, 1}}, 6, "the outline has 2 points, a region needs three"},
+    {"no points", {}, 6, "the outline has 0 points, a region needs three"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ExplorationBases read;
+    read.explorationPoints = c.outline;
+    read.explorationBases.assign(c.baseCount, vectorOf({1.0, 2.0, 3.0}));
+    FdCapture err(2);
+    EXPECT_EQ(read.fits2DView("plane.exf"), c.fault == nullptr);
+    const std::string expected =
+      c.fault ? std::string("ERROR: exploration file plane.exf can make no mesh: ") + c.fault : "";
+    EXPECT_EQ(read.error, expected);
+    EXPECT_EQ(err.text(), c.fault ? expected + "\n" : "");
+  }
+}
+
+TEST(ExplorationViewFit, TheThreeDViewNeedsTenBases)
+{
+  for (std::size_t count : {0u, 9u, 10u, 11u}) {
+    ExplorationBases read;
+    read.explorationBases.assign(count, vectorOf({1.0}));
+    FdCapture err(2);
+    EXPECT_EQ(read.fits3DView("space.exf3"), count == 10) << count;
+    if (count != 10) {
+      EXPECT_EQ(read.error, "ERROR: exploration file space.exf3 can make no mesh: " + std::to_string(count) +
+                              " bases, the 3-D view needs ten");
+    }
+  }
+}
+
 TEST_F(ExplorationFiles, Malformed2DFilesChangeNothingAndPrintNoValues)
 {
   const std::vector<std::pair<std::string, FileBytes>> files = {
       {"ShortFile", good2D().withoutLastByte()},
       {"NegativePointCount", FileBytes().integer(0).integer(0).integer(-2)},
       {"NaNPoint", FileBytes().integer(0).integer(0).integer(1).real(NaN).real(0.0)},
+      {"AbsurdFairness", FileBytes().integer(0).integer(0).integer(0).integer(1).real(1e308)},
       {"NegativeValueCount", FileBytes().integer(0).integer(0).integer(0).integer(-1)},
       {"HugeValueCount", FileBytes().integer(0).integer(0).integer(0).integer(1 << 30).real(1.0)},
       {"TrailingByte", good2D().byte(0)},
@@ -218,7 +296,7 @@ TEST_F(ExplorationFiles, ARefusedReducedIntrinsicFileLeavesNoBases)
   EXPECT_FALSE(bases.readReducedIntrinsicFile("missing.exf"));
   EXPECT_TRUE(bases.explorationBases.empty());
   EXPECT_EQ(err.text(), "ERROR: malformed exploration file three.exf: file too short\n"
-                        "ERROR: can not open file!!\n");
+                        "ERROR: can not open file!!\nmissing.exf: No such file or directory\n");
 }
 
 TEST_F(ExplorationFiles, AReducedIntrinsicFileIsFourRecordsAndNothingElse)

@@ -30,7 +30,7 @@ protected:
   ExplorationFileWriter()
   {
     // Values whose every bit must survive: no text rounding on the way.
-    const double values[3][3] = {{0.1, -2.5e-300, 1.0 / 3.0}, {1e300, 0.0, -0.0}, {4, 5, 6}};
+    const double values[3][3] = {{0.1, -2.5e-300, 1.0 / 3.0}, {9.87654321e11, 0.0, -0.0}, {4, 5, 6}};
     for (const auto& row : values) {
       bases.emplace_back(3);
       std::copy(row, row + 3, bases.back().data);

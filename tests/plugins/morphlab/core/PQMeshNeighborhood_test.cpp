@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -368,6 +371,31 @@ TEST(PQMeshNeighborhood, MalformedFloorFilesAreRejected)
     EXPECT_FALSE(nb.loadFloor("bad.flo"));
     EXPECT_EQ(nb.floorGroups, (std::vector<std::vector<int>>{{1, 2}}));
   }
+}
+
+// A folder or a FIFO in place of a file is refused at once with its cause: a FIFO
+// without a writer would otherwise keep the reader waiting for ever.
+TEST(PQMeshNeighborhood, FilesThatAreNotRegularAreRefusedWithTheirCause)
+{
+  TemporaryWorkingFolder folder;
+  std::filesystem::create_directory("folder");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  PQMeshNeighborhood nb;
+  nb.buildFromFaces(makeUnitGrid(1, 1), {0});
+  nb.floorGroups = {{1, 2}};
+  for (const auto& file : {std::make_pair("folder", "is a folder"), std::make_pair("fifo", "is a FIFO")}) {
+    SCOPED_TRACE(file.first);
+    std::string reason;
+    EXPECT_FALSE(nb.load(makeUnitGrid(1, 1), file.first, &reason));
+    EXPECT_EQ(reason, file.second);
+    reason.clear();
+    EXPECT_FALSE(nb.loadFloor(file.first, &reason));
+    EXPECT_EQ(reason, file.second);
+    EXPECT_EQ(nb.floorGroups, (std::vector<std::vector<int>>{{1, 2}}));
+  }
+  std::string reason;
+  EXPECT_FALSE(nb.load(makeUnitGrid(1, 1), "2 1\n", &reason));
+  EXPECT_EQ(reason, "No such file or directory");
 }
 
 TEST_F(BlockNeighborhood, DumpListsCountsAndIndices)

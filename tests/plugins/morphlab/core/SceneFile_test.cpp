@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace {
@@ -57,8 +59,10 @@ TEST(SceneFile, RefusesBrokenScenesAndKeepsTheResult)
   for (const auto& text : broken) {
     SceneFile scene;
     scene.meshName = "kept";
-    EXPECT_FALSE(SceneFile::parse(text.second, scene)) << text.first;
+    std::string reason;
+    EXPECT_FALSE(SceneFile::parse(text.second, scene, &reason)) << text.first;
     EXPECT_EQ(scene.meshName, "kept") << text.first;
+    EXPECT_FALSE(reason.empty()) << text.first;
   }
 
   SceneFile scene;
@@ -66,12 +70,44 @@ TEST(SceneFile, RefusesBrokenScenesAndKeepsTheResult)
   EXPECT_EQ(scene.meshName, longest);
 }
 
-TEST(SceneFile, AMissingFileIsRefused)
+// A name that leaves the scene's folder would read another model's files.
+TEST(SceneFile, NamesStayInTheScenesFolder)
+{
+  const std::pair<const char*, const char*> names[] = {
+    {"../Six/six.obj", "the name ../Six/six.obj leaves the scene's folder"},
+    {"meshes/../../six.obj", "the name meshes/../../six.obj leaves the scene's folder"},
+    {"..", "the name .. leaves the scene's folder"},
+    {"/data/Six/six.obj", "the name /data/Six/six.obj leaves the scene's folder"},
+  };
+  for (const auto& name : names) {
+    SceneFile scene;
+    std::string reason;
+    EXPECT_FALSE(SceneFile::parse(std::string("Mesh: a.obj\nRef Mesh: ") + name.first + "\nNeighborhood: c.gnbh\n",
+                                  scene, &reason))
+      << name.first;
+    EXPECT_EQ(reason, name.second);
+  }
+  SceneFile scene;
+  ASSERT_TRUE(SceneFile::parse("Mesh: meshes/a.obj\nRef Mesh: ..b.obj\nNeighborhood: c..gnbh\n", scene));
+  EXPECT_EQ(scene.meshName, "meshes/a.obj");
+  EXPECT_EQ(scene.referenceMeshName, "..b.obj");
+}
+
+TEST(SceneFile, FilesThatCannotBeReadAreRefusedWithTheirCause)
 {
   TempFolder folder("scene");
-  SceneFile scene;
-  EXPECT_FALSE(SceneFile::read(folder.path("missing.gevs"), scene));
-  EXPECT_FALSE(SceneFile::read(folder.folder().string(), scene)); // a folder is no scene
+  ASSERT_EQ(mkfifo(folder.path("fifo.gevs").c_str(), 0600), 0);
+  const std::pair<std::string, const char*> files[] = {
+    {folder.path("missing.gevs"), "No such file or directory"},
+    {folder.folder().string(), "is a folder"},
+    {folder.path("fifo.gevs"), "is a FIFO"}, // refused at once, not waited on
+  };
+  for (const auto& file : files) {
+    SceneFile scene;
+    std::string reason;
+    EXPECT_FALSE(SceneFile::read(file.first, scene, &reason)) << file.first;
+    EXPECT_EQ(reason, file.second);
+  }
 }
 
 TEST(SceneFile, FolderIsTheNameUpToTheLastSlash)

@@ -1,4 +1,5 @@
 #include "Exploration2DPlot.h"
+#include "Exploration2DPlotHost.h"
 #include "ge/GeVector.h"
 
 #include "StreamCapture.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -162,6 +164,40 @@ TEST_F(Exploration2DPlotTest, SpacingStepUsesTheOsculantVectorsAndPrintsTheDevia
   StreamCapture out(std::cout);
   plot.optimizeSamples();
   EXPECT_EQ(out.text(), "-------- deviation: 0 ------------\n");
+}
+
+// A plug-in object that records the meshes it is asked to show.
+class RecordingPlugin : public QObject, public Exploration2DPlotHost
+{
+public:
+  RecordingPlugin() : bases(6, GeVector(2))
+  {
+    bases[3].data[0] = 1; // the shape-space vector is the plane point itself
+    bases[4].data[1] = 1;
+  }
+  const std::vector<GeVector>& exploration2DBases() const override { return bases; }
+  void showExploration2DMesh(double x, double y) override { shown.emplace_back(x, y); }
+
+  std::vector<GeVector> bases;
+  std::vector<Point> shown;
+};
+
+TEST_F(Exploration2DPlotTest, ThePluginGivesTheBasesAndShowsTheMeshes)
+{
+  auto plugin = std::make_unique<RecordingPlugin>();
+  plot.setPlugin(plugin.get());
+  const GeVector v = plot.sampleVector(0.5, -0.25);
+  ASSERT_EQ(v.size, 2);
+  EXPECT_EQ(v.data[0], 0.5);
+  EXPECT_EQ(v.data[1], -0.25);
+  plot.showMeshAt(1.0, 0.5);
+  EXPECT_EQ(plugin->shown, (std::vector<Point>{{1.0, 0.5}}));
+  EXPECT_TRUE(shown.empty()); // the plug-in took the place of the earlier shower
+
+  // The view has no parent and may outlive the plug-in object: it then shows nothing.
+  plugin.reset();
+  press(QPoint(300, 200));
+  EXPECT_EQ(plot.sampleVector(0.5, -0.25).size, 0);
 }
 
 TEST_F(Exploration2DPlotTest, EnergyImageIsDrawnOnlyWithSixCoefficients)
