@@ -30,15 +30,18 @@ bool solves(const GeMatrix& a, const GeVector& x, const GeVector& b)
   return residual.size == b.size;
 }
 
-// Whether SISL can interpolate the points without harm. Neither s1356 nor s1357 looks
-// at non-finite coordinates (s1357 makes a NaN curve of them and reports success).
-// s1356 parametrizes by chord length: consecutive points it sees as one give equal
-// parameters, which it refuses, and when all coincide it writes past its buffers
-// before it notices. Points count as one here when their squared distance is not a
-// normal double, a margin above SISL's own zero distance (the square underflows).
+// Whether SISL can interpolate the points without harm. It needs two points to span
+// a parameter interval (given one, s1356 and s1357 write past their buffers), and it
+// does not look at non-finite coordinates (s1357 makes a NaN curve of them and reports
+// success). s1356 parametrizes by chord length: consecutive points it sees as one
+// give equal parameters, which it refuses, and when all coincide it writes past its
+// buffers before it notices. Points count as one here when their squared distance is
+// not a normal double, a margin above SISL's own zero distance (the square underflows).
 template <class C>
 bool sislCanInterpolate(const std::vector<C>& points, bool chordLength)
 {
+  if (points.size() < 2)
+    return false;
   for (const C& p : points)
     for (int c = 0; c < C::dim(); ++c)
       if (!std::isfinite(p[c]))

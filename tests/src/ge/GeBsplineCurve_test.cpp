@@ -269,14 +269,16 @@ Points waveWith(double value)
 
 TEST(GeBsplineCurve, InterpolationSislCannotTakeIsRefusedBeforeSisl)
 {
-  // SISL is never called: its own messages would come first. All points in one
-  // made s1356 write past its buffers; a NaN made s1357 report a NaN curve.
+  // SISL is never called: its own messages would come first. All points in one, or a
+  // single point, made SISL write past its buffers; a NaN made s1357 report a NaN curve.
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const SislRefusalCase cases[] = {
       {"all points coincide, open", Points(4, Ge2D(1, 1)), 2, 0, false},
       {"all points coincide, closed", Points(4, Ge2D(1, 1)), 2, 1, false},
       {"two points in one, linear", {{3, 4}, {3, 4}}, 1, 0, false},
+      {"one point, piecewise constant", {{3, 4}}, 0, 0, false},
+      {"one point, piecewise constant, uniform", {{3, 4}}, 0, 0, true},
       {"two consecutive points coincide", {{0, 0}, {1, 0}, {1, 0}, {2, 1}, {3, 0}}, 2, 0, false},
       {"apart by less than squaring tells", {{0, 0}, {1e-170, 0}, {2e-170, 0}, {2e-170, 1e-170}}, 2, 0,
        false},
