@@ -2,7 +2,7 @@
 
 #include "ge/GeFileUtils.h"
 #include "ge/GeLog.h"
-#include "ge/GePrintsAlike.h"
+#include "ge/GePovRayReading.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoLineSet.h>
@@ -31,11 +31,11 @@ void writeSphere(std::ostream& out, const Ge3D& a, const std::string& halfWidth,
       << "}\n\n";
 }
 
-// Writes nothing when the ends print alike (GePrintsAlike).
+// Writes nothing where POV-Ray would refuse the cylinder as it reads the ends.
 void writeCylinder(std::ostream& out, const Ge3D& a, const Ge3D& b, const std::string& halfWidth,
                    const std::string& texture)
 {
-  if (GePrintsAlike(out, a, b))
+  if (!GePovRayCylinderIsSound(GePovRayRead(out, a), GePovRayRead(out, b)))
     return;
   out << "cylinder {\n"
       << "\t<" << a.x << ", " << a.y << ", " << a.z << ">, "

@@ -13,6 +13,7 @@
 #include <OpenMesh/Core/IO/MeshIO.hh>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -54,6 +55,14 @@ void writeList(std::ostream& out, const char* header, unsigned count, const std:
 void writePoint(std::ostream& out, const Ge3D& p)
 {
   out << "<" << p.x << "," << p.y << "," << p.z << ">";
+}
+
+/// A vertex normal POV-Ray can read: "nan" and "inf" are no numbers to it. A normal that
+/// could not be computed is written as zero, as OpenMesh leaves those it cannot
+/// compute (POV-Ray then warns and takes another direction).
+Ge3D writableNormal(const Ge3D& n)
+{
+  return std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z) ? n : Ge3D(0, 0, 0);
 }
 
 } // namespace
@@ -157,7 +166,7 @@ void Facetry::writeFilledInclude(std::ostream& out)
     if (_mesh->has_face_normals())
       _mesh->update_face_normals();
     _mesh->update_vertex_normals();
-    writeList(out, "normal_vectors {", vertexCount, [&](unsigned v) { writePoint(out, _mesh->normal(_mesh->vertex_handle(v))); });
+    writeList(out, "normal_vectors {", vertexCount, [&](unsigned v) { writePoint(out, writableNormal(_mesh->normal(_mesh->vertex_handle(v)))); });
   }
   OpenMesh::VPropHandleT<Orvanta::mtk::FormValue> form;
   if (_mesh->get_property_handle(form, Orvanta::mtk::PropertyName::Form))

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -27,6 +28,29 @@ bool solves(const GeMatrix& a, const GeVector& x, const GeVector& b)
     if (!(std::fabs(residual.data[i]) <= 1e-8 * scale))
       return false;
   return residual.size == b.size;
+}
+
+// Whether SISL can interpolate the points without harm. It needs two points to span
+// a parameter interval (given one, s1356 and s1357 write past their buffers), and it
+// does not look at non-finite coordinates (s1357 makes a NaN curve of them and reports
+// success). s1356 parametrizes by chord length: consecutive points it sees as one
+// give equal parameters, which it refuses, and when all coincide it writes past its
+// buffers before it notices. Points count as one here when their squared distance is
+// not a normal double, a margin above SISL's own zero distance (the square underflows).
+template <class C>
+bool sislCanInterpolate(const std::vector<C>& points, bool chordLength)
+{
+  if (points.size() < 2)
+    return false;
+  for (const C& p : points)
+    for (int c = 0; c < C::dim(); ++c)
+      if (!std::isfinite(p[c]))
+        return false;
+  if (chordLength)
+    for (size_t i = 1; i < points.size(); ++i)
+      if (sqrnorm(points[i] - points[i - 1]) < std::numeric_limits<double>::min())
+        return false;
+  return true;
 }
 
 double* copyOf(const double* values, int count)
@@ -293,16 +317,19 @@ bool GeBsplineCurve<C>::interpolateWithSisl(const std::vector<C>& points, bool u
   int distinctParams = 0;
   double endParam = 0.0;
   int status = 0;
-  if (uniform) {
-    std::vector<double> given(k, 0.0);
-    for (int i = 1; i < k; ++i)
-      given[i] = double(i) / (k - 1);
-    s1357(coordinates.data(), k, dim, ordinaryPoints.data(), given.data(), 0, 0, openFlag,
-          order, 0.0, &endParam, &curve, &params, &distinctParams, &status);
-  } else {
-    const int naturalEnds = curveType == 0 ? 1 : 0;
-    s1356(coordinates.data(), k, dim, ordinaryPoints.data(), naturalEnds, naturalEnds,
-          openFlag, order, 0.0, &endParam, &curve, &params, &distinctParams, &status);
+  // Input SISL cannot take leaves no curve and is reported as SISL's failures are.
+  if (sislCanInterpolate(points, !uniform)) {
+    if (uniform) {
+      std::vector<double> given(k, 0.0);
+      for (int i = 1; i < k; ++i)
+        given[i] = double(i) / (k - 1);
+      s1357(coordinates.data(), k, dim, ordinaryPoints.data(), given.data(), 0, 0, openFlag,
+            order, 0.0, &endParam, &curve, &params, &distinctParams, &status);
+    } else {
+      const int naturalEnds = curveType == 0 ? 1 : 0;
+      s1356(coordinates.data(), k, dim, ordinaryPoints.data(), naturalEnds, naturalEnds,
+            openFlag, order, 0.0, &endParam, &curve, &params, &distinctParams, &status);
+    }
   }
   std::free(params);
 

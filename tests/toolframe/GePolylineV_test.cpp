@@ -199,19 +199,28 @@ TEST_F(GePolylineVFiles, PovRayExportOfOpenAndClosedLines) {
   EXPECT_EQ(std::count(closedText.begin(), closedText.end(), '{'), 8);
 }
 
-TEST_F(GePolylineVFiles, PovRayExportLeavesOutCylindersWhoseEndsPrintAlike) {
-  // Points 1 and 2 differ beyond the six digits written; the closing edge 3 -> 0 is real.
-  Held line = hold(makeLine({{0, 0, 0}, {1, 0, 0}, {1.0000001, 0, 0}, {1, 0, 0}}, true));
+TEST_F(GePolylineVFiles, PovRayExportLeavesOutCylindersPovRayReadsAsAPoint) {
+  // Points 0 and 1 differ in the sign of zero, 1 and 2 by less than POV-Ray takes, 3 and 4
+  // beyond the six digits written: one point each to POV-Ray. 2 -> 3 and the closing
+  // edge 4 -> 0 are real.
+  Held line = hold(makeLine({{0, 0, 0}, {-0.0, 0, 0}, {0, 1e-11, 0}, {1, 0, 0}, {1.0000001, 0, 0}}, true));
   std::ostringstream includes, declarations;
   const std::string prefix = folder.path("d");
-  ASSERT_EQ(line->writePovRayObject(includes, declarations, prefix.c_str()), 4);
+  ASSERT_EQ(line->writePovRayObject(includes, declarations, prefix.c_str()), 5);
   const std::string include = includes.str();
   const std::size_t nameStart = include.find("\"./") + 3;
-  const std::string text = contents(folder.path(include.substr(nameStart, include.rfind('"') - nameStart)));
-  EXPECT_EQ(std::count(text.begin(), text.end(), '{'), 4 * 2 + 2 * 2) << text;
-  EXPECT_EQ(text.find("cylinder {\n\t<1, 0, 0>, \t<1, 0, 0>, \n"), std::string::npos) << text;
-  EXPECT_NE(text.find("cylinder {\n\t<0, 0, 0>, \t<1, 0, 0>, \n"), std::string::npos) << text;
-  EXPECT_NE(text.find("cylinder {\n\t<1, 0, 0>, \t<0, 0, 0>, \n"), std::string::npos) << text;
+  const std::string name = include.substr(nameStart, include.rfind('"') - nameStart);
+  const std::string object = "pl_" + name.substr(name.size() - 11, 4);
+  const auto sphere = [&](const std::string& at) {
+    return "sphere {\n\t<" + at + ">, " + object + "_halfwidth\n\ttexture { " + object + "_texture }\n}\n\n";
+  };
+  const auto cylinder = [&](const std::string& from, const std::string& to) {
+    return "cylinder {\n\t<" + from + ">, \t<" + to + ">, \n\t" + object + "_halfwidth\n\ttexture { " + object +
+           "_texture }\n}\n\n";
+  };
+  EXPECT_EQ(contents(folder.path(name)), sphere("0, 0, 0") + sphere("-0, 0, 0") + sphere("0, 1e-11, 0") +
+                                             cylinder("0, 1e-11, 0", "1, 0, 0") + sphere("1, 0, 0") +
+                                             sphere("1, 0, 0") + cylinder("1, 0, 0", "0, 0, 0"));
 }
 
 TEST_F(GePolylineVFiles, ObjOfOnePointIsAPointElement) {

@@ -2,10 +2,12 @@
 
 #include "TriangleGeometry.h"
 #include "VertexStar.h"
+#include "ge/GePovRayReading.h"
 #include "mtk/PackedColor.h"
 #include "mtk/PropertyNames.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -205,32 +207,44 @@ int PQMeshTools::closestPointOnTriangleMesh(const Ge3D& point, GeMeshTemplate* m
 
 namespace {
 
-// Writes the triangle lines of a face: corners (0, 1, 2), and (2, 3, 0) for a
-// quadrilateral. Faces of more than four corners are left out (false).
-bool writeFaceTriangles(std::FILE* file, const GeMeshTemplate& mesh, FaceHandle f)
+// A vertex as the POV-Ray files write it, z negated.
+Ge3D povRayCorner(const GeMeshTemplate& mesh, int vertex)
 {
-  const std::vector<int> corners = faceCorners(mesh, f);
-  if (corners.size() > 4)
-    return false;
-  const auto triangle = [&](int a, int b, int c) {
-    const Ge3D pa = mesh.point(VertexHandle(corners[a]));
-    const Ge3D pb = mesh.point(VertexHandle(corners[b]));
-    const Ge3D pc = mesh.point(VertexHandle(corners[c]));
-    std::fprintf(file, "triangle { <%g, %g, %g>, <%g, %g, %g>, <%g, %g, %g> }\n",
-                 pa.x, pa.y, -pa.z, pb.x, pb.y, -pb.z, pc.x, pc.y, -pc.z);
-  };
-  triangle(0, 1, 2);
-  if (corners.size() == 4)
-    triangle(2, 3, 0);
-  return true;
+  const Ge3D p = mesh.point(VertexHandle(vertex));
+  return Ge3D(p.x, p.y, -p.z);
 }
 
-// An edge end as the edge include prints it, z negated.
-std::string povRayEdgeEnd(const Ge3D& p)
+using PovRayTriangle = std::array<Ge3D, 3>;
+
+// The triangles a face is written as: corners (0, 1, 2), and (2, 3, 0) for a
+// quadrilateral; none for a face of more than four corners.
+std::vector<PovRayTriangle> povRayTriangles(const GeMeshTemplate& mesh, FaceHandle f)
 {
-  char text[3 * 330];
-  std::snprintf(text, sizeof text, "<%lf, %lf, %lf>", p.x, p.y, -p.z);
-  return text;
+  const std::vector<int> corners = faceCorners(mesh, f);
+  std::vector<PovRayTriangle> triangles;
+  if (corners.size() > 4)
+    return triangles;
+  const auto corner = [&](int i) { return povRayCorner(mesh, corners[i]); };
+  triangles.push_back({corner(0), corner(1), corner(2)});
+  if (corners.size() == 4)
+    triangles.push_back({corner(2), corner(3), corner(0)});
+  return triangles;
+}
+
+// Whether POV-Ray keeps one of the triangles at least, reading the "%g" they are
+// written with: it refuses a mesh without one.
+bool holdsSoundTriangle(const std::vector<PovRayTriangle>& triangles)
+{
+  return std::any_of(triangles.begin(), triangles.end(), [](const PovRayTriangle& t) {
+    return GePovRayTriangleIsSound(GePovRayRead("%g", t[0]), GePovRayRead("%g", t[1]), GePovRayRead("%g", t[2]));
+  });
+}
+
+void writeTriangles(std::FILE* file, const std::vector<PovRayTriangle>& triangles)
+{
+  for (const PovRayTriangle& t : triangles)
+    std::fprintf(file, "triangle { <%g, %g, %g>, <%g, %g, %g>, <%g, %g, %g> }\n", t[0].x, t[0].y, t[0].z, t[1].x,
+                 t[1].y, t[1].z, t[2].x, t[2].y, t[2].z);
 }
 
 } // namespace
@@ -253,10 +267,11 @@ bool PQMeshTools::writePovRayColorFaces(const std::string& fileName) const
   std::fputs("#declare thres_diffuse = 0.8;\n", file.get());
   std::fputs("#declare thres_phong = 0.1;\n\n", file.get());
   for (FaceHandle f : mesh_->faces()) {
-    if (mesh_->valence(f) > 4)
+    const std::vector<PovRayTriangle> triangles = povRayTriangles(*mesh_, f);
+    if (!holdsSoundTriangle(triangles))
       continue;
     std::fputs("mesh {\n", file.get());
-    writeFaceTriangles(file.get(), *mesh_, f);
+    writeTriangles(file.get(), triangles);
     const unsigned int rgb = mesh_->property(color, f);
     std::fprintf(file.get(),
                  "texture { pigment { rgb <%d, %d, %d>/255 } finish { ambient thres_ambient diffuse "
@@ -272,10 +287,16 @@ bool PQMeshTools::writePovRayFaces(const std::string& fileName) const
   TextFile file(std::fopen(fileName.c_str(), "w"));
   if (!file)
     return false;
-  std::fputs("mesh {\n", file.get());
-  for (FaceHandle f : mesh_->faces())
-    writeFaceTriangles(file.get(), *mesh_, f);
-  std::fputs("texture {\nface_tex\n}\n}\n", file.get());
+  const auto faces = mesh_->faces();
+  const bool sound = std::any_of(faces.begin(), faces.end(),
+                                 [this](FaceHandle f) { return holdsSoundTriangle(povRayTriangles(*mesh_, f)); });
+  // Without a triangle POV-Ray keeps there is no mesh to write: the file stays empty.
+  if (sound) {
+    std::fputs("mesh {\n", file.get());
+    for (FaceHandle f : faces)
+      writeTriangles(file.get(), povRayTriangles(*mesh_, f));
+    std::fputs("texture {\nface_tex\n}\n}\n", file.get());
+  }
   return finish(std::move(file));
 }
 
@@ -285,11 +306,12 @@ bool PQMeshTools::writePovRayEdges(const std::string& fileName) const
   if (!file)
     return false;
   for (EdgeHandle e : mesh_->edges()) {
-    const std::string a = povRayEdgeEnd(mesh_->point(mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 0))));
-    const std::string b = povRayEdgeEnd(mesh_->point(mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 1))));
-    // POV-Ray stops at a cylinder whose ends coincide, as far as it reads them.
-    if (a != b)
-      std::fprintf(file.get(), "cylinder { %s, %s, r_edge texture { edge_tex } }\n", a.c_str(), b.c_str());
+    const Ge3D a = povRayCorner(*mesh_, mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 0)).idx());
+    const Ge3D b = povRayCorner(*mesh_, mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 1)).idx());
+    // POV-Ray stops at a cylinder whose ends it reads as one point.
+    if (GePovRayCylinderIsSound(GePovRayRead("%lf", a), GePovRayRead("%lf", b)))
+      std::fprintf(file.get(), "cylinder { <%lf, %lf, %lf>, <%lf, %lf, %lf>, r_edge texture { edge_tex } }\n", a.x, a.y,
+                   a.z, b.x, b.y, b.z);
   }
   return finish(std::move(file));
 }

@@ -67,8 +67,8 @@ public:
   /// property "Color"; without that property nothing is written (false).
   bool writePovRayColorFaces(const std::string& fileName) const;
   bool writePovRayFaces(const std::string& fileName) const;
-  /// One cylinder per edge, left out where both ends print alike (POV-Ray refuses
-  /// zero-length cylinders).
+  /// One cylinder per edge, left out where POV-Ray would refuse it as it reads the
+  /// ends (GePovRayCylinderIsSound).
   bool writePovRayEdges(const std::string& fileName) const;
   bool writePovRayVertices(const std::string& fileName) const;
   /// The export of a whole mesh: the coloured faces when the mesh has a face

@@ -276,11 +276,20 @@ TEST_F(FacetryPovRay, AMeshWithoutFacesGetsNoFilledInclude)
   EXPECT_TRUE(filesHere().empty());
 }
 
-TEST_F(FacetryPovRay, EdgesWhoseEndsPrintAlikeGetNoCylinder)
+TEST_F(FacetryPovRay, EdgesPovRayReadsAsAPointGetNoCylinder)
 {
-  // Vertices 1 and 2 differ only beyond the six digits written; 3 and 4 coincide.
-  FacetryPtr object = hold(new Facetry(
-    makeMesh({{0, 0, 0}, {1, 0, 0}, {1.0000001, 0, 0}, {0, 2, 0}, {0, 2, 0}}, {{0, 1, 2}, {0, 3, 4}})));
+  // Vertices 1 and 2 differ only beyond the six digits written; 3 and 4 coincide;
+  // 5 and 6 differ in the sign of zero; 7 and 8 lie 1e-11 apart, under POV-Ray's limit.
+  FacetryPtr object = hold(new Facetry(makeMesh({{0, 0, 0},
+                                                 {1, 0, 0},
+                                                 {1.0000001, 0, 0},
+                                                 {0, 2, 0},
+                                                 {0, 2, 0},
+                                                 {0, 3, 0},
+                                                 {-0.0, 3, 0},
+                                                 {0, 4, 0},
+                                                 {1e-11, 4, 0}},
+                                                {{0, 1, 2}, {0, 3, 4}, {0, 5, 6}, {0, 7, 8}})));
   object->createSoShape();
   object->hideStyle(Scenelet::FILLED);
   object->showStyle(Scenelet::LINES);
@@ -294,9 +303,31 @@ TEST_F(FacetryPovRay, EdgesWhoseEndsPrintAlikeGetNoCylinder)
                   "cylinder{<0,0,0>,<1,0,0>,r}\n"
                   "cylinder{<0,2,0>,<0,0,0>,r}\n"
                   "cylinder{<0,0,0>,<0,2,0>,r}\n"
+                  "cylinder{<0,3,0>,<0,0,0>,r}\n"
+                  "cylinder{<0,0,0>,<-0,3,0>,r}\n"
+                  "cylinder{<0,4,0>,<0,0,0>,r}\n"
+                  "cylinder{<0,0,0>,<1e-11,4,0>,r}\n"
                   "texture { pigment { color rgb <0,0,0> }\n"
                   "finish { ambient 0.1 diffuse 1 } }\n"
                   "}\n");
+}
+
+TEST_F(FacetryPovRay, NormalsThatAreNoNumberAreWrittenAsZero)
+{
+  // Sides of 1e200 overflow the cross product: the normals come out NaN, which
+  // POV-Ray cannot read.
+  FacetryPtr object = hold(new Facetry(makeMesh({{0, 0, 0}, {1e200, 0, 0}, {0, 1e200, 0}}, {{0, 1, 2}})));
+  object->createSoShape();
+  std::vector<std::string> files;
+  object->exportGeometry2PovRay("n_", files);
+  ASSERT_EQ(files, std::vector<std::string>{"n_filled.inc"});
+  EXPECT_EQ(contents("n_filled.inc"), "mesh2 {\n"
+                                      "vertex_vectors {\n3,\n<0,0,0>,\n<1e+200,0,0>,\n<0,1e+200,0>\n}\n"
+                                      "normal_vectors {\n3,\n<0,0,0>,\n<0,0,0>,\n<0,0,0>\n}\n"
+                                      "face_indices {\n1,\n<0,1,2>\n}\n"
+                                      "texture { pigment { color rgb <0.298039,0.352941,0.509804> }\n"
+                                      "finish { ambient 0.1 diffuse 1 } }\n"
+                                      "}\n");
 }
 
 TEST_F(FacetryPovRay, UnopenableFileIsReportedAndNotListed)

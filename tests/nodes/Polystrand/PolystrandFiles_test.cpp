@@ -45,6 +45,19 @@ protected:
     return strand;
   }
 
+  // A polyline (0, 1, 2, 3) from (0, 0, 0) to (-0, 0, 0) and on to (0, 1e-11, 0): printed
+  // apart, but under POV-Ray's shortest cylinder; then on to (0, 1, 0).
+  static StrandPtr zeroMinusZeroAndTiny() {
+    StrandPtr strand = hold(new Polystrand);
+    Polystrand::Lines* lines = strand->polylines();
+    lines->addVertex(Ge3D(0, 0, 0));
+    lines->addVertex(Ge3D(-0.0, 0, 0));
+    lines->addVertex(Ge3D(0, 1e-11, 0));
+    lines->addVertex(Ge3D(0, 1, 0));
+    lines->addPolyline(std::vector<unsigned>{0, 1, 2, 3});
+    return strand;
+  }
+
   TempFolder folder_{"polystrand"};
 };
 
@@ -171,18 +184,28 @@ TEST_F(PolystrandFiles, PovRayIncludesOfTheVisibleStyles) {
   EXPECT_EQ(files, (std::vector<std::string>{prefix + "points.inc"}));
 }
 
-TEST_F(PolystrandFiles, SegmentsWhoseEndsPrintAlikeGetNoCylinder) {
-  StrandPtr strand = repeatedAndEmpty();
-  strand->createSoShape();
-  const std::string prefix = path("d_");
-  std::vector<std::string> files;
-  strand->exportGeometry2PovRay(prefix, files);
-  EXPECT_EQ(contents(prefix + "lines.inc"), "union {\n"
-                                            "#declare r=0.01;\n"
-                                            "cylinder{<0,0,0>,<1,0,0>,r}\n"
-                                            "texture { pigment { color rgb <0,0,0> }\n"
-                                            "finish { ambient 0.1 diffuse 1 } }\n"
-                                            "}\n");
+TEST_F(PolystrandFiles, SegmentsPovRayReadsAsAPointGetNoCylinder) {
+  // POV-Ray stops at a cylinder whose ends it reads as one point ("Degenerate cylinder").
+  const struct {
+    StrandPtr (*make)();
+    const char* cylinders;
+  } cases[] = {
+      {repeatedAndEmpty, "cylinder{<0,0,0>,<1,0,0>,r}\n"},
+      {zeroMinusZeroAndTiny, "cylinder{<0,1e-11,0>,<0,1,0>,r}\n"},
+  };
+  for (const auto& c : cases) {
+    StrandPtr strand = c.make();
+    strand->createSoShape();
+    const std::string prefix = path("d_");
+    std::vector<std::string> files;
+    strand->exportGeometry2PovRay(prefix, files);
+    EXPECT_EQ(contents(prefix + "lines.inc"), std::string("union {\n"
+                                                          "#declare r=0.01;\n") +
+                                                  c.cylinders +
+                                                  "texture { pigment { color rgb <0,0,0> }\n"
+                                                  "finish { ambient 0.1 diffuse 1 } }\n"
+                                                  "}\n");
+  }
 }
 
 TEST_F(PolystrandFiles, PovRayFilesThatCannotBeOpenedAreNotListed) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -249,13 +250,70 @@ TEST(GeBsplineCurve, BadRequestsLeaveTheCurveEmpty)
   }
 }
 
-TEST(GeBsplineCurve, FailingSislInterpolationIsReported)
+struct SislRefusalCase
 {
-  const Points samePoint(4, Ge2D(1, 1));
+  const char* label;
+  Points points;
+  unsigned degree;
+  int curveType;
+  bool uniform;
+};
+
+// With a NaN or an infinite coordinate at point 2 of the wave.
+Points waveWith(double value)
+{
+  Points points = wave;
+  points[2].y = value;
+  return points;
+}
+
+TEST(GeBsplineCurve, InterpolationSislCannotTakeIsRefusedBeforeSisl)
+{
+  // SISL is never called: its own messages would come first. All points in one, or a
+  // single point, made SISL write past its buffers; a NaN made s1357 report a NaN curve.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const SislRefusalCase cases[] = {
+      {"all points coincide, open", Points(4, Ge2D(1, 1)), 2, 0, false},
+      {"all points coincide, closed", Points(4, Ge2D(1, 1)), 2, 1, false},
+      {"two points in one, linear", {{3, 4}, {3, 4}}, 1, 0, false},
+      {"one point, piecewise constant", {{3, 4}}, 0, 0, false},
+      {"one point, piecewise constant, uniform", {{3, 4}}, 0, 0, true},
+      {"two consecutive points coincide", {{0, 0}, {1, 0}, {1, 0}, {2, 1}, {3, 0}}, 2, 0, false},
+      {"apart by less than squaring tells", {{0, 0}, {1e-170, 0}, {2e-170, 0}, {2e-170, 1e-170}}, 2, 0,
+       false},
+      {"NaN coordinate", waveWith(nan), 3, 0, false},
+      {"NaN coordinate, uniform", waveWith(nan), 3, 0, true},
+      {"infinite coordinate, uniform", waveWith(inf), 3, 0, true},
+      {"infinite coordinate, closed", waveWith(-inf), 3, 1, false},
+  };
+  for (const SislRefusalCase& c : cases) {
+    FdCapture err(2);
+    const GeBsplineCurve2D curve(c.points, c.degree, c.curveType, 1, c.uniform);
+    EXPECT_EQ(err.text(), tag + "error] Problem with s1356 or s1357.\n") << c.label;
+    expectEmpty(curve, c.label);
+  }
+}
+
+TEST(GeBsplineCurve, RepeatedPointsSislCanTakeAreStillInterpolated)
+{
+  // Uniform parameters need no distance between points; a closed curve's points
+  // may end where they began.
+  const Points pause = {{0, 0}, {1, 2}, {1, 2}, {3, 0.5}, {4, 0}};
+  const GeBsplineCurve2D uniform(pause, 3, 0, 1, true);
+  ASSERT_NE(uniform.sislCurve, nullptr);
+  for (size_t i = 0; i < pause.size(); ++i)
+    expectNear(evalByBasis(uniform, double(i) / (pause.size() - 1)), pause[i], 1e-10,
+               "uniform, point " + std::to_string(i));
+
+  Points loop = wave;
+  loop.back() = loop.front();
   FdCapture err(2);
-  const GeBsplineCurve2D curve(samePoint, 2, 0, 1, false);
-  EXPECT_THAT(err.text(), ::testing::EndsWith(tag + "error] Problem with s1356 or s1357.\n"));
-  expectEmpty(curve, "coincident points");
+  const GeBsplineCurve2D closed(loop, 3, 1, 1, false);
+  EXPECT_EQ(err.text(), "");
+  ASSERT_NE(closed.sislCurve, nullptr);
+  for (size_t i = 0; i < loop.size(); ++i)
+    EXPECT_LT(distanceTo(closed, loop[i]), 1e-9) << "closed, point " << i;
 }
 
 TEST(GeBsplineCurve, CopiesAreDeepAndIndependent)

@@ -284,30 +284,85 @@ TEST(PQMeshTools, PovRayTexts)
                                "sphere { <2.000000, 0.500000, -0.250000>," + vertex);
 }
 
-TEST(PQMeshTools, PovRayEdgesLeaveOutCylindersWhoseEndsPrintAlike)
+TEST(PQMeshTools, PovRayEdgesLeaveOutCylindersPovRayReadsAsAPoint)
 {
-  // Corner 2 lies within the six decimals written of corner 1: edge 1-2 prints as a point.
+  // Corner 2 lies within the six decimals written of corner 1; corners 3 and 4 print
+  // as "-0.000000" and "0.000000", both zero to POV-Ray.
   TemporaryWorkingFolder folder;
-  MeshPtr mesh(makeMesh({Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(1.0000001, 0, 0)}, {{0, 1, 2}}));
+  MeshPtr mesh(makeMesh({Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(1.0000001, 0, 0), Ge3D(2, 0, 1e-9), Ge3D(2, 0, -1e-9)},
+                        {{0, 1, 2}, {0, 3, 4}}));
   PQMeshTools tools(mesh.get());
   ASSERT_TRUE(tools.writePovRayEdges("e.inc"));
   const std::string edge = " r_edge texture { edge_tex } }\n";
   EXPECT_EQ(readFile("e.inc"),
             "cylinder { <1.000000, 0.000000, -0.000000>, <0.000000, 0.000000, -0.000000>," + edge +
-            "cylinder { <0.000000, 0.000000, -0.000000>, <1.000000, 0.000000, -0.000000>," + edge);
+            "cylinder { <0.000000, 0.000000, -0.000000>, <1.000000, 0.000000, -0.000000>," + edge +
+            "cylinder { <2.000000, 0.000000, -0.000000>, <0.000000, 0.000000, -0.000000>," + edge +
+            "cylinder { <0.000000, 0.000000, -0.000000>, <2.000000, 0.000000, 0.000000>," + edge);
 }
 
-TEST(PQMeshTools, PovRayLeavesOutFacesOfMoreThanFourCorners)
+const char* const colorDeclarations =
+    "#declare thres_ambient = 0.2;\n#declare thres_diffuse = 0.8;\n#declare thres_phong = 0.1;\n\n";
+
+struct NoTriangleCase
 {
+  const char* label;
+  std::vector<Ge3D> points;
+  std::vector<std::vector<int>> faces;
+};
+
+TEST(PQMeshTools, PovRayFacesWithoutATrianglePovRayKeepsHaveNoMesh)
+{
+  // POV-Ray stops at a mesh without a triangle it keeps ("No triangles in triangle mesh").
   TemporaryWorkingFolder folder;
-  MeshPtr pentagon(makeMesh({Ge3D(0, 0, 1), Ge3D(2, 0, 1), Ge3D(3, 1, 1), Ge3D(1, 2, 1), Ge3D(-1, 1, 1)},
-                            {{0, 1, 2, 3, 4}}));
-  PQMeshTools tools(pentagon.get());
+  const NoTriangleCase cases[] = {
+      {"no vertices", {}, {}},
+      {"one vertex", {Ge3D(1, 2, 3)}, {}},
+      {"vertices without faces", {Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(0, 1, 0)}, {}},
+      {"pentagon only",
+       {Ge3D(0, 0, 1), Ge3D(2, 0, 1), Ge3D(3, 1, 1), Ge3D(1, 2, 1), Ge3D(-1, 1, 1)},
+       {{0, 1, 2, 3, 4}}},
+      {"collapsed triangle", {Ge3D(1, 1, 1), Ge3D(1, 1, 1), Ge3D(1, 1, 1)}, {{0, 1, 2}}},
+      {"quad on a line", {Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(2, 0, 0), Ge3D(3, 0, 0)}, {{0, 1, 2, 3}}},
+      {"collinear as %g prints it", {Ge3D(0, 0, 0), Ge3D(1, 1, 0), Ge3D(2, 2.0000001, 0)}, {{0, 1, 2}}},
+  };
+  for (const NoTriangleCase& c : cases) {
+    MeshPtr mesh(makeMesh(c.points, c.faces));
+    PQMeshTools tools(mesh.get());
+    ASSERT_TRUE(tools.writePovRayFaces("f.inc")) << c.label;
+    EXPECT_EQ(readFile("f.inc"), "") << c.label;
+    addFaceColors(*mesh, std::vector<unsigned int>(mesh->n_faces(), 0));
+    ASSERT_TRUE(tools.writePovRayColorFaces("c.inc")) << c.label;
+    EXPECT_EQ(readFile("c.inc"), colorDeclarations) << c.label;
+  }
+}
+
+TEST(PQMeshTools, PovRayFacesKeepMeshesWithATrianglePovRayKeeps)
+{
+  // A collapsed face and a pentagon beside a sound triangle: the plain mesh holds the
+  // collapsed one too (POV-Ray only warns about it), the coloured faces leave its mesh
+  // out; the pentagon is never written.
+  TemporaryWorkingFolder folder;
+  MeshPtr mesh(makeMesh({Ge3D(0, 0, 0), Ge3D(1, 0, 0), Ge3D(0, 1, 0), Ge3D(5, 5, 5), Ge3D(5, 5, 5), Ge3D(0, 0, 1),
+                         Ge3D(2, 0, 1), Ge3D(3, 1, 1), Ge3D(1, 2, 1), Ge3D(-1, 1, 1)},
+                        {{0, 1, 2}, {0, 3, 4}, {5, 6, 7, 8, 9}}));
+  PQMeshTools tools(mesh.get());
   ASSERT_TRUE(tools.writePovRayFaces("f.inc"));
-  EXPECT_EQ(readFile("f.inc"), "mesh {\ntexture {\nface_tex\n}\n}\n");
-  addFaceColors(*pentagon, {0});
+  EXPECT_EQ(readFile("f.inc"), "mesh {\n"
+                               "triangle { <0, 0, -0>, <1, 0, -0>, <0, 1, -0> }\n"
+                               "triangle { <0, 0, -0>, <5, 5, -5>, <5, 5, -5> }\n"
+                               "texture {\n"
+                               "face_tex\n"
+                               "}\n"
+                               "}\n");
+  addFaceColors(*mesh, {Orvanta::mtk::packColor(9, 8, 7), Orvanta::mtk::packColor(1, 2, 3), 0});
   ASSERT_TRUE(tools.writePovRayColorFaces("c.inc"));
-  EXPECT_EQ(readFile("c.inc"), "#declare thres_ambient = 0.2;\n#declare thres_diffuse = 0.8;\n#declare thres_phong = 0.1;\n\n");
+  EXPECT_EQ(readFile("c.inc"), std::string(colorDeclarations) +
+                                   "mesh {\n"
+                                   "triangle { <0, 0, -0>, <1, 0, -0>, <0, 1, -0> }\n"
+                                   "texture { pigment { rgb <9, 8, 7>/255 } finish { ambient thres_ambient "
+                                   "diffuse thres_diffuse phong thres_phong  }  }\n"
+                                   "}\n");
 }
 
 TEST(PQMeshTools, PovRayExportPicksTheFaceWriterAndReportsUnwritableFiles)
