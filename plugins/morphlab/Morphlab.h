@@ -17,6 +17,7 @@
 
 #include <list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -247,6 +248,8 @@ private:
   void setLoadedModel(TestCaseLayout::LoadedModel model);
   /// A modal warning box with an OK button over the main window.
   void warn(const QString& title, const QString& text);
+  /// The warning box "WARNING" with \p stopMessage, unless it is empty.
+  void warnOfEvolutionStop(const std::string& stopMessage);
   /// Repaints the demo view of the current dimension; false when there is none.
   bool repaintDemoView();
   /// A new parentless 2-D view of the exploration file just read: its outline,
