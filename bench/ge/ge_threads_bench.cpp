@@ -5,6 +5,7 @@
 // them. No solve should take more than 1.3 times the one-thread solve beside it.
 #include "BenchChild.h"
 #include "BenchClock.h"
+#include "BenchDenseSystem.h"
 
 #include "ge/GeBlasThreads.h"
 #include "ge/GeMatrix.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 extern "C" {
-void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b, const int* ldb,
-            int* info);
 void openblas_set_num_threads(int count);
 int openblas_get_num_threads();
 }
@@ -72,7 +71,6 @@ int main(int argc, char** argv)
   const double window = 1.0; // seconds after the burst starts; a load average has hardly moved by then
   const int startupThreads = openblas_get_num_threads();
   std::mt19937 random(20240611);
-  std::uniform_real_distribution<double> entry(-1.0, 1.0);
   std::printf("Solves in the first second after busy processes start, against a bare dgesv_ on one thread beside\n"
               "each (ratios of the pairs; on a shared machine the other programs' load adds its own spread), and one\n"
               "dgesv_ on all of OpenBLAS's threads at the end of the second against the median one-thread time\n");
@@ -80,29 +78,15 @@ int main(int argc, char** argv)
               "one thread ms", "chosen ms", "median ratio", "90% ratio", "worst", "all/one");
   for (int busy : {0, cores / 2, cores - 2, cores}) {
     for (int n : {500, 1000}) {
-      GeMatrix a(n, n);
-      GeVector b(n);
-      for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j)
-          a.data[i * n + j] = entry(random) + (i == j ? n : 0.0); // well conditioned
-        b.data[i] = entry(random);
-      }
-      double* columnMajor = a.copyColMajor();
-      std::vector<double> work(static_cast<size_t>(n) * n), rhs(n);
-      std::vector<int> pivots(n);
-      const int one = 1;
-      int info = 0;
-      // A bare dgesv_ on \p threads threads; the copies are made outside the clock.
+      BenchDenseSystem system(n, random);
+      // A bare dgesv_ on \p threads threads.
       const auto bareSeconds = [&](int threads) {
-        std::memcpy(work.data(), columnMajor, work.size() * sizeof(double));
-        std::copy(b.data, b.data + n, rhs.begin());
         openblas_set_num_threads(threads);
-        const double seconds =
-            secondsOf([&] { dgesv_(&n, &one, work.data(), &n, pivots.data(), rhs.data(), &n, &info); });
+        const double seconds = system.bareSeconds();
         openblas_set_num_threads(startupThreads);
         return seconds;
       };
-      GeVector x = a.solve(b); // OpenBLAS starts its threads on the first call
+      GeVector x = system.a.solve(system.b); // OpenBLAS starts its threads on the first call
       bareSeconds(1);
 
       std::vector<double> ratios, single, chosen;
@@ -117,7 +101,7 @@ int main(int argc, char** argv)
             fewest = std::min(fewest, scope.count());
             most = std::max(most, scope.count());
           }
-          const double chosenSeconds = secondsOf([&] { x = a.solve(b); });
+          const double chosenSeconds = secondsOf([&] { x = system.a.solve(system.b); });
           const double singleSeconds = bareSeconds(1);
           ratios.push_back(chosenSeconds / singleSeconds);
           single.push_back(singleSeconds);
@@ -132,7 +116,6 @@ int main(int argc, char** argv)
       std::printf("%5d %6d %7zu %9s %13.2f %13.2f %12.2f %10.2f %10.2f %10.2f\n", busy, n, ratios.size(),
                   threadRange, 1e3 * quantile(single, 0.5), 1e3 * quantile(chosen, 0.5), quantile(ratios, 0.5),
                   quantile(ratios, 0.9), quantile(ratios, 1.0), allSeconds / quantile(single, 0.5));
-      delete[] columnMajor;
     }
   }
   std::printf("%d cores, OpenBLAS threads at start %d\n", cores, startupThreads);

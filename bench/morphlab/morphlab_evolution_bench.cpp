@@ -5,6 +5,7 @@
 // 1000 and 2000.
 #include "BenchChild.h"
 #include "BenchClock.h"
+#include "BenchDenseSystem.h"
 #include "ConstrainedShapeSpaceEvolution.h"
 #include "PQMeshNeighborhood.h"
 #include "PQMeshTools.h"
@@ -27,8 +28,6 @@
 #include <vector>
 
 extern "C" {
-void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b, const int* ldb,
-            int* info);
 void openblas_set_num_threads(int count);
 int openblas_get_num_threads();
 }
@@ -189,53 +188,28 @@ void benchSolver()
   std::printf("%6s %8s %10s %10s %7s %14s %14s\n", "order", "threads", "solve s", "dgesv_ s", "ratio",
               "dgesv_ all s", "dgesv_ 1 th. s");
   std::mt19937 random(20240611);
-  std::uniform_real_distribution<double> entry(-1.0, 1.0);
   const int startupThreads = openblas_get_num_threads();
   for (int n : {500, 1000, 2000}) {
-    GeMatrix a(n, n);
-    GeVector b(n);
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j)
-        a.data[i * n + j] = entry(random) + (i == j ? n : 0.0); // well conditioned
-      b.data[i] = entry(random);
-    }
-    double* columnMajor = a.copyColMajor();
-    std::vector<double> work(static_cast<size_t>(n) * n), rhs(n);
-    std::vector<int> pivots(n);
-    const int one = 1;
-    int info = 0;
-    // The bare call's own copies are made outside the clock.
-    const auto bareSeconds = [&](int runs) {
-      std::vector<double> seconds;
-      for (int r = 0; r < runs; ++r) {
-        std::memcpy(work.data(), columnMajor, work.size() * sizeof(double));
-        std::copy(b.data, b.data + n, rhs.begin());
-        seconds.push_back(secondsOf([&] { dgesv_(&n, &one, work.data(), &n, pivots.data(), rhs.data(), &n, &info); }));
-      }
-      std::sort(seconds.begin(), seconds.end());
-      return seconds[seconds.size() / 2];
-    };
-
+    BenchDenseSystem system(n, random);
     GeVector x;
-    x = a.solve(b); // OpenBLAS starts its threads on the first call
-    const double solveSeconds = medianSecondsOf(5, [&] { x = a.solve(b); });
+    x = system.a.solve(system.b); // OpenBLAS starts its threads on the first call
+    const double solveSeconds = medianSecondsOf(5, [&] { x = system.a.solve(system.b); });
     int threads = 0;
     double sameThreadsSeconds = 0.0;
     {
       const GeBlasThreads scope(n);
       threads = scope.count();
-      sameThreadsSeconds = bareSeconds(5);
+      sameThreadsSeconds = system.bareMedianSeconds(5);
     }
-    const double difference = std::fabs(rhs[n / 2] - x.data[n / 2]);
+    const double difference = std::fabs(system.solution(n / 2) - x.data[n / 2]);
     openblas_set_num_threads(startupThreads);
-    const double allThreadsSeconds = bareSeconds(5);
+    const double allThreadsSeconds = system.bareMedianSeconds(5);
     openblas_set_num_threads(1);
-    const double oneThreadSeconds = bareSeconds(5);
+    const double oneThreadSeconds = system.bareMedianSeconds(5);
     openblas_set_num_threads(startupThreads);
     std::printf("%6d %8d %10.4f %10.4f %7.2f %14.4f %14.4f%s\n", n, threads, solveSeconds, sameThreadsSeconds,
                 solveSeconds / sameThreadsSeconds, allThreadsSeconds, oneThreadSeconds,
                 difference > 1e-12 ? "  (solutions differ)" : "");
-    delete[] columnMajor;
   }
   double load = 0.0;
   getloadavg(&load, 1);
