@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,7 +71,11 @@ const IllConditionedCase cases[] = {
   {"skinny", [] { return scaledGrid(1e-6, 1.0); }, nullptr, {0, Kind::PinMissed}, {0, Kind::PinMissed}},
   // A singular K whose steps still exist: the dense retry misses the pin, the
   // sparse refined factorisation finds them.
-  {"duplicatedRows", curvedGrid, [](Rows& rows) { rows.insert(rows.end(), rows.begin(), rows.end()); },
+  {"duplicatedRows", curvedGrid,
+   [](Rows& rows) {
+     const Rows once = rows;
+     rows.insert(rows.end(), once.begin(), once.end());
+   },
    {0, Kind::PinMissed}, {10, Kind::Taken}},
   {"scaledRow", curvedGrid, [](Rows& rows) { rows.front() *= 1e-10; }, {10, Kind::Taken}, {10, Kind::Taken}},
   // Four planar faces around one free vertex leave it no way along the drag.
@@ -133,6 +138,8 @@ void expectAccurateAndBounded(const IllConditionedCase& c, const PQMeshNeighborh
   GeVector base, reference;
   nb.getVariables(-1, base);
   nb.getReferenceVariables(reference);
+  const GeVector pinStep = (reference - base).scaled(0.1);
+  const GeVector noStep(base.size);
   double drag = 0.0;
   for (int variable : moved)
     drag = std::max(drag, vertexDistance(reference, base, variable));
@@ -154,11 +161,8 @@ void expectAccurateAndBounded(const IllConditionedCase& c, const PQMeshNeighborh
     const GeVector step = after - before;
     EXPECT_LT((step - accurate.step).norm(), 1e-6 * accurate.step.norm());
 
-    for (int variable : moved) {
-      const GeVector pinStep = (reference - base).scaled(0.1);
-      GeVector zero(step.size);
-      EXPECT_LE(vertexDistance(step, pinStep, variable), 1e-6 * vertexDistance(pinStep, zero, variable));
-    }
+    for (int variable : moved)
+      EXPECT_LE(vertexDistance(step, pinStep, variable), 1e-6 * vertexDistance(pinStep, noStep, variable));
     for (int vertex = 0; vertex < nb.deformableCount(); ++vertex)
       EXPECT_LE(vertexDistance(after, base, vertex), 50.0 * drag) << "vertex " << vertex;
   }
