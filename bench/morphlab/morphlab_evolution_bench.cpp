@@ -1,8 +1,11 @@
 // Times one evolve of a local deformation of 8, 12 and 15 rings on a curved
-// quad grid with the sparse and the dense step solver (time, peak memory, the
-// largest difference of their samples), then GeMatrix::solve against a bare
-// dgesv_ on the same matrices of order 500, 1000 and 2000.
+// quad grid with the sparse and the dense step solver (time, peak memory of
+// each run in a process of its own, the largest difference of their samples),
+// then GeMatrix::solve against a bare dgesv_ on the same matrices of order 500,
+// 1000 and 2000.
+#include "BenchChild.h"
 #include "BenchClock.h"
+#include "BenchDenseSystem.h"
 #include "ConstrainedShapeSpaceEvolution.h"
 #include "PQMeshNeighborhood.h"
 #include "PQMeshTools.h"
@@ -19,13 +22,12 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <time.h>
 #include <vector>
 
 extern "C" {
-void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv, double* b, const int* ldb,
-            int* info);
 void openblas_set_num_threads(int count);
 int openblas_get_num_threads();
 }
@@ -56,6 +58,8 @@ double statusMegabytes(const char* field)
 }
 
 // Peak resident memory that \p run adds to what the process holds before it.
+// Only a fresh process measures this: in one that has run before, the run
+// reuses pages freed by earlier ones, which the figure would then miss.
 double peakMegabytesOf(const std::function<void()>& run)
 {
   std::ofstream("/proc/self/clear_refs") << "5"; // restarts the high-water mark
@@ -112,25 +116,69 @@ double largestRelativeDifference(const std::vector<std::vector<Ge3D>>& a, const 
   return largest;
 }
 
+const char* const runArgument = "--evolve";
+
+const char* methodName(SolverMethod method)
+{
+  return method == SolverMethod::Dense ? "dense" : "sparse";
+}
+
+/// One evolve of \p rings rings by \p method in this fresh process: prints its
+/// seconds and the peak memory it adds, and for the dense method then the
+/// largest relative difference to the sparse method's samples.
+int evolveInThisProcess(int rings, const std::string& method)
+{
+  const std::unique_ptr<PQMeshNeighborhood> nb = localDeformation(rings);
+  const SolverMethod solver = method == methodName(SolverMethod::Dense) ? SolverMethod::Dense : SolverMethod::Sparse;
+  double seconds = 0.0;
+  const double megabytes =
+      peakMegabytesOf([&] { seconds = secondsOf([&] { ConstrainedShapeSpaceEvolution::run(*nb, solver); }); });
+  std::printf("%.6f %.3f", seconds, megabytes);
+  if (solver == SolverMethod::Dense) {
+    const std::vector<std::vector<Ge3D>> dense = nb->samples;
+    ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Sparse);
+    std::printf(" %.3g", largestRelativeDifference(nb->samples, dense));
+  }
+  std::printf("\n");
+  return 0;
+}
+
+/// What evolveInThisProcess() prints, from a fresh child process.
+struct ChildFigures
+{
+  double seconds = 0.0;
+  double megabytes = 0.0;
+  double difference = HUGE_VAL;
+};
+
+ChildFigures evolveInChild(int rings, SolverMethod method)
+{
+  BenchChild child({runArgument, std::to_string(rings), methodName(method)});
+  std::istringstream out(child.readAll());
+  ChildFigures figures;
+  out >> figures.seconds >> figures.megabytes >> figures.difference;
+  return figures;
+}
+
 void benchEvolution()
 {
-  std::printf("One evolve (ten steps) of a local deformation on a curved quad grid\n");
+  std::printf("One evolve (ten steps) of a local deformation on a curved quad grid; the memory each adds at its\n"
+              "peak, and the dense time, from a fresh process per run\n");
   std::printf("%5s %10s %9s %9s %10s %9s %9s %12s %10s\n", "rings", "variables", "sparse s", "(cpu s)", "sparse MB",
               "dense s", "dense MB", "dense/sparse", "rel. diff");
   for (int rings : {8, 12, 15}) {
     const std::unique_ptr<PQMeshNeighborhood> nb = localDeformation(rings);
-    const auto evolve = [&](SolverMethod method) { return [&nb, method] { ConstrainedShapeSpaceEvolution::run(*nb, method); }; };
-    const double sparseMegabytes = peakMegabytesOf(evolve(SolverMethod::Sparse));
+    const auto evolve = [&nb] { ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Sparse); };
+    evolve(); // the first run also pays for the solver's set-up
     const double cpuBefore = threadSeconds();
-    const double sparseSeconds = medianSecondsOf(3, evolve(SolverMethod::Sparse));
+    const double sparseSeconds = medianSecondsOf(3, evolve);
     const double sparseCpuSeconds = (threadSeconds() - cpuBefore) / 3.0;
-    const std::vector<std::vector<Ge3D>> sparseSamples = nb->samples;
-    // The dense run is long: one run gives both figures.
-    double denseSeconds = 0.0;
-    const double denseMegabytes = peakMegabytesOf([&] { denseSeconds = secondsOf(evolve(SolverMethod::Dense)); });
+    const ChildFigures sparse = evolveInChild(rings, SolverMethod::Sparse);
+    // The dense run is long: one run gives its time, its memory and the difference.
+    const ChildFigures dense = evolveInChild(rings, SolverMethod::Dense);
     std::printf("%5d %10d %9.3f %9.3f %10.1f %9.3f %9.1f %12.1f %10.2g\n", rings, nb->deformableCount(), sparseSeconds,
-                sparseCpuSeconds, sparseMegabytes, denseSeconds, denseMegabytes, denseSeconds / sparseSeconds,
-                largestRelativeDifference(sparseSamples, nb->samples));
+                sparseCpuSeconds, sparse.megabytes, dense.seconds, dense.megabytes, dense.seconds / sparseSeconds,
+                dense.difference);
   }
 }
 
@@ -140,53 +188,28 @@ void benchSolver()
   std::printf("%6s %8s %10s %10s %7s %14s %14s\n", "order", "threads", "solve s", "dgesv_ s", "ratio",
               "dgesv_ all s", "dgesv_ 1 th. s");
   std::mt19937 random(20240611);
-  std::uniform_real_distribution<double> entry(-1.0, 1.0);
   const int startupThreads = openblas_get_num_threads();
   for (int n : {500, 1000, 2000}) {
-    GeMatrix a(n, n);
-    GeVector b(n);
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j)
-        a.data[i * n + j] = entry(random) + (i == j ? n : 0.0); // well conditioned
-      b.data[i] = entry(random);
-    }
-    double* columnMajor = a.copyColMajor();
-    std::vector<double> work(static_cast<size_t>(n) * n), rhs(n);
-    std::vector<int> pivots(n);
-    const int one = 1;
-    int info = 0;
-    // The bare call's own copies are made outside the clock.
-    const auto bareSeconds = [&](int runs) {
-      std::vector<double> seconds;
-      for (int r = 0; r < runs; ++r) {
-        std::memcpy(work.data(), columnMajor, work.size() * sizeof(double));
-        std::copy(b.data, b.data + n, rhs.begin());
-        seconds.push_back(secondsOf([&] { dgesv_(&n, &one, work.data(), &n, pivots.data(), rhs.data(), &n, &info); }));
-      }
-      std::sort(seconds.begin(), seconds.end());
-      return seconds[seconds.size() / 2];
-    };
-
+    BenchDenseSystem system(n, random);
     GeVector x;
-    x = a.solve(b); // OpenBLAS starts its threads on the first call
-    const double solveSeconds = medianSecondsOf(5, [&] { x = a.solve(b); });
+    x = system.a.solve(system.b); // OpenBLAS starts its threads on the first call
+    const double solveSeconds = medianSecondsOf(5, [&] { x = system.a.solve(system.b); });
     int threads = 0;
     double sameThreadsSeconds = 0.0;
     {
       const GeBlasThreads scope(n);
       threads = scope.count();
-      sameThreadsSeconds = bareSeconds(5);
+      sameThreadsSeconds = system.bareMedianSeconds(5);
     }
-    const double difference = std::fabs(rhs[n / 2] - x.data[n / 2]);
+    const double difference = std::fabs(system.solution(n / 2) - x.data[n / 2]);
     openblas_set_num_threads(startupThreads);
-    const double allThreadsSeconds = bareSeconds(5);
+    const double allThreadsSeconds = system.bareMedianSeconds(5);
     openblas_set_num_threads(1);
-    const double oneThreadSeconds = bareSeconds(5);
+    const double oneThreadSeconds = system.bareMedianSeconds(5);
     openblas_set_num_threads(startupThreads);
     std::printf("%6d %8d %10.4f %10.4f %7.2f %14.4f %14.4f%s\n", n, threads, solveSeconds, sameThreadsSeconds,
                 solveSeconds / sameThreadsSeconds, allThreadsSeconds, oneThreadSeconds,
                 difference > 1e-12 ? "  (solutions differ)" : "");
-    delete[] columnMajor;
   }
   double load = 0.0;
   getloadavg(&load, 1);
@@ -195,8 +218,10 @@ void benchSolver()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+  if (argc == 4 && std::strcmp(argv[1], runArgument) == 0)
+    return evolveInThisProcess(std::atoi(argv[2]), argv[3]);
   benchEvolution();
   benchSolver();
   return 0;

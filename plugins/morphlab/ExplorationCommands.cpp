@@ -157,6 +157,7 @@ bool ExplorationCommands::exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evo
     Evolution evolution;
     evolution.setup(next.get(), settings, plugin);
     evolution.evolve();
+    evolutionStop_ = evolution.stopMessage();
   }
 
   auto* evolved = new Facetry(next->sampleMesh(next->sampleCount() - 1));
@@ -238,6 +239,7 @@ int ExplorationCommands::localDeformation(double distance, int rings, int sequen
     Evolution evolution;
     evolution.setup(deformed, parameters, plugin);
     evolution.evolve();
+    evolutionStop_ = evolution.stopMessage();
   }
 
   delete object->mesh();

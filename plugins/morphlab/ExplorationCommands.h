@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,8 @@ public:
   ExplorationCommands(ZovApplicationInterface& host, State state, GraphWindowHost* plugin, PanelDisplay display);
 
   /// One exploration step on the last managed mesh with a new neighbourhood;
-  /// prints "Step num:  <steps>" to \p out. False when nothing happened.
+  /// prints "Step num:  <steps>" to \p out. False when nothing happened. An
+  /// evolution that stops early leaves its reason in evolutionStop().
   bool exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evolution::SettingsBlock& settings, std::ostream& out);
 
   /// Appends a copy of the one selected mesh as "Ref Mesh".
@@ -54,8 +56,13 @@ public:
   /// The local deformation around the one selected vertex of the one managed
   /// mesh, starting from sample \p sequenceValue - 1 (0: the base mesh). The
   /// mesh shows the last sample; with \p plainColouring it drops its colours.
-  /// @return the new neighbourhood's sample count; -1 when the command did not run
+  /// @return the new neighbourhood's sample count (below ten when the
+  ///         evolution stopped early: see evolutionStop()); -1 when the command did not run
   int localDeformation(double distance, int rings, int sequenceValue, bool plainColouring);
+
+  /// Why the evolution of the last exploration step or local deformation
+  /// stopped before its tenth sample; empty when it did not.
+  const std::string& evolutionStop() const { return evolutionStop_; }
 
   /// Shows sample \p sequenceValue - 1 (0: the base mesh) in place of the first object.
   bool showDeformationSample(int sequenceValue);
@@ -86,6 +93,7 @@ private:
   State state;
   GraphWindowHost* plugin;
   PanelDisplay display;
+  std::string evolutionStop_;
 };
 
 #endif

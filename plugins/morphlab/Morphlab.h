@@ -20,6 +20,7 @@
 
 #include <list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -299,6 +300,8 @@ private:
   void warn(const QString& title, const QString& text);
   /// The parameter of ShapeSpaceApproximations::arcParameter along the 2-D view's direction.
   double arcParameterAlongView(ShapeSpaceApproximations::Curve curve, double t);
+  /// The warning box "WARNING" with \p stopMessage, unless it is empty.
+  void warnOfEvolutionStop(const std::string& stopMessage);
   /// Repaints the demo view of the current dimension; false when there is none.
   bool repaintDemoView();
   /// A new parentless 2-D view of the exploration file just read: its outline,

@@ -31,8 +31,11 @@ std::unique_ptr<ExplorationCommands> Morphlab::explorationCommands()
 
 void Morphlab::ExploreOneStep()
 {
-  if (auto commands = explorationCommands())
-    commands->exploreOneStep(Singularity_PQMesh_ShapeSpace_Evolution::SettingsBlock{}, std::cout);
+  auto commands = explorationCommands();
+  if (!commands)
+    return;
+  commands->exploreOneStep(Singularity_PQMesh_ShapeSpace_Evolution::SettingsBlock{}, std::cout);
+  warnOfEvolutionStop(commands->evolutionStop());
 }
 
 void Morphlab::DragOneVertexInNormalDirection()
@@ -64,6 +67,14 @@ void Morphlab::LocalDeformationExploration()
   ui.spinBox_MeshSequence->setValue(samples);
   ui.horizontalSlider_DeformationSequence->setValue(samples);
   ui.doubleSpinBox_DeformationDistance->setValue(0.0);
+  warnOfEvolutionStop(commands->evolutionStop());
+}
+
+void Morphlab::warnOfEvolutionStop(const std::string& stopMessage)
+{
+  // The run has logged the same line; the box tells the one who started it.
+  if (!stopMessage.empty())
+    warn("WARNING", QString::fromStdString(stopMessage));
 }
 
 void Morphlab::navigateDeformationSlot(int)

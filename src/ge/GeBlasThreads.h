@@ -1,16 +1,22 @@
 #ifndef GE_GEBLASTHREADS_H
 #define GE_GEBLASTHREADS_H
 
+#include <string>
+
 /// GeBlasThreads sets how many threads OpenBLAS may use for one dense solve
 /// and restores the previous count when it goes out of scope.
 ///
 /// OpenBLAS starts one thread per core and lets them spin while they wait for
 /// work. On a machine whose cores are busy with other programs that turns a
-/// small solve into a wait for the scheduler (a 500 by 500 system took 0.2 s
-/// instead of 0.003 s on one thread), so a solve takes only the cores that the
-/// load average leaves idle, and none besides its own below the order where
-/// threads pay at all. No environment variable is needed; OPENBLAS_NUM_THREADS,
-/// when set, still caps the count. Without OpenBLAS nothing happens.
+/// small solve into a wait for the scheduler (a 500 by 500 system took 65 ms
+/// on three threads beside six busy processes, 2.7 ms on one), so a solve
+/// takes only the cores that other programs leave idle at this moment, less
+/// one kept spare for whatever starts next, and none besides its own below
+/// the order where threads pay at all. The moment's load is the kernel's count
+/// of runnable threads, less this process's own; averages over time (the load
+/// average) lag behind a burst of load by seconds and are not used. No
+/// environment variable is needed; OPENBLAS_NUM_THREADS, when set, still caps
+/// the count. Without OpenBLAS nothing happens.
 ///
 /// \code
 /// {
@@ -34,12 +40,18 @@ public:
   /// The count set for this scope (1 without OpenBLAS).
   int count() const { return count_; }
 
-  /// The rule: 1 below minimumThreadedOrder, otherwise the cores not taken by
-  /// the load, at least 1 and at most \p cores.
+  /// The rule: 1 below minimumThreadedOrder, otherwise the cores that \p busy
+  /// threads of other programs leave idle, less one, at least 1 and at most
+  /// \p cores. An unknown load (negative \p busy) counts as a busy machine.
   /// @param[in] order  order of the system
   /// @param[in] cores  cores this process may use
-  /// @param[in] load   the one-minute load average (runnable threads)
-  static int threadsFor(int order, int cores, double load);
+  /// @param[in] busy   runnable threads of other processes at this moment
+  static int threadsFor(int order, int cores, int busy);
+
+  /// Runnable threads of other processes from the text of /proc/loadavg
+  /// ("0.52 0.58 0.59 3/467 12345": 3 runnable now) and the number of this
+  /// process's own runnable threads; -1 when the text does not have the count.
+  static int busyThreads(const std::string& loadavg, int ownRunnable);
 
 private:
   int previous_;

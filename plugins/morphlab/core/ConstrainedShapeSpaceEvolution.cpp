@@ -5,7 +5,8 @@
 
 #include "ge/GeLog.h"
 
-int ConstrainedShapeSpaceEvolution::run(PQMeshNeighborhood& nb, SolverMethod method)
+ConstrainedShapeSpaceEvolution::RunResult ConstrainedShapeSpaceEvolution::run(PQMeshNeighborhood& nb,
+                                                                             SolverMethod method)
 {
   nb.clearSamples();
   GeVector x;
@@ -13,18 +14,20 @@ int ConstrainedShapeSpaceEvolution::run(PQMeshNeighborhood& nb, SolverMethod met
   ConstrainedStepSolver solver(method);
   std::vector<SparseRow> rows;
   std::vector<int> faceFlags;
+  RunResult result;
   for (int k = 0; k < stepCount; ++k) {
     buildPlanarityRows(nb, k - 1, rows, faceFlags);
     GeVector step;
-    if (!solver.step(nb, rows, k, step)) {
-      GeError("ConstrainedShapeSpaceEvolution::run", "Step %i has no finite solution; the evolution stops with %i samples.",
-              k, k);
-      return k;
+    result.stop = solver.step(nb, rows, k, step);
+    if (result.stopped()) {
+      GeError("ConstrainedShapeSpaceEvolution::run", "%s", result.stopMessage().c_str());
+      return result;
     }
     x += step;
     nb.addSample(x);
+    result.samples = k + 1;
   }
-  return stepCount;
+  return result;
 }
 
 void ConstrainedShapeSpaceEvolution::buildPlanarityRows(const PQMeshNeighborhood& nb, int s,
@@ -72,5 +75,5 @@ bool ConstrainedShapeSpaceEvolution::constrainedStep(const PQMeshNeighborhood& n
         row.insertBack(j) = dense.data[j];
     rows.push_back(row);
   }
-  return ConstrainedStepSolver(method).step(nb, rows, k, step);
+  return ConstrainedStepSolver(method).step(nb, rows, k, step).taken();
 }

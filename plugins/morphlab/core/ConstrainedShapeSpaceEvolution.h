@@ -5,6 +5,7 @@
 
 #include "ge/GeVector.h"
 
+#include <string>
 #include <vector>
 
 class PQMeshNeighborhood;
@@ -19,7 +20,7 @@ class PQMeshNeighborhood;
 /// quadratic model of third-order fairness plus orthogonality around the
 /// previous sample: ConstrainedStepSystem is the system, ConstrainedStepSolver
 /// solves it (sparse unless asked otherwise) with the residual test and the one
-/// regularised retry.
+/// regularised retry, and ConstrainedStepVerdict judges the solution.
 class ConstrainedShapeSpaceEvolution
 {
 public:
@@ -28,11 +29,22 @@ public:
 
   static constexpr int stepCount = 10;
 
-  /// Clears the samples and adds one per step. A step without a finite
-  /// solution stops the run (logged); the samples made until then stay.
+  /// What a run did.
+  struct RunResult
+  {
+    int samples = 0;             ///< the samples added
+    ConstrainedStepVerdict stop; ///< why step \c samples was not taken; Taken when every step was
+
+    bool stopped() const { return !stop.taken(); }
+    /// The line the run logged when it stopped; empty when it did not.
+    std::string stopMessage() const { return stop.message(samples); }
+  };
+
+  /// Clears the samples and adds one per step. A step whose solution is not
+  /// taken (ConstrainedStepVerdict) stops the run, which logs why; the samples
+  /// made until then stay.
   /// @param[in] method  the solver of the steps' systems; the dense one is the reference
-  /// @return the number of samples added
-  static int run(PQMeshNeighborhood& nb, SolverMethod method = SolverMethod::Sparse);
+  static RunResult run(PQMeshNeighborhood& nb, SolverMethod method = SolverMethod::Sparse);
 
   /// The planarity rows of every face at sample \p s (-1: base mesh).
   /// @param[out] normalisedRows  each raw row scaled to unit length (a zero row stays zero)
@@ -48,8 +60,8 @@ public:
                                  std::vector<int>& faceFlags);
 
   /// The step from sample \p k - 1 under the planarity rows \p rawRows.
-  /// @return false, with \p step empty, when neither the system nor its
-  ///         regularised form has a finite solution
+  /// @return false, with \p step empty, when the step is not taken
+  ///         (ConstrainedStepVerdict says why)
   static bool constrainedStep(const PQMeshNeighborhood& nb, const std::vector<GeVector>& rawRows,
                               GeVector& step, int k, SolverMethod method = SolverMethod::Sparse);
 };

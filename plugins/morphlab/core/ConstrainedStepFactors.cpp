@@ -12,16 +12,20 @@ namespace {
 constexpr double quasiDefiniteShift = 1e-12;
 /// A variable's pivot within this factor of the shift shows the variables'
 /// block singular where no constraint has fixed it: the shift, not K, would
-/// pick the solution, which must then be the LU's. (A constraint's pivot is
-/// the shift itself when it is eliminated before its corners.)
+/// pick the solution, which must then be the LU's. A constraint's row whose
+/// pivot after its corners would be as small is barely enforced by the
+/// factors: the shift would pick how far it holds.
 constexpr double smallPivot = 1e3;
-/// Largest number of refinement steps; each must at least halve the residual.
+/// Largest number of refinement steps; each must at least halve the error.
 constexpr int refinementSteps = 8;
-/// Residuals are measured relative to |K|max |x| + |b|. Refinement stops below
-/// the first bound, where an LU's residual is too; a solution is taken below
-/// the second, the residual of a backward-stable solve.
-constexpr double refinedResidual = 1e-17;
-constexpr double backwardStableResidual = 1e-13;
+/// Componentwise backward errors, max over the rows of |b - K x| / (|K| |x| + |b|):
+/// every row against its own scale, so that neither large multipliers nor a
+/// row much smaller than the others hide a row that does not hold. Refinement
+/// stops below the first bound, a few units of rounding; a solution is taken
+/// below the second, which makes it as accurate as an LU with partial
+/// pivoting would be.
+constexpr double refinedBackwardError = 1e-15;
+constexpr double acceptedBackwardError = 1e-14;
 
 /// \p out becomes the n by n pattern of the \p count (row, column) pairs that
 /// \p pairOf gives, duplicates merged, rows ascending in each column, values 0;
@@ -85,18 +89,14 @@ ConstrainedStepFactors::Outcome ConstrainedStepFactors::solve(const ConstrainedS
   for (int i = 0; i < system.size(); ++i)
     b_[position_[i]] = system.rhs().data[i];
 
-  Outcome outcome = Outcome::Symmetric;
-  if (!solveSymmetric()) {
-    if (!lowerUpperAnalysed_)
-      lu_.analyzePattern(matrix_);
-    lowerUpperAnalysed_ = true;
-    lu_.factorize(matrix_);
-    if (lu_.info() != Eigen::Success) {
-      z = GeVector();
-      return Outcome::Singular;
-    }
-    x_ = lu_.solve(b_);
+  Outcome outcome = Outcome::Rejected;
+  if (factorSymmetric() && refine([this](const Eigen::VectorXd& r) { return ldlt_.solve(r); }))
+    outcome = Outcome::Symmetric;
+  else if (factorLowerUpper() && refine([this](const Eigen::VectorXd& r) -> Eigen::VectorXd { return lu_.solve(r); }))
     outcome = Outcome::LU;
+  if (outcome == Outcome::Rejected) {
+    z = GeVector();
+    return outcome;
   }
   z = GeVector(system.size());
   for (int i = 0; i < z.size; ++i)
@@ -179,7 +179,7 @@ void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system)
   }
 }
 
-bool ConstrainedStepFactors::solveSymmetric()
+bool ConstrainedStepFactors::factorSymmetric()
 {
   const double largest = matrix_.coeffs().cwiseAbs().maxCoeff();
   const double shift = quasiDefiniteShift * largest;
@@ -197,25 +197,84 @@ bool ConstrainedStepFactors::solveSymmetric()
     if (quasiDefiniteSign_[p] > 0.0 && !(std::fabs(pivots[p]) > smallPivot * shift))
       return false;
 
-  // Refine as far as an LU's residual would go: K may be ill-conditioned, and
+  // A constraint eliminated before its corners has the shift as its pivot
+  // whatever its row, so its pivot after them is estimated in every order:
+  // -shift - sum of a_j² / d_j over its row a, d_j the corners' diagonal.
+  const int* outer = quasiDefinite_.outerIndexPtr();
+  const int* inner = quasiDefinite_.innerIndexPtr();
+  for (int p = 0; p < quasiDefinite_.cols(); ++p) {
+    if (quasiDefiniteSign_[p] > 0.0)
+      continue;
+    double pivot = shift;
+    for (int k = outer[p]; k < outer[p + 1]; ++k) {
+      const int corner = inner[k];
+      const double diagonal = values[diagonalSlot_[corner]];
+      if (quasiDefiniteSign_[corner] < 0.0 || values[k] == 0.0)
+        continue;
+      pivot = diagonal > 0.0 ? pivot + values[k] * values[k] / diagonal : HUGE_VAL;
+    }
+    if (!(pivot > smallPivot * shift))
+      return false;
+  }
+  return true;
+}
+
+bool ConstrainedStepFactors::factorLowerUpper()
+{
+  if (!lowerUpperAnalysed_)
+    lu_.analyzePattern(matrix_);
+  lowerUpperAnalysed_ = true;
+  lu_.factorize(matrix_);
+  return lu_.info() == Eigen::Success;
+}
+
+template <typename Solve>
+bool ConstrainedStepFactors::refine(Solve solveWithFactors)
+{
+  // Refine as far as an LU's solution would go: K may be ill-conditioned, and
   // the solution must still agree with the LU's.
-  x_ = ldlt_.solve(b_);
-  residual_ = b_ - matrix_ * x_;
-  const auto scale = [&] { return largest * x_.norm() + b_.norm(); };
-  double residualNorm = residual_.norm();
-  for (int step = 0; step < refinementSteps && residualNorm > refinedResidual * scale(); ++step) {
-    candidate_ = x_ + ldlt_.solve(residual_);
-    correction_ = b_ - matrix_ * candidate_;
-    const double candidateNorm = correction_.norm();
-    if (!(candidateNorm < 0.5 * residualNorm)) {
-      if (candidateNorm < residualNorm)
+  x_ = solveWithFactors(b_);
+  double error = backwardError(x_, residual_);
+  for (int step = 0; step < refinementSteps && error > refinedBackwardError; ++step) {
+    candidate_ = x_ + solveWithFactors(residual_);
+    const double candidateError = backwardError(candidate_, correction_);
+    if (!(candidateError < 0.5 * error)) {
+      if (candidateError < error) {
         x_.swap(candidate_);
-      residualNorm = std::min(residualNorm, candidateNorm);
+        error = candidateError;
+      }
       break;
     }
     x_.swap(candidate_);
     residual_.swap(correction_);
-    residualNorm = candidateNorm;
+    error = candidateError;
   }
-  return residualNorm <= backwardStableResidual * scale();
+  return error <= acceptedBackwardError;
+}
+
+double ConstrainedStepFactors::backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual)
+{
+  residual = b_;
+  scale_ = b_.cwiseAbs();
+  const int* outer = matrix_.outerIndexPtr();
+  const int* inner = matrix_.innerIndexPtr();
+  const double* values = matrix_.valuePtr();
+  for (int j = 0; j < matrix_.cols(); ++j) {
+    const double xj = x[j];
+    for (int k = outer[j]; k < outer[j + 1]; ++k) {
+      residual[inner[k]] -= values[k] * xj;
+      scale_[inner[k]] += std::fabs(values[k] * xj);
+    }
+  }
+  double worst = 0.0;
+  for (int i = 0; i < residual.size(); ++i) {
+    if (residual[i] == 0.0)
+      continue;
+    const double error = std::fabs(residual[i]) / scale_[i];
+    if (!(error <= worst)) // a NaN ends the search as a failure
+      worst = std::isnan(error) ? HUGE_VAL : error;
+    if (worst == HUGE_VAL)
+      break;
+  }
+  return worst;
 }

@@ -25,30 +25,31 @@ ConstrainedStepSolver::ConstrainedStepSolver(Method method) : method_(method)
 
 ConstrainedStepSolver::~ConstrainedStepSolver() = default;
 
-bool ConstrainedStepSolver::step(const PQMeshNeighborhood& nb,
-                                 const std::vector<ConstrainedStepSystem::SparseRow>& rows, int k, GeVector& step)
+ConstrainedStepVerdict ConstrainedStepSolver::step(const PQMeshNeighborhood& nb,
+                                                   const std::vector<ConstrainedStepSystem::SparseRow>& rows, int k,
+                                                   GeVector& step)
 {
   system_.assemble(nb, rows, k);
   step = GeVector();
   if (system_.size() == 0)
-    return true;
+    return {};
   // A system with a non-finite entry (a broken mesh) has no finite solution to find.
   const std::vector<ConstrainedStepSystem::Entry>& entries = system_.entries();
   if (!allFinite(system_.rhs()) ||
       !std::all_of(entries.begin(), entries.end(), [](const auto& e) { return std::isfinite(e.value()); }))
-    return false;
+    return {ConstrainedStepVerdict::NoFiniteSolution, 0.0};
 
   GeVector z;
   solve(0.0, z);
   // A NaN residual fails this test too, so a broken solution is never taken as it is.
-  if (!(system_.residualNorm(z) <= residualTolerance))
+  if (!(system_.residualNorm(z) <= ConstrainedStepVerdict::residualTolerance))
     solve(regularisation, z);
-  if (z.size != system_.size() || !allFinite(z))
-    return false;
-
-  step = GeVector(system_.variableCount());
-  std::copy(z.data, z.data + step.size, step.data);
-  return true;
+  const ConstrainedStepVerdict verdict = ConstrainedStepVerdict::of(system_, z);
+  if (verdict.taken()) {
+    step = GeVector(system_.variableCount());
+    std::copy(z.data, z.data + step.size, step.data);
+  }
+  return verdict;
 }
 
 void ConstrainedStepSolver::solve(double diagonalShift, GeVector& z)
@@ -58,7 +59,7 @@ void ConstrainedStepSolver::solve(double diagonalShift, GeVector& z)
   switch (sparse_->solve(system_, diagonalShift, z)) {
   case ConstrainedStepFactors::Outcome::Symmetric: ++counts_.symmetric; break;
   case ConstrainedStepFactors::Outcome::LU: ++counts_.lu; break;
-  case ConstrainedStepFactors::Outcome::Singular: solveDense(diagonalShift, z); break;
+  case ConstrainedStepFactors::Outcome::Rejected: solveDense(diagonalShift, z); break;
   }
 }
 

@@ -2,6 +2,7 @@
 #define MORPHLAB_CONSTRAINEDSTEPSOLVER_H
 
 #include "ConstrainedStepSystem.h"
+#include "ConstrainedStepVerdict.h"
 
 #include "ge/GeVector.h"
 
@@ -16,20 +17,23 @@ class PQMeshNeighborhood;
 ///
 /// A solution whose residual |K z - b| is above 0.005 (or not a number) is
 /// replaced by that of the system with 1e-6 added to every diagonal entry,
-/// which singular systems need; that second solution is taken as it is.
+/// which singular systems need. The solution then in hand is judged
+/// (ConstrainedStepVerdict): its residual, its pinned vertices and its moves
+/// must show it right, or the step is not taken.
 ///
 /// The dense method assembles K as a GeMatrix and solves with GeMatrix::solve,
 /// an LU with partial pivoting. The sparse method (ConstrainedStepFactors)
-/// gives the same solutions at a fraction of the time and memory; when its LU
-/// finds K exactly singular, GeMatrix::solve takes over that solve, so the
-/// solution and the LAPACK report are those of the dense method.
+/// gives the same solutions, or more accurate ones, at a fraction of the time
+/// and memory; when neither of its factorisations gives an accurate solution,
+/// GeMatrix::solve takes over that solve, so the solution and the LAPACK
+/// report are those of the dense method.
 class ConstrainedStepSolver
 {
 public:
   enum class Method { Sparse, Dense };
 
-  /// Largest residual norm of a solution taken without regularising.
-  static constexpr double residualTolerance = 0.005;
+  /// Added to K's diagonal when a solution's residual is above
+  /// ConstrainedStepVerdict::residualTolerance.
   static constexpr double regularisation = 1e-6;
 
   /// How the solves of a run were done.
@@ -47,9 +51,9 @@ public:
 
   /// The step from sample \p k - 1 under the planarity rows \p rows: the first
   /// N entries of z. An empty system gives an empty step.
-  /// @return false, with \p step empty, when the solution taken is not finite
-  bool step(const PQMeshNeighborhood& nb, const std::vector<ConstrainedStepSystem::SparseRow>& rows, int k,
-            GeVector& step);
+  /// @return the verdict on the solution; \p step stays empty unless it is taken
+  ConstrainedStepVerdict step(const PQMeshNeighborhood& nb,
+                              const std::vector<ConstrainedStepSystem::SparseRow>& rows, int k, GeVector& step);
 
   const SolveCounts& solveCounts() const { return counts_; }
 

@@ -4,7 +4,19 @@
 #include "Singularity_ImplicitFuncAbsThirdFairness.h"
 #include "Singularity_ImplicitFuncOrthogonality.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+/// The length of the three entries of \p v from 3 \p vertex on.
+double vertexLength(const GeVector& v, int vertex)
+{
+  const double* p = v.data + 3 * vertex;
+  return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+}
+
+} // namespace
 
 void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::vector<SparseRow>& rows, int k)
 {
@@ -12,12 +24,18 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   const int N = 3 * nb.deformableCount();
   variableCount_ = N;
 
-  std::vector<int> moved;
+  std::vector<int>& moved = moved_;
+  moved.clear(); // getMovedVariables() appends
   nb.getMovedVariables(moved);
   GeVector xs, x0, xr;
   nb.getVariables(s, xs);
   nb.getVariables(-1, x0);
   nb.getReferenceVariables(xr);
+  sampleOffset_ = xs - x0;
+  const GeVector drags = xr - x0;
+  drag_ = 0.0;
+  for (int variable : moved)
+    drag_ = std::max(drag_, vertexLength(drags, variable));
 
   const int pinRows = 3 * static_cast<int>(moved.size());
   const int T = N + pinRows + static_cast<int>(rows.size());
@@ -83,3 +101,26 @@ double ConstrainedStepSystem::residualNorm(const GeVector& z) const
   return residual.norm();
 }
 
+
+double ConstrainedStepSystem::pinMiss(const GeVector& step) const
+{
+  double worst = 0.0;
+  GeVector miss(3), target(3);
+  for (size_t m = 0; m < moved_.size(); ++m) {
+    for (int t = 0; t < 3; ++t) {
+      target.data[t] = rhs_.data[variableCount_ + 3 * static_cast<int>(m) + t];
+      miss.data[t] = step.data[3 * moved_[m] + t] - target.data[t];
+    }
+    worst = std::max(worst, miss.norm() / target.norm());
+  }
+  return worst;
+}
+
+double ConstrainedStepSystem::largestMoveFromBase(const GeVector& step) const
+{
+  const GeVector moved = sampleOffset_ + step;
+  double largest = 0.0;
+  for (int vertex = 0; vertex < variableCount_ / 3; ++vertex)
+    largest = std::max(largest, vertexLength(moved, vertex));
+  return largest;
+}

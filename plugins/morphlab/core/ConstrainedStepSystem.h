@@ -50,11 +50,27 @@ public:
   /// |K z - b|; infinite for a \p z of another size.
   double residualNorm(const GeVector& z) const;
 
+  /// \name What a step of N entries does to the vertices
+  //@{
+  /// The largest distance between a moved vertex's three entries of \p step
+  /// and those its pin rows ask for, relative to the length of the latter;
+  /// 0 without moved vertices.
+  double pinMiss(const GeVector& step) const;
+  /// The largest distance of a vertex from its base position after \p step.
+  double largestMoveFromBase(const GeVector& step) const;
+  /// The largest distance between a moved vertex's base and reference
+  /// positions; 0 without moved vertices.
+  double drag() const { return drag_; }
+  //@}
+
 private:
   std::vector<Entry> entries_;
   std::vector<Entry> termEntries_;
   GeVector rhs_;
   int variableCount_ = 0;
+  std::vector<int> moved_;
+  GeVector sampleOffset_; ///< xs - x0, where the step starts from the base
+  double drag_ = 0.0;
 };
 
 #endif

@@ -5,6 +5,7 @@ Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution
 
 void Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution::evolve()
 {
+  stopMessage_.clear();
   if (neighborhood)
-    run(*neighborhood);
+    stopMessage_ = run(*neighborhood).stopMessage();
 }

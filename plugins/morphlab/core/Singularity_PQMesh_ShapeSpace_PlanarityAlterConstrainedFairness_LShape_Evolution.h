@@ -4,6 +4,8 @@
 #include "ConstrainedShapeSpaceEvolution.h"
 #include "Singularity_PQMesh_ShapeSpace_Evolution.h"
 
+#include <string>
+
 /// The evolution of the exploration commands: ten constrained Newton steps of
 /// ConstrainedShapeSpaceEvolution, which also gives it buildPlanarityRows()
 /// and constrainedStep().
@@ -16,9 +18,17 @@ class Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evo
 public:
   ~Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution() override;
 
+  /// Why the last evolve() stopped before its tenth sample (the line it
+  /// logged); empty when it did not.
+  const std::string& stopMessage() const { return stopMessage_; }
+
 public slots:
-  /// Replaces the neighbourhood's samples by the ten steps.
+  /// Replaces the neighbourhood's samples by the ten steps, or by those
+  /// before the first step that is not taken.
   void evolve() override;
+
+private:
+  std::string stopMessage_;
 };
 
 #endif

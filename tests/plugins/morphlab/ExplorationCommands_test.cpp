@@ -8,6 +8,7 @@
 #include "ObjectListHost.h"
 #include "PQMeshNeighborhood.h"
 #include "ConstrainedShapeSpaceEvolution.h"
+#include "FdCapture.h"
 
 #include "Polystrand.h"
 
@@ -67,7 +68,7 @@ protected:
     neighborhood = makeNeighborhood();
     neighborhood->referenceMesh = new GeMeshTemplate(*neighborhood->mesh());
     neighborhood->referenceMesh->point(GeMeshTemplate::VertexHandle(24))[2] += 0.4;
-    ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*neighborhood), 10);
+    ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*neighborhood).samples, 10);
   }
 
   ObjectListHost host;
@@ -87,7 +88,9 @@ TEST_F(ExplorationCommandsTest, TwoExplorationStepsKeepTheFirstNeighborhood)
   host.manage(new Facetry(neighborhood->sampleMesh(9)), "explored");
   std::ostringstream out;
 
-  ASSERT_TRUE(commands().exploreOneStep({}, out));
+  ExplorationCommands step = commands();
+  ASSERT_TRUE(step.exploreOneStep({}, out));
+  EXPECT_EQ(step.evolutionStop(), "");
   EXPECT_EQ(out.str(), "Step num:  1\n");
   EXPECT_EQ(initialNeighborhood, first);
   EXPECT_NE(neighborhood, first);
@@ -161,12 +164,44 @@ TEST_F(ExplorationCommandsTest, LocalDeformationRunsOnlyWhenItsConditionsHold)
   EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true), -1) << "two managed objects";
   host.deleteObject(host.object(1));
 
-  GeMeshTemplate* before = object->mesh();
-  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true), 10);
+  ExplorationCommands deformation = commands();
+  EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 10);
+  EXPECT_EQ(deformation.evolutionStop(), "");
   EXPECT_EQ(neighborhood->sampleCount(), 10);
-  EXPECT_NE(object->mesh(), before);
-  // The last sample carries the displaced vertex to where the object had it.
+  // The object shows the last sample, which carries the displaced vertex to
+  // where the object had it.
+  for (int vertex : neighborhood->vertices)
+    EXPECT_EQ(position(*object->mesh(), vertex), neighborhood->vertexPosition(vertex, 9)) << "vertex " << vertex;
   EXPECT_NEAR(position(*object->mesh(), 24)[2], position(*neighborhood->referenceMesh, 24)[2], 1e-3);
+}
+
+TEST_F(ExplorationCommandsTest, ALocalDeformationThatCannotBeMadeSaysWhy)
+{
+  // Eight rings of a flat grid, their rim fixed, keep their faces planar only
+  // by staying flat: the centre cannot be lifted, and the evolution stops
+  // before its first sample.
+  const int centre = 10 * 21 + 10;
+  neighborhood = new PQMeshNeighborhood;
+  std::vector<int> faces(400);
+  for (int i = 0; i < 400; ++i)
+    faces[i] = i;
+  neighborhood->buildFromFaces(makeUnitGrid(20, 20), faces);
+  auto* object = new Facetry(makeUnitGrid(20, 20));
+  object->mesh()->point(GeMeshTemplate::VertexHandle(centre))[2] += 1.0;
+  host.manage(object, "mesh");
+  host.select(object, "mesh");
+  host.vertexSelection[object] = {centre};
+
+  ExplorationCommands deformation = commands();
+  FdCapture err(2);
+  EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 0);
+  const std::string reason = "Sample 0 is not taken: its step leaves a residual of 0.0124 after the regularised "
+                             "retry, above 0.005; the evolution stops with no sample.";
+  EXPECT_EQ(deformation.evolutionStop(), reason);
+  EXPECT_EQ(err.text(), "[libtovira/ConstrainedShapeSpaceEvolution::run error] " + reason + "\n");
+  EXPECT_EQ(neighborhood->sampleCount(), 0);
+  // The object shows the mesh the evolution started from.
+  EXPECT_EQ(position(*object->mesh(), centre), Ge3D(10, 10, 0));
 }
 
 TEST_F(ExplorationCommandsTest, TheSequenceShowsASampleInPlaceOfTheFirstObject)

@@ -25,32 +25,6 @@ using NeighborhoodPtr = std::unique_ptr<PQMeshNeighborhood>;
 using Method = ConstrainedStepSolver::Method;
 using SparseRow = ConstrainedStepSystem::SparseRow;
 
-// A gently curved height over the plane, so that no quad is a parallelogram.
-Ge3D lifted(double x, double y)
-{
-  return Ge3D(x, y, 0.06 * x * x - 0.04 * y * y + 0.03 * x * y + 0.2 * std::sin(0.7 * x));
-}
-
-// The neighbourhood typed by its stars, with \p vertex of the reference mesh
-// moved along its normal by \p height.
-NeighborhoodPtr withDisplacedVertex(GeMeshTemplate* mesh, const std::vector<int>& faces, int vertex, double height)
-{
-  NeighborhoodPtr nb = neighborhoodWithReference(mesh, faces);
-  displaceReference(*nb, vertex, height * mesh->normal(OpenMesh::VertexHandle(vertex)));
-  return nb;
-}
-
-// What the local deformation hands the evolution: the faces within three rings
-// of the centre of a curved 10 by 10 grid, its centre dragged along the normal.
-NeighborhoodPtr curvedGrid()
-{
-  GeMeshTemplate* mesh = makeGrid(10, 10, [](int i, int j) { return lifted(i, j); });
-  const int centre = 5 * 11 + 5;
-  std::vector<int> faces;
-  PQMeshTools(mesh).facesWithinRings(centre, 3, faces);
-  return withDisplacedVertex(mesh, faces, centre, 0.4);
-}
-
 // Every polygon split into quads at its centre and edge midpoints: the centre
 // of a triangle gets three neighbours, a vertex where five polygons meet five.
 GeMeshTemplate* splitIntoQuads(const std::vector<Ge3D>& points, const std::vector<std::vector<int>>& polygons)
@@ -146,9 +120,9 @@ TEST_P(SparseAgainstDense, SameTenSamples)
   NeighborhoodPtr nb = GetParam().make();
   ASSERT_GT(nb->deformableCount(), 20);
   FdCapture err(2);
-  ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*nb, Method::Dense), 10);
+  ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*nb, Method::Dense).samples, 10);
   const std::vector<std::vector<Ge3D>> dense = nb->samples;
-  ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*nb, Method::Sparse), 10);
+  ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*nb, Method::Sparse).samples, 10);
   EXPECT_EQ(err.text(), "");
 
   ASSERT_EQ(nb->sampleCount(), 10);
@@ -172,7 +146,7 @@ TEST_P(SparseAgainstDense, EveryStepTakesTheSymmetricFactorisation)
   for (int k = 0; k < 10; ++k) {
     ConstrainedShapeSpaceEvolution::buildPlanarityRows(*nb, k - 1, rows, flags);
     GeVector step;
-    ASSERT_TRUE(solver.step(*nb, rows, k, step));
+    ASSERT_TRUE(solver.step(*nb, rows, k, step).taken());
     x += step;
     nb->addSample(x);
   }
@@ -217,7 +191,7 @@ TEST(ConstrainedStepSolver, NewPatternWithinARunIsOrderedAfresh)
   ConstrainedStepSolver solver(Method::Sparse);
   for (const std::vector<SparseRow>* set : {&rows, &fewer, &rows}) {
     GeVector step;
-    ASSERT_TRUE(solver.step(*nb, *set, 0, step));
+    ASSERT_TRUE(solver.step(*nb, *set, 0, step).taken());
     const GeVector expected = denseStep(*nb, *set, 0);
     ASSERT_EQ(step.size, expected.size);
     EXPECT_LT((step - expected).norm(), 1e-9 * expected.norm()) << set->size() << " rows";
@@ -231,6 +205,7 @@ struct PathCase
   std::function<NeighborhoodPtr()> make;
   ConstrainedStepSolver::SolveCounts counts; // symmetric, LU, dense
   std::string err;
+  ConstrainedStepVerdict::Kind verdict;
 };
 
 // One quad with every corner a variable and one displaced: only the planarity
@@ -244,7 +219,8 @@ NeighborhoodPtr singleQuad(double tilt)
 }
 
 // A flat block with its whole rim fixed and its centre displaced: more planar
-// faces than free normal motions, so the planarity rows depend on each other.
+// faces than free normal motions, so the planarity rows depend on each other
+// and leave the centre no way up.
 NeighborhoodPtr pinnedFlatBlock()
 {
   GeMeshTemplate* mesh = makeUnitGrid(6, 6);
@@ -258,11 +234,14 @@ TEST(ConstrainedStepSolver, SingularSystemsGoWhereTheDenseMethodWouldTakeThem)
   const PathCase cases[] = {
     // The sparse LU's exact zero pivot sends the first solve to LAPACK, which
     // reports its own and leaves b; the regularised retry is well posed again.
-    {"flat quad", [] { return singleQuad(0.0); }, {1, 0, 1}, "[libtovira/GeMatrix::solve error] LAPACK returned 6.\n"},
-    // The sparse LU finds a column without pivot where LAPACK's rounding does not.
-    {"pinned flat block", pinnedFlatBlock, {1, 0, 1}, ""},
+    {"flat quad", [] { return singleQuad(0.0); }, {1, 0, 1}, "[libtovira/GeMatrix::solve error] LAPACK returned 6.\n",
+     ConstrainedStepVerdict::Taken},
+    // The sparse LU finds a column without pivot where LAPACK's rounding does
+    // not; the regularised retry's compromise misses the pin rows, and neither
+    // method takes it.
+    {"pinned flat block", pinnedFlatBlock, {1, 0, 1}, "", ConstrainedStepVerdict::ResidualTooLarge},
     // Pivots too small for the shift to be refined away, but none zero: the LU's solution.
-    {"tilted quad", [] { return singleQuad(1e-3); }, {0, 1, 0}, ""},
+    {"tilted quad", [] { return singleQuad(1e-3); }, {0, 1, 0}, "", ConstrainedStepVerdict::Taken},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -272,18 +251,27 @@ TEST(ConstrainedStepSolver, SingularSystemsGoWhereTheDenseMethodWouldTakeThem)
     ConstrainedShapeSpaceEvolution::buildPlanarityRows(*nb, -1, rows, flags);
     ConstrainedStepSolver solver(Method::Sparse);
     GeVector step;
+    ConstrainedStepVerdict verdict;
     {
       FdCapture err(2);
-      ASSERT_TRUE(solver.step(*nb, rows, 0, step));
+      verdict = solver.step(*nb, rows, 0, step);
       EXPECT_EQ(err.text(), c.err);
     }
+    EXPECT_EQ(verdict.kind(), c.verdict);
     EXPECT_EQ(solver.solveCounts().symmetric, c.counts.symmetric);
     EXPECT_EQ(solver.solveCounts().lu, c.counts.lu);
     EXPECT_EQ(solver.solveCounts().dense, c.counts.dense);
+
     FdCapture err(2);
-    const GeVector expected = denseStep(*nb, rows, 0);
+    GeVector expected;
+    const ConstrainedStepVerdict denseVerdict = ConstrainedStepSolver(Method::Dense).step(*nb, rows, 0, expected);
     EXPECT_EQ(err.text(), c.err);
-    EXPECT_LT((step - expected).norm(), 1e-9 * expected.norm());
+    EXPECT_EQ(denseVerdict.kind(), verdict.kind());
+    EXPECT_NEAR(denseVerdict.figure(), verdict.figure(), 1e-9);
+    ASSERT_EQ(step.size, expected.size);
+    if (verdict.taken()) {
+      EXPECT_LT((step - expected).norm(), 1e-9 * expected.norm());
+    }
   }
 }
 

@@ -1,5 +1,11 @@
 #include "EvolutionNeighborhoods.h"
 
+#include "PQMeshTools.h"
+
+#include "MeshFixtures.h"
+
+#include <cmath>
+
 std::unique_ptr<PQMeshNeighborhood> neighborhoodWithReference(GeMeshTemplate* mesh, const std::vector<int>& faces)
 {
   auto nb = std::make_unique<PQMeshNeighborhood>();
@@ -14,4 +20,31 @@ void displaceReference(PQMeshNeighborhood& nb, int vertex, const Ge3D& offset)
 {
   const OpenMesh::VertexHandle vh(vertex);
   nb.referenceMesh->set_point(vh, nb.referenceMesh->point(vh) + offset);
+}
+
+std::unique_ptr<PQMeshNeighborhood> withDisplacedVertex(GeMeshTemplate* mesh, const std::vector<int>& faces,
+                                                        int vertex, double height)
+{
+  std::unique_ptr<PQMeshNeighborhood> nb = neighborhoodWithReference(mesh, faces);
+  displaceReference(*nb, vertex, height * mesh->normal(OpenMesh::VertexHandle(vertex)));
+  return nb;
+}
+
+Ge3D lifted(double x, double y)
+{
+  return Ge3D(x, y, 0.06 * x * x - 0.04 * y * y + 0.03 * x * y + 0.2 * std::sin(0.7 * x));
+}
+
+std::unique_ptr<PQMeshNeighborhood> draggedGridCentre(const std::function<Ge3D(int i, int j)>& position, int rings)
+{
+  GeMeshTemplate* mesh = makeGrid(10, 10, position);
+  const int centre = 5 * 11 + 5;
+  std::vector<int> faces;
+  PQMeshTools(mesh).facesWithinRings(centre, rings, faces);
+  return withDisplacedVertex(mesh, faces, centre, 0.4);
+}
+
+std::unique_ptr<PQMeshNeighborhood> curvedGrid()
+{
+  return draggedGridCentre([](int i, int j) { return lifted(i, j); });
 }

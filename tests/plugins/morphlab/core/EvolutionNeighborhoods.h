@@ -3,6 +3,7 @@
 
 #include "PQMeshNeighborhood.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,23 @@ std::unique_ptr<PQMeshNeighborhood> neighborhoodWithReference(GeMeshTemplate* me
 
 /// Moves mesh vertex \p vertex of the reference mesh by \p offset.
 void displaceReference(PQMeshNeighborhood& nb, int vertex, const Ge3D& offset);
+
+/// The neighbourhood typed by its stars, with \p vertex of the reference mesh
+/// moved along its normal by \p height.
+std::unique_ptr<PQMeshNeighborhood> withDisplacedVertex(GeMeshTemplate* mesh, const std::vector<int>& faces,
+                                                        int vertex, double height);
+
+/// A gently curved height over the plane, so that no quad is a parallelogram.
+Ge3D lifted(double x, double y);
+
+/// What the local deformation hands the evolution: the faces within \p rings
+/// rings of the centre of a 10 by 10 grid whose vertex (i, j) is at
+/// \p position (i, j), its centre dragged 0.4 along the normal.
+std::unique_ptr<PQMeshNeighborhood> draggedGridCentre(const std::function<Ge3D(int i, int j)>& position,
+                                                      int rings = 3);
+
+/// draggedGridCentre() of the curved grid of lifted().
+std::unique_ptr<PQMeshNeighborhood> curvedGrid();
 
 //@}
 

@@ -103,7 +103,7 @@ TEST_P(EvolutionOnSurfaces, DisplacedVertexArrivesAndFacesStayPlanar)
 
   FdCapture err(2);
   StreamCapture out(std::cout);
-  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb), 10);
+  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb).samples, 10);
   EXPECT_EQ(err.text(), "");
   EXPECT_EQ(out.text(), "");
   ASSERT_EQ(nb->sampleCount(), 10);
@@ -218,7 +218,7 @@ TEST(ShapeSpaceEvolution, UndisplacedFlatGridStaysWhereItIs)
 {
   NeighborhoodPtr nb = bentBlock(flat, 0.0);
   FdCapture err(2);
-  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb), 10);
+  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb).samples, 10);
   ASSERT_EQ(nb->sampleCount(), 10);
   GeVector x0;
   nb->getVariables(-1, x0);
@@ -237,7 +237,7 @@ TEST(ShapeSpaceEvolution, SingularSystemsAreRetriedRegularised)
   displaceReference(*nb, 2, Ge3D(0, 0, 0.3));
 
   FdCapture err(2);
-  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb), 10);
+  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb).samples, 10);
   std::string expected;
   for (int k = 0; k < 10; ++k)
     expected += "[libtovira/GeMatrix::solve error] LAPACK returned 6.\n";
@@ -249,16 +249,18 @@ TEST(ShapeSpaceEvolution, SingularSystemsAreRetriedRegularised)
   EXPECT_LT(Singularity_ImplicitFuncPlanarity::maxPlanarityError(*nb, 9), 1e-6);
 }
 
-TEST(ShapeSpaceEvolution, OverconstrainedBlockStillGivesFiniteSamples)
+TEST(ShapeSpaceEvolution, OverconstrainedBlockStopsBeforeItsFirstSample)
 {
-  // With the whole rim fixed, a planar-quad block cannot bend: the retry finds
-  // the compromise between the pinned vertex and the planarity rows.
+  // With the whole rim fixed, a planar-quad block cannot bend: the retry's
+  // compromise between the pinned vertex and the planarity rows is no step.
   NeighborhoodPtr nb = blockNeighborhood(flat, 2, 7);
   displaceReference(*nb, gridVertex(5, 5), Ge3D(0, 0, 0.3));
   FdCapture err(2);
-  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb), 10);
-  EXPECT_EQ(nb->sampleCount(), 10);
-  EXPECT_TRUE(allSamplesFinite(*nb));
+  const ConstrainedShapeSpaceEvolution::RunResult result = ConstrainedShapeSpaceEvolution::run(*nb);
+  EXPECT_EQ(result.samples, 0);
+  EXPECT_EQ(result.stop.kind(), ConstrainedStepVerdict::ResidualTooLarge);
+  EXPECT_EQ(err.text(), "[libtovira/ConstrainedShapeSpaceEvolution::run error] " + result.stopMessage() + "\n");
+  EXPECT_EQ(nb->sampleCount(), 0);
 }
 
 TEST(ShapeSpaceEvolution, StepWithoutFiniteSolutionStopsTheRun)
@@ -268,9 +270,9 @@ TEST(ShapeSpaceEvolution, StepWithoutFiniteSolutionStopsTheRun)
   nb->addSample(GeVector(3 * nb->deformableCount()));
 
   FdCapture err(2);
-  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb), 0);
-  EXPECT_EQ(err.text(), "[libtovira/ConstrainedShapeSpaceEvolution::run error] Step 0 has no finite solution; "
-                        "the evolution stops with 0 samples.\n");
+  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb).samples, 0);
+  EXPECT_EQ(err.text(), "[libtovira/ConstrainedShapeSpaceEvolution::run error] Sample 0 is not taken: its step "
+                        "has no finite solution; the evolution stops with no sample.\n");
   EXPECT_EQ(nb->sampleCount(), 0);
 
   GeVector step(3);
@@ -286,12 +288,12 @@ TEST(ShapeSpaceEvolution, NoVariablesGiveEmptySamples)
 {
   NeighborhoodPtr nb = blockNeighborhood(flat, 2, 7);
   nb->setFixedVertices(nb->vertices);
-  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb), 10);
+  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb).samples, 10);
   ASSERT_EQ(nb->sampleCount(), 10);
   EXPECT_TRUE(nb->sample(9).empty());
 
   PQMeshNeighborhood empty;
-  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(empty), 10);
+  EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(empty).samples, 10);
   EXPECT_EQ(empty.sampleCount(), 10);
 }
 

@@ -1,0 +1,56 @@
+#ifndef MORPHLAB_CONSTRAINEDSTEPVERDICT_H
+#define MORPHLAB_CONSTRAINEDSTEPVERDICT_H
+
+#include "ge/GeVector.h"
+
+#include <string>
+
+class ConstrainedStepSystem;
+
+/// ConstrainedStepVerdict says whether the evolution may take the solution of
+/// a step's system as its next sample and, when not, why, with the figure
+/// that showed it. A run never returns a sample it knows to be wrong: it
+/// stops at the last good one instead.
+class ConstrainedStepVerdict
+{
+public:
+  enum Kind {
+    Taken,
+    NoFiniteSolution, ///< the solution is missing or not finite
+    ResidualTooLarge, ///< figure: |K z - b| of the solution taken after the regularised retry
+    PinMissed,        ///< figure: the pinned vertices' miss, relative to their step
+    MovedTooFar       ///< figure: the largest move from the base mesh in drags
+  };
+
+  /// Largest |K z - b| of a solution taken, with or without regularising.
+  static constexpr double residualTolerance = 0.005;
+  /// Largest distance of a pinned vertex from where its pin rows ask, per
+  /// length of its step.
+  static constexpr double pinTolerance = 1e-6;
+  /// Largest distance of any vertex from its base position, in drags (the
+  /// largest distance between a moved vertex's base and reference positions).
+  static constexpr double moveLimit = 50.0;
+
+  ConstrainedStepVerdict() = default;
+  ConstrainedStepVerdict(Kind kind, double figure) : kind_(kind), figure_(figure) {}
+
+  /// The verdict on the solution \p z of \p system: finite, within the
+  /// residual tolerance, its pinned vertices where they belong and no vertex
+  /// absurdly far for the drag (without a drag no move is too far).
+  static ConstrainedStepVerdict of(const ConstrainedStepSystem& system, const GeVector& z);
+
+  Kind kind() const { return kind_; }
+  double figure() const { return figure_; }
+  bool taken() const { return kind_ == Taken; }
+
+  /// What the run reports when it stops at step \p step, which was to give
+  /// sample \p step: "Sample 3 is not taken: ...; the evolution stops with
+  /// samples 0 to 2." Empty for a step taken.
+  std::string message(int step) const;
+
+private:
+  Kind kind_ = Taken;
+  double figure_ = 0.0;
+};
+
+#endif
