@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
 
 #include "CoinRuntime.h"
 #include "Scenelet.h"
@@ -8,6 +9,9 @@
 
 int main(int argc, char** argv)
 {
+    // Progress reaches a pipe or a log file line by line while the program runs,
+    // not in blocks (the default off a terminal) that end mid-word.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     QApplication application(argc, argv);
     // QApplication adopts the user's locale; files and POV-Ray texts need a decimal point.
     std::setlocale(LC_NUMERIC, "C");
