@@ -91,16 +91,16 @@ void Morphlab::followNewMeshRows(QTreeWidget* tree)
 {
   const QPointer<QTreeWidget> guardedTree(tree);
   disconnect(newRowsConnection); // a second initialize follows the tree once
-  newRowsConnection = connect(tree->model(), &QAbstractItemModel::rowsInserted, this,
-          [this, guardedTree](const QModelIndex& parent, int first, int last) {
-            if (parent.isValid() || !guardedTree)
-              return;
-            // The host builds the row's boxes after inserting it: they are set later.
-            if (newRows.empty())
-              QTimer::singleShot(0, this, [this, guardedTree] { showNewMeshRowsAsPanelSays(guardedTree); });
-            for (int row = first; row <= last; ++row)
-              newRows.emplace_back(guardedTree->model()->index(row, 0));
-          });
+  const auto rowsInserted = [this, guardedTree](const QModelIndex& parent, int first, int last) {
+    if (parent.isValid() || !guardedTree)
+      return;
+    // The host builds the row's boxes after inserting it: they are set later.
+    if (newRows.empty())
+      QTimer::singleShot(0, this, [this, guardedTree] { showNewMeshRowsAsPanelSays(guardedTree); });
+    for (int row = first; row <= last; ++row)
+      newRows.emplace_back(guardedTree->model()->index(row, 0));
+  };
+  newRowsConnection = connect(tree->model(), &QAbstractItemModel::rowsInserted, this, rowsInserted);
 }
 
 void Morphlab::showNewMeshRowsAsPanelSays(QTreeWidget* tree)

@@ -139,6 +139,15 @@ protected:
     return nb;
   }
 
+  // Six's Case 1 in the demo of the given dimension, loaded as the panel's Load does.
+  void loadSixCaseOne(const char* dimensionButton)
+  {
+    control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Six");
+    click(dimensionButton);
+    click("radioButton_case1");
+    click("pushButton_LoadTestCase");
+  }
+
   // The variable vector that the first object's mesh holds at the neighbourhood's
   // deformable vertices, against \p expected: the largest difference.
   double differenceOfShownMesh(const PQMeshNeighborhood& nb, const GeVector& expected) const
@@ -241,10 +250,7 @@ TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
 // mode, with x to the right and y upwards as the view maps its square.
 TEST_F(ExplorationEndToEnd, AClickInTheTwoDimensionalViewShowsTheMeshOfItsPlanePoint)
 {
-  control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Six");
-  click("radioButton_dimension_2D_");
-  click("radioButton_case1");
-  click("pushButton_LoadTestCase");
+  loadSixCaseOne("radioButton_dimension_2D_");
   auto* plot = dynamic_cast<Exploration2DPlot*>(demoView());
   ASSERT_TRUE(plot);
   std::unique_ptr<PQMeshNeighborhood> nb = sceneNeighborhood("Six");
@@ -292,10 +298,7 @@ TEST_F(ExplorationEndToEnd, AClickInTheTwoDimensionalViewShowsTheMeshOfItsPlaneP
 // both for the current point dragged with Alt and for a clicked sample.
 TEST_F(ExplorationEndToEnd, APickInTheThreeDimensionalViewShowsTheMeshOfItsPoint)
 {
-  control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Six");
-  click("radioButton_dimension_3D_");
-  click("radioButton_case1");
-  click("pushButton_LoadTestCase");
+  loadSixCaseOne("radioButton_dimension_3D_");
   auto* view = dynamic_cast<Exploration3DWidget*>(demoView());
   ASSERT_TRUE(view);
   // The view picks what it draws: it is on the panel's page in front.
