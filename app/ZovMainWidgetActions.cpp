@@ -137,6 +137,32 @@ void clipInFront(SoCamera& camera)
     camera.nearDistance = depth * 0.001f;
     camera.farDistance = depth;
 }
+
+// The height of what the camera shows at its focal distance; 0 when unknown.
+float viewHeightAtFocus(const SoCamera& camera)
+{
+    const float focal = camera.focalDistance.getValue();
+    float height = 0.0f;
+    if (camera.isOfType(SoOrthographicCamera::getClassTypeId()))
+        height = static_cast<const SoOrthographicCamera&>(camera).height.getValue();
+    else if (camera.isOfType(SoPerspectiveCamera::getClassTypeId()))
+        height = 2.0f * focal * std::tan(static_cast<const SoPerspectiveCamera&>(camera).heightAngle.getValue() / 2.0f);
+    return height > 0.0f && std::isfinite(height) ? height : 0.0f;
+}
+
+// Gives the new camera the old one's view at the focal distance, so switching the type
+// keeps the zoom (the new type's default height or angle frames something else).
+void keepViewHeight(const SoCamera& old, SoCamera& camera)
+{
+    const float height = viewHeightAtFocus(old);
+    const float focal = camera.focalDistance.getValue();
+    if (height <= 0.0f || !(focal > 0.0f) || !std::isfinite(focal))
+        return;
+    if (camera.isOfType(SoOrthographicCamera::getClassTypeId()))
+        static_cast<SoOrthographicCamera&>(camera).height = height;
+    else if (camera.isOfType(SoPerspectiveCamera::getClassTypeId()))
+        static_cast<SoPerspectiveCamera&>(camera).heightAngle = 2.0f * std::atan(height / (2.0f * focal));
+}
 }
 
 // --- View commands ---
@@ -167,7 +193,7 @@ void ZovMainWidget::setCamView(SoType type)
         std::cerr << "ZovMainWidget::setCamView: Unsupported situation." << std::endl;
         return;
     }
-    // The pose carries over; height, aspect ratio and viewport mapping start afresh.
+    // The pose and the zoom carry over; aspect ratio and viewport mapping start afresh.
     if (current)
     {
         camera->position = current->position.getValue();
@@ -175,6 +201,7 @@ void ZovMainWidget::setCamView(SoType type)
         camera->nearDistance = current->nearDistance.getValue();
         camera->farDistance = current->farDistance.getValue();
         camera->focalDistance = current->focalDistance.getValue();
+        keepViewHeight(*current, *camera);
         if (type == SoPerspectiveCamera::getClassTypeId())
             clipInFront(*camera);
     }

@@ -207,13 +207,21 @@ void ExplorationCommands::duplicateSelectedMesh()
   host.appendObject(new Facetry(new GeMeshTemplate(*source->mesh())), "Ref Mesh");
 }
 
-int ExplorationCommands::localDeformation(double distance, int rings, int sequenceValue, bool plainColouring)
+int ExplorationCommands::localDeformation(double distance, int rings, int sequenceValue, bool plainColouring,
+                                          QString* whyNot)
 {
   Facetry* object = PanelSelection::onlyManagedMesh(host);
-  std::vector<int> selected;
-  if (!object || std::abs(distance) < 1e-8 || !state.neighborhood ||
-      !PanelSelection::selectedVertices(host, selected) || selected.size() != 1)
+  if (!object || !state.neighborhood)
     return -1;
+  std::vector<int> selected;
+  const bool oneVertex = PanelSelection::selectedVertices(host, selected) && selected.size() == 1;
+  const bool hasDistance = std::abs(distance) >= 1e-8;
+  if (!oneVertex || !hasDistance) {
+    if (whyNot)
+      *whyNot = !oneVertex ? QObject::tr("Select one vertex of the mesh first: press V, then Shift+click the vertex.")
+                           : QObject::tr("Set a distance other than 0 first.");
+    return -1;
+  }
   // A sequence value past the samples names no mesh to start from.
   GeMeshTemplate* start = state.neighborhood->sampleMesh(sequenceValue - 1);
   if (!start)

@@ -56,9 +56,12 @@ public:
   /// The local deformation around the one selected vertex of the one managed
   /// mesh, starting from sample \p sequenceValue - 1 (0: the base mesh). The
   /// mesh shows the last sample; with \p plainColouring it drops its colours.
+  /// When the user has not selected one vertex or set a distance, \p whyNot
+  /// (when given) receives the message that tells them.
   /// @return the new neighbourhood's sample count (below ten when the
   ///         evolution stopped early: see evolutionStop()); -1 when the command did not run
-  int localDeformation(double distance, int rings, int sequenceValue, bool plainColouring);
+  int localDeformation(double distance, int rings, int sequenceValue, bool plainColouring,
+                       QString* whyNot = nullptr);
 
   /// Why the evolution of the last exploration step or local deformation
   /// stopped before its tenth sample; empty when it did not.

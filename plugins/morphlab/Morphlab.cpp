@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -81,7 +82,40 @@ bool Morphlab::initialize(ZovMainWidget* window)
   if (tabPage)
     for (QWidget* control : modelControls)
       control->setEnabled(false);
+  if (QTreeWidget* tree = app ? app->getTreeWidget() : nullptr)
+    followNewMeshRows(tree);
   return true;
+}
+
+void Morphlab::followNewMeshRows(QTreeWidget* tree)
+{
+  const QPointer<QTreeWidget> guardedTree(tree);
+  disconnect(newRowsConnection); // a second initialize follows the tree once
+  const auto rowsInserted = [this, guardedTree](const QModelIndex& parent, int first, int last) {
+    if (parent.isValid() || !guardedTree)
+      return;
+    // The host builds the row's boxes after inserting it: they are set later.
+    if (newRows.empty())
+      QTimer::singleShot(0, this, [this, guardedTree] { showNewMeshRowsAsPanelSays(guardedTree); });
+    for (int row = first; row <= last; ++row)
+      newRows.emplace_back(guardedTree->model()->index(row, 0));
+  };
+  newRowsConnection = connect(tree->model(), &QAbstractItemModel::rowsInserted, this, rowsInserted);
+}
+
+void Morphlab::showNewMeshRowsAsPanelSays(QTreeWidget* tree)
+{
+  std::vector<QPersistentModelIndex> rows;
+  rows.swap(newRows);
+  if (!tree)
+    return;
+  for (const QPersistentModelIndex& index : rows) {
+    // Rows deleted meanwhile are invalid; a row's place may have moved.
+    QTreeWidgetItem* row = index.isValid() ? tree->topLevelItem(index.row()) : nullptr;
+    auto* object = row ? static_cast<Scenelet*>(row->data(0, Qt::UserRole).value<void*>()) : nullptr;
+    if (dynamic_cast<Facetry*>(object))
+      applyPanelVisibility(row);
+  }
 }
 
 bool Morphlab::finalize()

@@ -15,6 +15,7 @@
 #include "mtk/GeMeshTemplate.h"
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 
@@ -37,6 +38,7 @@ class QDir;
 class QGridLayout;
 class QLabel;
 class QTabWidget;
+class QTreeWidget;
 class QWidget;
 class Scenelet;
 
@@ -247,6 +249,11 @@ private:
   ZovApplicationInterface* host() const;
   /// Sets the face, edge and point boxes of a tree row to the panel's visibility boxes.
   void applyPanelVisibility(QTreeWidgetItem* row);
+  /// Every mesh that enters the tree later, whoever adds it (the command line,
+  /// an open dialog), takes the panel's visibility boxes once its row is built.
+  void followNewMeshRows(QTreeWidget* tree);
+  /// The panel's visibility on the mesh rows added since the last call.
+  void showNewMeshRowsAsPanelSays(QTreeWidget* tree);
   /// Colours \p object by quad planarity when the panel's "Planarity" is chosen,
   /// else shows its plain geometry.
   void applyPanelColouring(Facetry* object);
@@ -355,6 +362,9 @@ private:
   // Every graph window opened, with its form: the windows have no parent, so
   // the plug-in deletes them when it goes.
   std::vector<std::pair<QPointer<Graph2DWidget>, std::unique_ptr<Ui::Tessaly2DPlotNewFormClass>>> graphWindows;
+  // Top-level rows added to the host's tree, waiting for their row widgets.
+  std::vector<QPersistentModelIndex> newRows;
+  QMetaObject::Connection newRowsConnection;
   // The parentless 2-D views of LoadExploration2D: they read this object's
   // bases, so they go with it (and nothing else deletes them).
   std::vector<std::unique_ptr<Exploration2DPlot>> loadedExploration2DPlots;

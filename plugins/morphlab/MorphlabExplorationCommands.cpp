@@ -56,11 +56,15 @@ void Morphlab::LocalDeformationExploration()
   auto commands = explorationCommands();
   if (!commands || !tabPage)
     return;
+  QString whyNot;
   const int samples =
       commands->localDeformation(ui.doubleSpinBox_DeformationDistance->value(), ui.spinBox_DeformationRings->value(),
-                                 ui.spinBox_MeshSequence->value(), !ui.radioButton_showPlanarity->isChecked());
-  if (samples < 0)
+                                 ui.spinBox_MeshSequence->value(), !ui.radioButton_showPlanarity->isChecked(), &whyNot);
+  if (samples < 0) {
+    if (!whyNot.isEmpty())
+      warn(tr("Explore"), whyNot);
     return;
+  }
   // Each change runs its slot: the last sample is shown, the distance goes back to 0.
   ui.spinBox_MeshSequence->setMaximum(samples);
   ui.spinBox_MeshSequence->setMinimum(0);

@@ -247,6 +247,28 @@ TEST_F(CommandsTest, BackToPerspectiveAfterFramingOrthographicallyShowsTheScene)
     EXPECT_GT(perspective->farDistance.getValue(), perspective->focalDistance.getValue());
 }
 
+// Switching the camera type keeps the zoom: the framed dots stay where they were on screen.
+TEST_F(CommandsTest, OrthographicViewAfterFramingKeepsTheZoom)
+{
+    appendDots("dots", SbVec3f(0.0f, 50.0f, 0.0f)); // the first object is framed
+    activate();
+    const SbVec3f ends[] = {SbVec3f(0.0f, 50.0f, 0.0f), SbVec3f(9.0f, 50.0f, 0.0f)};
+    const SbVec3f framed[] = {onScreen(ends[0]), onScreen(ends[1])};
+    ASSERT_GT(framed[1][0] - framed[0][0], 0.5f); // the dots fill most of the view's width
+
+    for (SoType expected : {SoOrthographicCamera::getClassTypeId(), SoPerspectiveCamera::getClassTypeId()})
+    {
+        SCOPED_TRACE(expected.getName().getString());
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_EQ(window->getCamera()->getTypeId(), expected);
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_NEAR(onScreen(ends[i])[0], framed[i][0], 1e-3f) << i;
+            EXPECT_NEAR(onScreen(ends[i])[1], framed[i][1], 1e-3f) << i;
+        }
+    }
+}
+
 TEST_F(CommandsTest, ChoosingTheCameraTypeItAlreadyHasChangesNothing)
 {
     SoCamera* before = window->getCamera();

@@ -316,9 +316,8 @@ void Exploration3DWidget::paintGL()
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   setCamera();
   setLights();
-  glEnable(GL_COLOR_MATERIAL);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-  glDisable(GL_COLOR_MATERIAL);
+  // No colour material: enabling it would copy the last colour drawn (a pick
+  // colour, a sphere's) into the polyhedron's material.
   if (polyhedron_)
   {
     glShadeModel(GL_FLAT);

@@ -156,13 +156,26 @@ TEST_F(ExplorationCommandsTest, LocalDeformationRunsOnlyWhenItsConditionsHold)
   host.manage(object, "mesh");
   host.select(object, "mesh");
 
-  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true), -1) << "no vertex selected";
+  // The user is told what is missing of what the user provides: one vertex and a distance.
+  const QString selectVertex = "Select one vertex of the mesh first: press V, then Shift+click the vertex.";
+  const QString setDistance = "Set a distance other than 0 first.";
+  QString whyNot;
+  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true, &whyNot), -1) << "no vertex selected";
+  EXPECT_EQ(whyNot, selectVertex);
+  host.vertexSelection[object] = {24, 25};
+  whyNot.clear();
+  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true, &whyNot), -1) << "two vertices selected";
+  EXPECT_EQ(whyNot, selectVertex);
   host.vertexSelection[object] = {24};
-  EXPECT_EQ(commands().localDeformation(0.0, 8, 0, true), -1) << "no distance";
-  EXPECT_EQ(commands().localDeformation(0.5, 8, 3, true), -1) << "sample 2 does not exist";
+  whyNot.clear();
+  EXPECT_EQ(commands().localDeformation(0.0, 8, 0, true, &whyNot), -1) << "no distance";
+  EXPECT_EQ(whyNot, setDistance);
+  whyNot.clear();
+  EXPECT_EQ(commands().localDeformation(0.5, 8, 3, true, &whyNot), -1) << "sample 2 does not exist";
   host.manage(new Facetry(curvedGrid()), "second");
-  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true), -1) << "two managed objects";
+  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true, &whyNot), -1) << "two managed objects";
   host.deleteObject(host.object(1));
+  EXPECT_TRUE(whyNot.isEmpty()) << "what only loading a model gives goes unsaid";
 
   ExplorationCommands deformation = commands();
   EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 10);

@@ -19,17 +19,23 @@
 #include <OpenMesh/Core/IO/MeshIO.hh>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QWindow>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <regex>
 
@@ -133,6 +139,47 @@ protected:
     return nb;
   }
 
+  // Six's Case 1 in the demo of the given dimension, loaded as the panel's Load does.
+  void loadSixCaseOne(const char* dimensionButton)
+  {
+    control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Six");
+    click(dimensionButton);
+    click("radioButton_case1");
+    click("pushButton_LoadTestCase");
+  }
+
+  // The variable vector that the first object's mesh holds at the neighbourhood's
+  // deformable vertices, against \p expected: the largest difference.
+  double differenceOfShownMesh(const PQMeshNeighborhood& nb, const GeVector& expected) const
+  {
+    Facetry* shown = firstMesh();
+    if (!shown || !shown->mesh() || expected.size != 3 * nb.deformableCount())
+      return 1e30;
+    double largest = 0.0;
+    for (int k = 0; k < nb.deformableCount(); ++k) {
+      const Ge3D p = shown->mesh()->point(GeMeshTemplate::VertexHandle(nb.variableVertex(k)));
+      for (int c = 0; c < 3; ++c)
+        largest = std::max(largest, std::fabs(p[c] - expected.data[3 * k + c]));
+    }
+    return largest;
+  }
+
+  // Where the 3-D view draws a point: its look-at camera with a vertical field of
+  // view of 20 degrees, in the widget's pixels (y down).
+  static QPoint pixelOf(const Exploration3DWidget& view, const Ge3D& point)
+  {
+    const ExplorationCamera& camera = view.camera();
+    const Ge3D forward = (camera.centre - camera.eye).normalized();
+    const Ge3D side = cross(forward, camera.up).normalized();
+    const Ge3D up = cross(side, forward);
+    const Ge3D p = point - camera.eye;
+    const double t = std::tan(10.0 * M_PI / 180.0);
+    const double aspect = double(view.width()) / view.height();
+    const double x = dot(side, p) / (dot(forward, p) * t * aspect);
+    const double y = dot(up, p) / (dot(forward, p) * t);
+    return QPoint(int(std::lround((x + 1) / 2 * view.width())), int(std::lround((1 - y) / 2 * view.height())));
+  }
+
   // The pixel of the 2-D view in the middle of the points inside its outline.
   static QPoint pixelInsideOutline(const Exploration2DPlot& plot)
   {
@@ -196,6 +243,146 @@ TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
   OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> colours;
   EXPECT_TRUE(firstMesh()->mesh()->get_property_handle(colours, Orvanta::mtk::PropertyName::Color));
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// A click at a pixel of the 2-D view shows the mesh of that plane point (x, y):
+// B5 + x B3 + y B4 in Tangent mode, plus x^2 B0 + x y B1 + y^2 B2 in Osculant
+// mode, with x to the right and y upwards as the view maps its square.
+TEST_F(ExplorationEndToEnd, AClickInTheTwoDimensionalViewShowsTheMeshOfItsPlanePoint)
+{
+  loadSixCaseOne("radioButton_dimension_2D_");
+  auto* plot = dynamic_cast<Exploration2DPlot*>(demoView());
+  ASSERT_TRUE(plot);
+  std::unique_ptr<PQMeshNeighborhood> nb = sceneNeighborhood("Six");
+  ExplorationBases file;
+  ASSERT_TRUE(
+      file.readExploration2DFile((testCases + "/Six/exploration2D/exploration56.exf").toLocal8Bit().constData()));
+  const std::vector<GeVector>& b = file.explorationBases;
+  ASSERT_GE(b.size(), 6u);
+
+  // The view's square [-s, s]^2 less a margin m on every side; a pixel right of
+  // and below the middle, so that x and y differ in sign and size.
+  double s = 0.0;
+  for (const auto& p : file.explorationPoints)
+    s = std::max({s, std::fabs(p.first), std::fabs(p.second)});
+  const int w = plot->width(), h = plot->height();
+  const int m = std::min(w, h) / 6, W = w - 2 * m, H = h - 2 * m;
+  const QPoint pixel(m + W / 2 + W / 5, m + H / 2 + H / 10);
+  const double x = s * (pixel.x() - W / 2 - m) * 2 / W;
+  const double y = s * (h - H / 2 - pixel.y() - m) * 2 / H;
+  ASSERT_GT(x, 0.3 * s);
+  ASSERT_LT(y, -0.1 * s);
+
+  const struct
+  {
+    const char* button;
+    GeVector expected;
+  } modes[] = {{"radioButton_Tangent", b[5] + b[3].scaled(x) + b[4].scaled(y)},
+               {"radioButton_Osculant", b[5] + b[3].scaled(x) + b[4].scaled(y) + b[0].scaled(x * x) +
+                                            b[1].scaled(x * y) + b[2].scaled(y * y)}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.button);
+    // Checked without a click: clicking Tangent opens its warning box.
+    control<QAbstractButton>(mode.button)->setChecked(true);
+    QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, pixel);
+    settle();
+    EXPECT_NEAR(plot->currentPoint().x(), x, 1e-12);
+    EXPECT_NEAR(plot->currentPoint().y(), y, 1e-12);
+    ASSERT_EQ(objects().size(), 1);
+    EXPECT_LE(differenceOfShownMesh(*nb, mode.expected), 1e-12);
+  }
+}
+
+// A pick in the 3-D view shows the mesh of the picked point (a, b, c): B9 + a B6
+// + b B7 + c B8 in Tangent mode, plus the six second-order terms in Osculant mode;
+// both for the current point dragged with Alt and for a clicked sample.
+TEST_F(ExplorationEndToEnd, APickInTheThreeDimensionalViewShowsTheMeshOfItsPoint)
+{
+  loadSixCaseOne("radioButton_dimension_3D_");
+  auto* view = dynamic_cast<Exploration3DWidget*>(demoView());
+  ASSERT_TRUE(view);
+  // The view picks what it draws: it is on the panel's page in front.
+  control<QTabWidget>("tabWidget")->setCurrentIndex(0);
+  settle();
+  ASSERT_TRUE(view->windowHandle() && view->windowHandle()->isExposed());
+  std::unique_ptr<PQMeshNeighborhood> nb = sceneNeighborhood("Six");
+  ExplorationBases file;
+  ASSERT_TRUE(file.readExploration3DFile(
+      (testCases + "/Six/exploration3D/six_eigen0_eigen1_eigen2.exf3").toLocal8Bit().constData()));
+  const std::vector<GeVector>& b = file.explorationBases;
+  ASSERT_EQ(b.size(), 10u);
+  const auto expected = [&b](bool osculant, const Ge3D& p) {
+    const double a = p.x, bb = p.y, c = p.z;
+    GeVector v = b[9] + b[6].scaled(a) + b[7].scaled(bb) + b[8].scaled(c);
+    if (osculant)
+      v = v + b[0].scaled(a * a) + b[1].scaled(a * bb) + b[2].scaled(a * c) + b[3].scaled(bb * bb) +
+          b[4].scaled(bb * c) + b[5].scaled(c * c);
+    return v;
+  };
+  const struct
+  {
+    const char* button;
+    bool osculant;
+  } modes[] = {{"radioButton_Tangent", false}, {"radioButton_Osculant", true}};
+
+  // The current point's ball, dragged with Alt held.
+  Ge3D dragged = view->currentPoint();
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.button);
+    control<QAbstractButton>(mode.button)->setChecked(true);
+    const QPoint ball = pixelOf(*view, view->currentPoint());
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, ball);
+    ASSERT_TRUE(view->isPressed());
+    QMouseEvent move(QEvent::MouseMove, ball + QPoint(25, -15), Qt::NoButton, Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::AltModifier, ball + QPoint(25, -15));
+    settle();
+    ASSERT_NE(view->currentPoint(), dragged);
+    dragged = view->currentPoint();
+    EXPECT_LE(differenceOfShownMesh(*nb, expected(mode.osculant, dragged)), 1e-12);
+  }
+
+  // A sample sphere in front, clicked.
+  control<QSpinBox>("spinBox_demo_sampleNum_")->setValue(20);
+  click("pushButton_demo_generateSample_");
+  ASSERT_EQ(view->pickMode(), Exploration3DWidget::PickSamples);
+  int sample = -1;
+  QPoint at;
+  for (int i = 0; i < static_cast<int>(view->samples().size()) && sample < 0; ++i) {
+    at = pixelOf(*view, view->samples()[i]);
+    const std::vector<int> hits = view->pickAt(at.x(), at.y());
+    if (!hits.empty() && hits.front() == i + 1)
+      sample = i;
+  }
+  ASSERT_GE(sample, 0) << "no sample in sight";
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.button);
+    control<QAbstractButton>(mode.button)->setChecked(true);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    EXPECT_EQ(view->currentSample(), sample);
+    EXPECT_LE(differenceOfShownMesh(*nb, expected(mode.osculant, view->samples()[sample])), 1e-12);
+  }
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// A mesh that enters the tree another way than through the panel (the command
+// line, the open dialog) shows what the panel's Face and Edge boxes say.
+TEST_F(ExplorationEndToEnd, AMeshOpenedElsewhereFollowsThePanelsVisibility)
+{
+  const QString mesh = qEnvironmentVariable("ZOV_TEST_DATA") + "/grid_planar.obj";
+  for (bool edges : {true, false}) {
+    SCOPED_TRACE(edges ? "Edge ticked" : "Edge not ticked");
+    control<QCheckBox>("checkBox_EdgeShow")->setChecked(edges);
+    Scenelet* opened = window->openFile(mesh, "OpenMesh (*.obj *.stl *.stlb *.om *.off)");
+    ASSERT_TRUE(opened);
+    window->appendObject(opened, "grid_planar.obj");
+    settle();
+    EXPECT_TRUE(opened->styleIsVisible(Scenelet::FILLED));
+    EXPECT_EQ(opened->styleIsVisible(Scenelet::LINES), edges);
+    EXPECT_FALSE(opened->styleIsVisible(Scenelet::POINTS));
+    window->deleteObject(opened);
+  }
 }
 
 TEST_F(ExplorationEndToEnd, TheThreeDimensionalDemoReadsTheCasesFiles)

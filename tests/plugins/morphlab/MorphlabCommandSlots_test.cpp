@@ -11,6 +11,7 @@
 
 #include <QDoubleSpinBox>
 #include <QSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,37 @@ TEST_F(MorphlabCommandSlots, DistanceSliderAndBoxFollowEachOther)
   }
   box->setValue(2.5); // typed into the box
   EXPECT_EQ(slider->value(), 250);
+}
+
+// A value typed into the distance box is the user's until typing ends: no
+// keystroke on the way has the box rewritten under the cursor.
+TEST_F(MorphlabCommandSlots, ADistanceTypedIntoTheBoxAppliesWhenTypingEnds)
+{
+  QSlider* slider = control<QSlider>("horizontalSlider_DeformationDistance");
+  QDoubleSpinBox* box = control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance");
+  ASSERT_TRUE(slider && box);
+  slider->setEnabled(true);
+  box->setEnabled(true);
+  box->selectAll();
+  QTest::keyClicks(box, "1.25");
+  EXPECT_EQ(box->text(), "1.25");
+  EXPECT_EQ(slider->value(), 0);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(box->value(), 1.25);
+  EXPECT_EQ(slider->value(), 125);
+}
+
+// The reduced / intrinsic box only shows the slider's distance.
+TEST_F(MorphlabCommandSlots, TheReducedIntrinsicBoxTakesNoTyping)
+{
+  QDoubleSpinBox* box = control<QDoubleSpinBox>("doubleSpinBox_Reduced_Intrinsic_Distance");
+  ASSERT_TRUE(box);
+  box->selectAll();
+  QTest::keyClicks(box, "5");
+  QTest::keyClick(box, Qt::Key_Up);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(box->value(), 0.0);
+  EXPECT_EQ(box->text(), "0.00");
 }
 
 TEST_F(MorphlabCommandSlots, SelectedFacesOfTheFirstObjectBecomeANewMesh)

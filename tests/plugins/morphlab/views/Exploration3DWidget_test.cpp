@@ -11,6 +11,7 @@
 #include "PQMeshNeighborhood.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -73,6 +74,19 @@ public:
   PQMeshNeighborhood neighborhood;
 };
 
+// The view whose paint the tests run themselves, to read what it draws.
+class PaintedView : public Exploration3DWidget
+{
+public:
+  QImage painted()
+  {
+    makeCurrent();
+    paintGL();
+    glFinish();
+    return grabFrameBuffer();
+  }
+};
+
 class Exploration3DWidgetTest : public ::testing::Test
 {
 protected:
@@ -93,7 +107,7 @@ protected:
   }
 
   NoNeighborhood plugin;
-  Exploration3DWidget view;
+  PaintedView view;
 };
 
 } // namespace
@@ -197,6 +211,22 @@ TEST_F(Exploration3DWidgetTest, PicksTheCurrentPointAndSamplesByColour)
   send(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
   EXPECT_EQ(front, view.currentSample());
   view.updateGL(); // draws the picked sample red
+}
+
+// Picking draws ids as colours; the polyhedron's material stays its own.
+TEST_F(Exploration3DWidgetTest, ThePolyhedronLooksTheSameAfterAPick)
+{
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.generateSamples(6);
+  view.setPickMode(Exploration3DWidget::PickSamples); // faces are drawn lit
+  const QImage before = view.painted();
+  EXPECT_FALSE(view.pickAt(200, 200).empty());
+  const QImage after = view.painted();
+  EXPECT_TRUE(before == after);
+  // The cube's middle, left of the axes and samples, in the front material's blue.
+  const QColor face = after.pixelColor(160, 240);
+  EXPECT_GT(face.blue(), face.red() + 40) << face.name().toStdString();
 }
 
 TEST_F(Exploration3DWidgetTest, FewerNewSamplesForgetTheOldNavigationOrder)
