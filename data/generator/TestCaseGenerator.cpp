@@ -4,6 +4,7 @@
 #include "ExplorationRegion.h"
 #include "PQMeshNeighborhood.h"
 #include "RayLimit.h"
+#include "ReducedIntrinsicCheck.h"
 #include "TestCaseModel.h"
 #include "TestCaseWriter.h"
 
@@ -42,11 +43,8 @@ const double LargestHalvingFactor = 9.0;
 const double ReducedLow = -20.0;
 const double ReducedHigh = 18.0;
 const double ReducedStep = 0.1;
-/// The reduced tangent's worst quad at the nearer of the slider's ends, near the colour map's end ...
+/// The reduced tangent's worst quad at the nearer of the slider's ends: near the colour map's end.
 const double ReducedTangentPlanarity = 0.01;
-const double ReducedLeastTangentPlanarity = 0.008;
-/// ... and the intrinsic osculant's at most this part of it there, a clearly different colour.
-const double ReducedLargestRatio = 0.7;
 
 /// An exploration direction is chosen only when along it, both ways, the osculant is the clearly better
 /// approximation at half a mean quad diagonal's move and the better one at a whole one.
@@ -268,30 +266,27 @@ bool TestCaseGenerator::writeReducedIntrinsic(int i)
       CapMove / ReducedHigh);
   const ExplorationQuality quality(*planarity_, slider(scale));
 
-  std::vector<Ge3D> positions;
+  std::vector<SliderPosition> positions;
   for (int step = static_cast<int>(std::lround(ReducedLow / ReducedStep));
        step <= static_cast<int>(std::lround(ReducedHigh / ReducedStep)); ++step)
-    if (step != 0)
-      positions.emplace_back(step * ReducedStep, 0.0, 0.0);
-  const std::string label = model_.folder() + "/ReducedIntrinsic.exf";
-  const ExplorationQuality::Range tangent = quality.planarity(ends, false);
-  const ExplorationQuality::Range intrinsic = quality.planarity(ends, true);
-  const double endRatio = quality.leastRatio(ends, 1.0);
-  const double sliderRatio = quality.leastRatio(positions, 1.0);
+    if (step != 0) {
+      const Ge3D x(step * ReducedStep, 0.0, 0.0);
+      positions.push_back({x.x, quality.planarity({x}, false).least, quality.planarity({x}, true).least});
+    }
   const double move = std::min(quality.farthestMove({ends[0]}), quality.farthestMove({ends[1]}));
   const ExplorationQuality::Range halving = quality.halvingFactors(1);
+  double leastRatio = std::numeric_limits<double>::max();
+  for (const SliderPosition& position : positions)
+    leastRatio = std::min(leastRatio, position.tangent / position.intrinsic);
+  const std::string label = model_.folder() + "/ReducedIntrinsic.exf";
   log_ << label << ": direction " << i << "; at the slider's ends the patch moves " << move
-       << " mean diagonals or more, the reduced tangent's worst quad is " << tangent.least << " to " << tangent.largest
-       << " apart and the intrinsic osculant's " << intrinsic.least << " to " << intrinsic.largest
-       << "; tangent over intrinsic planarity at least " << endRatio << " there and " << sliderRatio
+       << " mean diagonals or more, the reduced tangent's worst quad is " << positions.front().tangent << " and "
+       << positions.back().tangent << " apart and the intrinsic osculant's " << positions.front().intrinsic << " and "
+       << positions.back().intrinsic << "; tangent over intrinsic planarity at least " << leastRatio
        << " over the slider; intrinsic planarity falls by " << halving.least << " to " << halving.largest
        << " per halving" << std::endl;
-  if (!(check(sliderRatio > 1.0, label, "the parabola is not more planar than the tangent line everywhere") &&
-        check(move >= LeastFarthestMove, label, "the patch moves less than a mean quad diagonal at a slider's end") &&
-        check(tangent.least >= ReducedLeastTangentPlanarity, label,
-              "the reduced tangent's worst quad is too planar at a slider's end") &&
-        check(endRatio >= 1.0 / ReducedLargestRatio, label,
-              "the intrinsic osculant's colour is too close to the reduced tangent's at a slider's end") &&
+  const std::string fault = reducedIntrinsicFault(positions, move);
+  if (!(check(fault.empty(), label, fault) &&
         check(halving.least >= LeastHalvingFactor && halving.largest <= LargestHalvingFactor, label,
               "the intrinsic osculant is not planar to third order")))
     return false;

@@ -72,14 +72,15 @@ TestCaseModel TestCaseModel::yas()
 TestCaseModel TestCaseModel::trainStation()
 {
   // A half-elliptic arch (span 12, height 7) translated along a path that bends
-  // gently sideways; translation keeps every quad a parallelogram. The region
-  // lies on the arch's crown, which faces +z.
+  // gently sideways; translation keeps every quad a parallelogram. The arch
+  // runs from -x to +x, so that its quads turn outwards, and the region lies on
+  // its crown, which faces +z.
   const int columns = 24; // across the arch
   const int rows = 60;    // along the path
   auto surface = [=](int i, int j) {
     const double angle = M_PI * i / columns;
     const double s = 0.6 * (j - rows / 2);
-    return TrainStationSize * Ge3D(6.0 * std::cos(angle) + 0.012 * s * s, s, 7.0 * std::sin(angle));
+    return TrainStationSize * Ge3D(-6.0 * std::cos(angle) + 0.012 * s * s, s, 7.0 * std::sin(angle));
   };
   return TestCaseModel("TrainStation", "trainstation", std::make_unique<QuadGrid>(columns, rows, false, surface),
                        columns / 2, rows / 2);

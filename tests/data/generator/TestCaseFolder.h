@@ -80,4 +80,18 @@ LoadedExploration loadExploration(const std::string& model, const std::string& f
 /// on \p mesh (a mesh with the neighbourhood's vertex numbering).
 double regionPlanarity(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh);
 
+/// regionPlanarity of the mesh of the variable vector \p variables, as the 3-D
+/// view and the reduced-intrinsic slider build theirs (a temporary sample of
+/// \p nb, read without copying the whole mesh); infinite when \p nb does not
+/// take the vector as a sample.
+double samplePlanarity(PQMeshNeighborhood& nb, const GeVector& variables);
+
+/// The mean length of the two diagonals over the faces of the neighbourhood
+/// whose type is 1, on its base mesh: the patch's mean quad diagonal.
+double meanRegionDiagonal(const PQMeshNeighborhood& nb);
+
+/// How far the variable vector \p variables moves the deformable vertex that
+/// moves most from the base mesh, in mean quad diagonals of the patch.
+double patchMove(const PQMeshNeighborhood& nb, const GeVector& variables);
+
 #endif
