@@ -41,10 +41,11 @@ public:
   /// the last call; it is not zero where the rows are dependent and the
   /// right-hand side leaves their range.
   double takeWorstResidual();
+
+private:
   /// u^T (Hessian of phi_f) v for every constrained quad f.
   GeVector hessianForms(const GeVector& u, const GeVector& v) const;
 
-private:
   const RegionPlanarity& planarity_;
   const TangentSpace& space_;
   GeVector basePoint_;

@@ -14,9 +14,10 @@ class RegionPlanarity;
 /// TangentSpace is the tangent space of the planar-quad constraints at a
 /// neighbourhood's base mesh, over its deformable variables: the null space of
 /// the planarity constraint rows R (one per quad of RegionPlanarity, in its
-/// order), with an orthonormal basis ordered by the eigenvalues, ascending, of
-/// the second-order fairness energy's Hessian restricted to that space. So
-/// direction(0) is the smoothest way to move while staying planar to first order.
+/// order), and the smoothest of its orthonormal directions: the eigenvectors of
+/// the lowest eigenvalues of the second-order fairness energy's Hessian
+/// restricted to that space, ascending. So direction(0) is the smoothest way to
+/// move while staying planar to first order.
 ///
 /// The rows of a planar-quad region may be dependent (a translational net with a
 /// fixed border loses one rank), so the rank comes from the singular values and
@@ -57,7 +58,7 @@ public:
   /// variables, as entries (row, column, value; entries at one place add up).
   using Entry = Eigen::Triplet<double>;
   static std::vector<Entry> fairnessHessian(const PQMeshNeighborhood& nb);
-  /// \p y (resized to the size of \p x) = the matrix of \p entries times \p x.
+  /// \p y = the matrix of \p entries times \p x, both of \p size entries.
   static void multiply(const std::vector<Entry>& entries, const double* x, int size, double* y);
 
   /// Largest move of one vertex that the variable vector \p v stands for.

@@ -27,6 +27,11 @@ void PrintTo(const Exploration2DCase& c, std::ostream* os)
   *os << c.file;
 }
 
+std::string testNameOf(const Exploration2DCase& c)
+{
+  return c.model + std::to_string(c.first) + std::to_string(c.second);
+}
+
 const std::vector<std::string>& testCaseModels()
 {
   static const std::vector<std::string> models = {"Six", "Yas", "TrainStation"};

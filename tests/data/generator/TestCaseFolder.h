@@ -30,6 +30,8 @@ struct Exploration2DCase
 
 /// Names a case by its file in test output.
 void PrintTo(const Exploration2DCase& c, std::ostream* os);
+/// A name of the case fit for a test's name: the model and its two directions ("Six56").
+std::string testNameOf(const Exploration2DCase& c);
 
 /// A 3-D exploration file of the layout, its polyhedron and its directions.
 struct Exploration3DCase

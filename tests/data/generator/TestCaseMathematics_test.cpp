@@ -250,10 +250,7 @@ TEST_P(PlaneExploration, OsculantFallsEightfoldPerHalvingAlongEachAxis)
 }
 
 INSTANTIATE_TEST_SUITE_P(TestCases, PlaneExploration, ::testing::ValuesIn(exploration2DCases()),
-                         [](const ::testing::TestParamInfo<Exploration2DCase>& info) {
-                           return info.param.model + std::to_string(info.param.first) +
-                                  std::to_string(info.param.second);
-                         });
+                         [](const ::testing::TestParamInfo<Exploration2DCase>& info) { return testNameOf(info.param); });
 
 TEST(TestCaseMathematics, SpaceOsculantIsMorePlanarThanItsTangentSpace)
 {

@@ -56,22 +56,29 @@ TEST(TestCaseVisibility, ThePatchFacesTheCameraOfAFreshViewAndNothingHidesIt)
     ASSERT_TRUE(nb);
     const GeMeshTemplate& mesh = *nb->mesh();
     const Ge3D eye = freshViewEye(mesh);
-    const std::set<int> patch(nb->faces.begin(), nb->faces.end());
-    for (const int face : patch) {
+    // Every face as triangles from its first corner, with its index.
+    struct Triangle
+    {
+      int face;
+      Ge3D a, b, c;
+    };
+    std::vector<Triangle> triangles;
+    for (const auto face : mesh.faces()) {
+      const std::vector<int> o = faceCorners(mesh, face);
+      auto point = [&](std::size_t k) { return mesh.point(OpenMesh::VertexHandle(o[k])); };
+      for (std::size_t k = 1; k + 1 < o.size(); ++k)
+        triangles.push_back({face.idx(), point(0), point(k), point(k + 1)});
+    }
+    for (const int face : std::set<int>(nb->faces.begin(), nb->faces.end())) {
       const std::vector<int> c = faceCorners(mesh, OpenMesh::FaceHandle(face));
       Ge3D centroid;
       for (const int corner : c)
         centroid += mesh.point(OpenMesh::VertexHandle(corner)) / static_cast<double>(c.size());
       EXPECT_GT(dot(mesh.normal(OpenMesh::FaceHandle(face)), eye - centroid), 0.0) << "face " << face;
-      for (const auto other : mesh.faces()) {
-        if (other.idx() == face)
-          continue;
-        const std::vector<int> o = faceCorners(mesh, other);
-        auto point = [&](int k) { return mesh.point(OpenMesh::VertexHandle(o[k])); };
-        for (std::size_t k = 1; k + 1 < o.size(); ++k)
-          ASSERT_FALSE(segmentHitsTriangle(centroid, eye, point(0), point(k), point(k + 1)))
-              << "face " << other.idx() << " hides patch face " << face;
-      }
+      for (const Triangle& t : triangles)
+        if (t.face != face)
+          ASSERT_FALSE(segmentHitsTriangle(centroid, eye, t.a, t.b, t.c))
+              << "face " << t.face << " hides patch face " << face;
     }
   }
 }
@@ -121,10 +128,7 @@ TEST_P(PlaneRegion, AtTheOutlinesFarthestPointThePatchMovesAMeanQuadDiagonal)
 }
 
 INSTANTIATE_TEST_SUITE_P(TestCases, PlaneRegion, ::testing::ValuesIn(exploration2DCases()),
-                         [](const ::testing::TestParamInfo<Exploration2DCase>& info) {
-                           return info.param.model + std::to_string(info.param.first) +
-                                  std::to_string(info.param.second);
-                         });
+                         [](const ::testing::TestParamInfo<Exploration2DCase>& info) { return testNameOf(info.param); });
 
 TEST(TestCaseVisibility, AtThePolyhedronTheOsculantShowsInTheColourMapAndTheFarthestVertexMovesThePatch)
 {
