@@ -75,10 +75,12 @@ TEST(TestCaseVisibility, ThePatchFacesTheCameraOfAFreshViewAndNothingHidesIt)
       for (const int corner : c)
         centroid += mesh.point(OpenMesh::VertexHandle(corner)) / static_cast<double>(c.size());
       EXPECT_GT(dot(mesh.normal(OpenMesh::FaceHandle(face)), eye - centroid), 0.0) << "face " << face;
-      for (const Triangle& t : triangles)
-        if (t.face != face)
+      for (const Triangle& t : triangles) {
+        if (t.face != face) {
           ASSERT_FALSE(segmentHitsTriangle(centroid, eye, t.a, t.b, t.c))
               << "face " << t.face << " hides patch face " << face;
+        }
+      }
     }
   }
 }
