@@ -49,9 +49,11 @@ TestCaseModel TestCaseModel::six()
 TestCaseModel TestCaseModel::yas()
 {
   // A roof z = f(x) + g(y) on a 0.5 grid, seen from above (+z) in a fresh view;
-  // the rounded outline cuts the corners.
-  const int columns = 48;
-  const int rows = 40;
+  // the rounded outline cuts the corners but keeps the 30 by 30 faces around
+  // the middle that the Deformation tab's rings reach. Small around the region,
+  // so that the region fills much of the view.
+  const int columns = 36;
+  const int rows = 34;
   const double step = 0.5;
   auto surface = [=](int i, int j) {
     const double x = step * (i - columns / 2);
@@ -63,7 +65,7 @@ TestCaseModel TestCaseModel::yas()
   auto keep = [=](int i, int j) {
     const double u = (i + 0.5 - columns / 2.0) / (columns / 2.0);
     const double v = (j + 0.5 - rows / 2.0) / (rows / 2.0);
-    return std::pow(std::fabs(u), 3.0) + std::pow(std::fabs(v), 3.0) <= 1.0;
+    return std::pow(std::fabs(u), 6.0) + std::pow(std::fabs(v), 6.0) <= 1.0;
   };
   return TestCaseModel("Yas", "yas", std::make_unique<QuadGrid>(columns, rows, false, surface, keep), columns / 2,
                        rows / 2);
