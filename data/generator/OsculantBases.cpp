@@ -7,15 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-/// Vertex move of the difference steps relative to the mean quad diagonal: large
-/// enough that rounding stays far below the quadratic term, small enough that
-/// the fourth-order error does too.
-const double DifferenceStep = 1e-4;
-
-} // namespace
-
 OsculantBases::OsculantBases(const PQMeshNeighborhood& nb, const RegionPlanarity& planarity,
                              const TangentSpace& space)
     : planarity_(planarity), space_(space)
@@ -24,22 +15,14 @@ OsculantBases::OsculantBases(const PQMeshNeighborhood& nb, const RegionPlanarity
   const Singularity_ImplicitFuncAbsFairness fairness;
   fairness.value(nb, -1, &fairnessValue_);
   fairness.gradient(nb, -1, fairnessGradient_);
-  fairness.hessian(nb, -1, fairnessHessian_);
+  fairnessHessian_ = TangentSpace::fairnessHessian(nb);
 }
 
 GeVector OsculantBases::hessianForms(const GeVector& u, const GeVector& v) const
 {
-  const GeVector sum = u + v;
-  const GeVector difference = u - v;
-  const double move = std::max(TangentSpace::largestVertexMove(sum), TangentSpace::largestVertexMove(difference));
   GeVector forms(planarity_.faceCount());
-  if (move == 0.0)
-    return forms;
-  const double h = DifferenceStep * planarity_.meanDiagonal() / move;
   for (int f = 0; f < planarity_.faceCount(); ++f)
-    forms.data[f] = (planarity_.displacedPhi(f, sum, h) - planarity_.displacedPhi(f, difference, h) -
-                     planarity_.displacedPhi(f, difference, -h) + planarity_.displacedPhi(f, sum, -h)) /
-                    (4.0 * h * h);
+    forms.data[f] = planarity_.secondDerivative(f, u, v);
   return forms;
 }
 
@@ -73,7 +56,8 @@ std::vector<GeVector> OsculantBases::spaceBases(const GeVector& a, const GeVecto
 
 std::vector<double> OsculantBases::fairnessCoefficients(const GeVector& u, const GeVector& v) const
 {
-  const GeVector hu = fairnessHessian_ * u;
-  const GeVector hv = fairnessHessian_ * v;
+  GeVector hu(u.size), hv(v.size);
+  TangentSpace::multiply(fairnessHessian_, u.data, u.size, hu.data);
+  TangentSpace::multiply(fairnessHessian_, v.data, v.size, hv.data);
   return {0.5 * (u * hu), u * hv, 0.5 * (v * hv), fairnessGradient_ * u, fairnessGradient_ * v, fairnessValue_};
 }

@@ -4,6 +4,8 @@
 #include "ge/GeMatrix.h"
 #include "ge/GeVector.h"
 
+#include <Eigen/SparseCore>
+
 #include <vector>
 
 class PQMeshNeighborhood;
@@ -15,9 +17,10 @@ class TangentSpace;
 /// directions u, v the second-order coefficient w solves
 ///   R w = -[u^T (Hessian of phi_f) v]_f  over the constrained quads f,
 /// so that p + x u + y v + x^2 w_uu / 2 + x y w_uv + y^2 w_vv / 2 keeps every
-/// phi_f zero to second order. The Hessian forms come from central differences
-/// of phi_f; w is the truncated minimum-norm least-squares solution, since the
-/// rows may be dependent and the right-hand side then outside their range.
+/// phi_f zero to second order. The Hessian forms are the exact second
+/// derivatives of phi_f; w is the truncated minimum-norm least-squares
+/// solution, since the rows may be dependent (then the right-hand side is in
+/// their range only for directions that ExplorationDirections chooses).
 class OsculantBases
 {
 public:
@@ -47,7 +50,7 @@ private:
   const TangentSpace& space_;
   GeVector basePoint_;
   GeVector fairnessGradient_;
-  GeMatrix fairnessHessian_;
+  std::vector<Eigen::Triplet<double>> fairnessHessian_;
   double fairnessValue_ = 0.0;
   double worstResidual_ = 0.0;
 };

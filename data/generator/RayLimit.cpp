@@ -2,8 +2,8 @@
 
 namespace {
 
-/// Bisections of the failing step: its length shrinks by 2^-30.
-const int Bisections = 30;
+/// Bisections of the failing step: its length shrinks by 2^-16.
+const int Bisections = 16;
 
 } // namespace
 

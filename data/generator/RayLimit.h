@@ -8,6 +8,6 @@
 /// fails is narrowed down by bisection. Returns \p cap when no step fails and 0
 /// when the first one does.
 /// @param[in] holds  the condition at a distance r along the ray (r > 0)
-double rayLimit(const std::function<bool(double r)>& holds, double cap, int steps = 48);
+double rayLimit(const std::function<bool(double r)>& holds, double cap, int steps = 32);
 
 #endif

@@ -17,7 +17,7 @@ const double RankCut = 1e-9;
 
 } // namespace
 
-TangentSpace::TangentSpace(const PQMeshNeighborhood& nb, const RegionPlanarity& planarity)
+TangentSpace::TangentSpace(const PQMeshNeighborhood& nb, const RegionPlanarity& planarity, int directions)
 {
   const int n = 3 * nb.deformableCount();
   rows_ = GeMatrix(planarity.faceCount(), n);
@@ -32,64 +32,88 @@ TangentSpace::TangentSpace(const PQMeshNeighborhood& nb, const RegionPlanarity& 
   rank_ = static_cast<int>(std::count_if(singularValues_.begin(), singularValues_.end(),
                                          [this](double s) { return s > RankCut * singularValues_[0]; }));
 
-  // The right singular vectors past the rank span the null space.
-  std::vector<GeVector> nullBasis;
-  for (int i = rank_; i < n; ++i) {
-    GeVector z(n);
-    std::copy(rightVectors_.data + static_cast<std::size_t>(i) * n,
-              rightVectors_.data + static_cast<std::size_t>(i + 1) * n, z.data);
-    nullBasis.push_back(std::move(z));
-  }
-  const int d = static_cast<int>(nullBasis.size());
+  // The right singular vectors past the rank span the null space: the rows of z.
+  const int d = n - rank_;
   if (d < 1)
     return;
-
-  GeMatrix hessian;
-  Singularity_ImplicitFuncAbsFairness().hessian(nb, -1, hessian);
-  std::vector<GeVector> hz;
-  for (const GeVector& z : nullBasis)
-    hz.push_back(hessian * z);
-  GeMatrix restricted(d, d);
-  for (int i = 0; i < d; ++i)
-    for (int j = 0; j < d; ++j)
-      restricted.data[i * d + j] = nullBasis[i] * hz[j];
+  dimension_ = d;
+  const int count = directions == AllDirections ? d : std::min(directions, d);
+  GeMatrix z(d, n), hessian(n, n);
+  std::copy(rightVectors_.data + static_cast<std::size_t>(rank_) * n,
+            rightVectors_.data + static_cast<std::size_t>(n) * n, z.data);
+  for (const Entry& e : fairnessHessian(nb))
+    hessian.data[static_cast<std::size_t>(e.row()) * n + e.col()] += e.value();
 
   GeMatrix eigenvectors;
-  if (!symmetricEigenDecomposition(restricted, eigenvalues_, eigenvectors))
+  if (count < 1 ||
+      !lowestEigenpairs(product(z, false, product(hessian, false, z, true), false), count, eigenvalues_, eigenvectors))
     return;
-  for (int k = 0; k < d; ++k) {
-    GeVector u(n);
-    for (int j = 0; j < d; ++j) {
-      const double q = eigenvectors.data[j * d + k];
-      for (int i = 0; i < n; ++i)
-        u.data[i] += q * nullBasis[j].data[i];
-    }
-    directions_.push_back(std::move(u));
+  const GeMatrix u = product(eigenvectors, true, z, false);
+  for (int k = 0; k < count; ++k) {
+    GeVector direction(n);
+    std::copy(u.data + static_cast<std::size_t>(k) * n, u.data + static_cast<std::size_t>(k + 1) * n, direction.data);
+    directions_.push_back(std::move(direction));
   }
   valid_ = true;
 }
 
-GeVector TangentSpace::minimumNormSolution(const GeVector& b) const
+std::vector<GeVector> TangentSpace::dependencies() const
 {
   const int m = rows_.rows;
-  const int n = rows_.cols;
   const int k = leftVectors_.cols;
-  GeVector w(n);
-  for (int i = 0; i < rank_; ++i) {
-    double coefficient = 0.0;
+  std::vector<GeVector> result;
+  for (int i = rank_; i < k; ++i) {
+    GeVector y(m);
     for (int r = 0; r < m; ++r)
-      coefficient += leftVectors_.data[r * k + i] * b.data[r];
-    coefficient /= singularValues_[i];
-    for (int j = 0; j < n; ++j)
-      w.data[j] += coefficient * rightVectors_.data[static_cast<std::size_t>(i) * n + j];
+      y.data[r] = leftVectors_.data[r * k + i];
+    result.push_back(std::move(y));
   }
-  return w;
+  return result;
+}
+
+GeVector TangentSpace::minimumNormSolution(const GeVector& b) const
+{
+  // w = V diag(1 / s) U^T b over the singular values up to the rank.
+  const int m = rows_.rows;
+  const int n = rows_.cols;
+  GeMatrix row(1, m);
+  std::copy(b.data, b.data + m, row.data);
+  const GeMatrix coefficients = product(row, false, leftVectors_, false);
+  GeMatrix scaled(1, n);
+  for (int i = 0; i < rank_; ++i)
+    scaled.data[i] = coefficients.data[i] / singularValues_[i];
+  const GeMatrix w = product(scaled, false, rightVectors_, false);
+  GeVector result(n);
+  std::copy(w.data, w.data + n, result.data);
+  return result;
 }
 
 double TangentSpace::relativeResidual(const GeVector& w, const GeVector& b) const
 {
   const double size = b.norm();
-  return size > 0.0 ? (rows_ * w - b).norm() / size : 0.0;
+  if (size == 0.0)
+    return 0.0;
+  GeMatrix column(w.size, 1);
+  std::copy(w.data, w.data + w.size, column.data);
+  const GeMatrix rw = product(rows_, false, column, false);
+  double sum = 0.0;
+  for (int r = 0; r < b.size; ++r)
+    sum += (rw.data[r] - b.data[r]) * (rw.data[r] - b.data[r]);
+  return std::sqrt(sum) / size;
+}
+
+std::vector<TangentSpace::Entry> TangentSpace::fairnessHessian(const PQMeshNeighborhood& nb)
+{
+  std::vector<Entry> entries;
+  Singularity_ImplicitFuncAbsFairness().hessianEntries(nb, -1, entries);
+  return entries;
+}
+
+void TangentSpace::multiply(const std::vector<Entry>& entries, const double* x, int size, double* y)
+{
+  std::fill(y, y + size, 0.0);
+  for (const Entry& e : entries)
+    y[e.row()] += e.value() * x[e.col()];
 }
 
 double TangentSpace::largestVertexMove(const GeVector& v)

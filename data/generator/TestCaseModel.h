@@ -10,14 +10,17 @@
 class PQMeshNeighborhood;
 
 /// TestCaseModel is one model of the exploration test cases: a planar-quad mesh
-/// and the middle region of about 10 x 10 faces that its neighbourhood covers.
+/// and the middle region of 14 x 14 faces that its neighbourhood covers, placed
+/// so that it faces the camera of a fresh view (which looks along -z).
 ///
 /// The three models are nets whose quads are planar by construction:
-///  - "Six": a tower of rings, each the same six-lobed flower curve scaled to
-///    the ring's waisted radius and lifted to its height, 72 meridians (edges of
-///    two neighbouring rings are parallel, so every quad is a trapezoid);
+///  - "Six": a tower along y of rings, each the same six-lobed flower curve
+///    scaled to the ring's waisted radius and lifted to its height, 72
+///    meridians (edges of two neighbouring rings are parallel, so every quad is
+///    a trapezoid); the region lies on the lobe that faces +z;
 ///  - "Yas": a translational net z = f(x) + g(y) over a rounded outline;
-///  - "TrainStation": an arch profile translated along a gently curved path.
+///  - "TrainStation": an arch profile translated along a gently curved path;
+///    the region lies on the crown.
 class TestCaseModel
 {
 public:

@@ -1,7 +1,7 @@
 // The tangent space and second-order solve of the generator on small regions
 // where the answer is known.
 
-#include "MeshFixtures.h"
+#include "GeneratorFixtures.h"
 #include "OsculantBases.h"
 #include "PQMeshNeighborhood.h"
 #include "RegionPlanarity.h"
@@ -12,25 +12,6 @@
 #include <cmath>
 
 namespace {
-
-/// The middle block of \p size by \p size quads of a translational net
-/// z = f(x) + g(y) of (size + 2) by (size + 2) quads, so the block's border is fixed.
-std::unique_ptr<PQMeshNeighborhood> translationalBlock(int size)
-{
-  auto nb = std::make_unique<PQMeshNeighborhood>();
-  const int n = size + 2;
-  GeMeshTemplate* mesh = makeGrid(n, n, [](int i, int j) {
-    return Ge3D(i, j, 0.3 * std::sin(0.7 * i) + 0.2 * std::cos(0.5 * j) + 0.05 * i * i);
-  });
-  std::vector<int> faces;
-  for (int j = 1; j <= size; ++j)
-    for (int i = 1; i <= size; ++i)
-      faces.push_back(j * n + i);
-  nb->buildFromFaces(mesh, faces);
-  std::vector<int> deformable;
-  nb->classifyVertices(deformable);
-  return nb;
-}
 
 TEST(TangentSpace, DependentRowsOfATranslationalNetLoseOneRank)
 {

@@ -100,10 +100,11 @@ TEST(TestCaseFiles, NeighborhoodsAreMiddleBlocksWithAFixedBorder)
     SCOPED_TRACE(model);
     const std::unique_ptr<PQMeshNeighborhood> nb = loadScene(model);
     ASSERT_TRUE(nb);
-    EXPECT_EQ(nb->faceCount(), 100);
-    EXPECT_EQ(nb->vertexCount(), 121);
-    EXPECT_EQ(nb->deformableCount(), 81);
-    EXPECT_EQ(nb->fixedCount(), 40);
+    // 14 by 14 faces: 15 by 15 vertices, 13 by 13 of them inside.
+    EXPECT_EQ(nb->faceCount(), 196);
+    EXPECT_EQ(nb->vertexCount(), 225);
+    EXPECT_EQ(nb->deformableCount(), 169);
+    EXPECT_EQ(nb->fixedCount(), 56);
     EXPECT_EQ(nb->irrelevantCount(), 0);
     // Deformable exactly where the whole star lies in the region.
     std::vector<int> before;

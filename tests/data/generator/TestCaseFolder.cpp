@@ -27,6 +27,11 @@ void PrintTo(const Exploration2DCase& c, std::ostream* os)
   *os << c.file;
 }
 
+std::string testNameOf(const Exploration2DCase& c)
+{
+  return c.model + std::to_string(c.first) + std::to_string(c.second);
+}
+
 const std::vector<std::string>& testCaseModels()
 {
   static const std::vector<std::string> models = {"Six", "Yas", "TrainStation"};
@@ -133,4 +138,52 @@ double regionPlanarity(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh)
     largest = std::max(largest, quad.degenerate() ? 0.0 : std::fabs(quad.phi()));
   }
   return largest;
+}
+
+double samplePlanarity(PQMeshNeighborhood& nb, const GeVector& variables)
+{
+  const int before = nb.sampleCount();
+  nb.addSample(variables);
+  if (nb.sampleCount() == before)
+    return HUGE_VAL;
+  const int sample = nb.sampleCount() - 1;
+  double largest = 0.0;
+  for (int i = 0; i < nb.faceCount(); ++i) {
+    if (nb.faceType(i) != 1)
+      continue;
+    const std::vector<int> c = faceCorners(*nb.mesh(), OpenMesh::FaceHandle(nb.faces[i]));
+    const QuadPlanarity quad(nb.vertexPosition(c[0], sample), nb.vertexPosition(c[1], sample),
+                             nb.vertexPosition(c[2], sample), nb.vertexPosition(c[3], sample));
+    largest = std::max(largest, quad.degenerate() ? 0.0 : std::fabs(quad.phi()));
+  }
+  nb.removeSample(sample);
+  return largest;
+}
+
+double meanRegionDiagonal(const PQMeshNeighborhood& nb)
+{
+  const GeMeshTemplate& mesh = *nb.mesh();
+  double sum = 0.0;
+  int count = 0;
+  for (int i = 0; i < nb.faceCount(); ++i) {
+    if (nb.faceType(i) != 1)
+      continue;
+    const std::vector<int> c = faceCorners(mesh, OpenMesh::FaceHandle(nb.faces[i]));
+    auto point = [&](int k) { return mesh.point(OpenMesh::VertexHandle(c[k])); };
+    sum += norm(point(0) - point(2)) + norm(point(1) - point(3));
+    count += 2;
+  }
+  return count ? sum / count : 0.0;
+}
+
+double patchMove(const PQMeshNeighborhood& nb, const GeVector& variables)
+{
+  GeVector base;
+  nb.getVariables(-1, base);
+  double largest = 0.0;
+  for (int k = 0; k < nb.deformableCount(); ++k)
+    largest = std::max(largest, std::hypot(variables.data[3 * k] - base.data[3 * k],
+                                           variables.data[3 * k + 1] - base.data[3 * k + 1],
+                                           variables.data[3 * k + 2] - base.data[3 * k + 2]));
+  return largest / meanRegionDiagonal(nb);
 }

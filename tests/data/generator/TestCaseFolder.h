@@ -30,6 +30,8 @@ struct Exploration2DCase
 
 /// Names a case by its file in test output.
 void PrintTo(const Exploration2DCase& c, std::ostream* os);
+/// A name of the case fit for a test's name: the model and its two directions ("Six56").
+std::string testNameOf(const Exploration2DCase& c);
 
 /// A 3-D exploration file of the layout, its polyhedron and its directions.
 struct Exploration3DCase
@@ -79,5 +81,19 @@ LoadedExploration loadExploration(const std::string& model, const std::string& f
 /// Largest |phi| over the faces of the neighbourhood whose type is 1, measured
 /// on \p mesh (a mesh with the neighbourhood's vertex numbering).
 double regionPlanarity(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh);
+
+/// regionPlanarity of the mesh of the variable vector \p variables, as the 3-D
+/// view and the reduced-intrinsic slider build theirs (a temporary sample of
+/// \p nb, read without copying the whole mesh); infinite when \p nb does not
+/// take the vector as a sample.
+double samplePlanarity(PQMeshNeighborhood& nb, const GeVector& variables);
+
+/// The mean length of the two diagonals over the faces of the neighbourhood
+/// whose type is 1, on its base mesh: the patch's mean quad diagonal.
+double meanRegionDiagonal(const PQMeshNeighborhood& nb);
+
+/// How far the variable vector \p variables moves the deformable vertex that
+/// moves most from the base mesh, in mean quad diagonals of the patch.
+double patchMove(const PQMeshNeighborhood& nb, const GeVector& variables);
 
 #endif

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -29,15 +31,6 @@ double largestRowProduct(const PQMeshNeighborhood& nb, const GeVector& u)
       largest = std::max(largest, std::fabs(row * u) / (row.norm() * u.norm()));
   }
   return largest;
-}
-
-/// The mesh of a variable vector, as the 3-D view and the reduced-intrinsic slider build it.
-double samplePlanarity(PQMeshNeighborhood& nb, const GeVector& variables)
-{
-  nb.addSample(variables);
-  std::unique_ptr<GeMeshTemplate> mesh(nb.sampleMesh(nb.sampleCount() - 1));
-  nb.removeSample(nb.sampleCount() - 1);
-  return mesh ? regionPlanarity(nb, *mesh) : HUGE_VAL;
 }
 
 /// Every tangent direction of a model's 2-D and 3-D files by its eigen index,
@@ -73,6 +66,37 @@ std::map<int, GeVector> directionsOf(const std::string& model, std::vector<GeVec
 LoadedExploration loadReduced(const std::string& model)
 {
   return loadExploration(model, model + "/ReducedIntrinsic.exf", ExplorationKind::ReducedIntrinsic);
+}
+
+/// The ratios of a planarity to the next as the distance halves from 1 down to
+/// 1/64 of a unit: 8 each for a third-order error, 4 for a second-order one.
+std::vector<double> halvingFactors(const std::function<double(double t)>& planarityAt)
+{
+  std::vector<double> factors;
+  double previous = planarityAt(1.0);
+  for (double t = 0.5; t >= 1.0 / 64; t /= 2) {
+    const double next = planarityAt(t);
+    factors.push_back(previous / next);
+    previous = next;
+  }
+  return factors;
+}
+
+void expectEightfoldPerHalving(const std::function<double(double t)>& planarityAt, const std::string& along)
+{
+  const std::vector<double> factors = halvingFactors(planarityAt);
+  for (std::size_t h = 0; h < factors.size(); ++h)
+    EXPECT_NEAR(factors[h], 8.0, 1.0) << along << ", halving " << h + 1;
+}
+
+/// The slider positions of the reduced-intrinsic panel: -20 to 18 in steps of 0.1, without 0.
+std::vector<double> sliderPositions()
+{
+  std::vector<double> positions;
+  for (int value = -200; value <= 180; ++value)
+    if (value != 0)
+      positions.push_back(value * 0.1);
+  return positions;
 }
 
 bool segmentsCross(const std::pair<double, double>& a, const std::pair<double, double>& b,
@@ -205,11 +229,28 @@ TEST_P(PlaneExploration, OsculantIsPlanarToAHigherOrderThanTheTangentPlane)
   }
 }
 
+TEST_P(PlaneExploration, OsculantIsThreeTimesMorePlanarAtASixteenthOfTheRadius)
+{
+  const std::vector<std::pair<double, double>>& outline = loaded.read.explorationPoints;
+  for (std::size_t k = 0; k < outline.size(); ++k) {
+    const double x = outline[k].first / 16, y = outline[k].second / 16;
+    EXPECT_GT(planarity(Exploration2DMeshBuilder::Tangent, x, y), 3.0 * planarity(Exploration2DMeshBuilder::Osculant, x, y))
+        << "ray " << k;
+  }
+}
+
+TEST_P(PlaneExploration, OsculantFallsEightfoldPerHalvingAlongEachAxis)
+{
+  // Exact second-order terms leave a third-order error down to the smallest steps.
+  const std::pair<double, double> axes[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (const auto& axis : axes)
+    expectEightfoldPerHalving(
+        [&](double t) { return planarity(Exploration2DMeshBuilder::Osculant, t * axis.first, t * axis.second); },
+        "(" + std::to_string(axis.first) + ", " + std::to_string(axis.second) + ")");
+}
+
 INSTANTIATE_TEST_SUITE_P(TestCases, PlaneExploration, ::testing::ValuesIn(exploration2DCases()),
-                         [](const ::testing::TestParamInfo<Exploration2DCase>& info) {
-                           return info.param.model + std::to_string(info.param.first) +
-                                  std::to_string(info.param.second);
-                         });
+                         [](const ::testing::TestParamInfo<Exploration2DCase>& info) { return testNameOf(info.param); });
 
 TEST(TestCaseMathematics, SpaceOsculantIsMorePlanarThanItsTangentSpace)
 {
@@ -228,6 +269,36 @@ TEST(TestCaseMathematics, SpaceOsculantIsMorePlanarThanItsTangentSpace)
       const GeVector osculant = ExplorationSampling::explorationVector(read.explorationBases, p.x, p.y, p.z, true, length);
       EXPECT_GT(samplePlanarity(*nb, tangent), 3.0 * samplePlanarity(*nb, osculant)) << "vertex " << v;
     }
+  }
+}
+
+TEST(TestCaseMathematics, SpaceOsculantIsThreeTimesMorePlanarAtASixteenthAndThirdOrderAlongTheAxes)
+{
+  for (const Exploration3DCase& c : exploration3DCases()) {
+    SCOPED_TRACE(c.file);
+    LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Space);
+    ASSERT_TRUE(e.nb);
+    PQMeshNeighborhood& nb = *e.nb;
+    const std::vector<GeVector>& bases = e.read.explorationBases;
+    const int length = 3 * nb.deformableCount();
+    auto planarityAt = [&](const Ge3D& p, bool osculant) {
+      return samplePlanarity(nb, ExplorationSampling::explorationVector(bases, p.x, p.y, p.z, osculant, length));
+    };
+    const auto polyhedron = readObjExactly(testCasePath(c.polyhedron));
+    ASSERT_TRUE(polyhedron);
+    for (const auto vertex : polyhedron->vertices()) {
+      const Ge3D p = polyhedron->point(vertex) / 16.0;
+      EXPECT_GT(planarityAt(p, false), 3.0 * planarityAt(p, true)) << "vertex " << vertex.idx();
+    }
+    for (int axis = 0; axis < 3; ++axis)
+      for (const double sign : {1.0, -1.0})
+        expectEightfoldPerHalving(
+            [&](double t) {
+              Ge3D p;
+              p[axis] = sign * t;
+              return planarityAt(p, true);
+            },
+            "axis " + std::to_string(axis) + (sign > 0 ? " +" : " -"));
   }
 }
 
@@ -282,6 +353,60 @@ TEST(TestCaseMathematics, ReducedIntrinsicParabolaBeatsTheTangentLineAtTheSlider
       EXPECT_GE(move, 0.02 * norm(high - low));
       EXPECT_LT(samplePlanarity(*nb, intrinsic), samplePlanarity(*nb, tangent));
     }
+  }
+}
+
+} // namespace
+
+namespace {
+
+/// The reduced tangent (B0 + x B3) and intrinsic osculant (B0 + x B1 + x^2 B2)
+/// of a reduced-intrinsic file at slider distance \p x, as the panel builds them.
+struct ReducedModels
+{
+  GeVector tangent;
+  GeVector intrinsic;
+};
+
+ReducedModels reducedAt(const std::vector<GeVector>& b, double x)
+{
+  return {b[0] + b[3].scaled(x), b[0] + b[1].scaled(x) + b[2].scaled(x * x)};
+}
+
+TEST(TestCaseMathematics, ReducedIntrinsicParabolaIsMorePlanarAllAlongTheSlider)
+{
+  for (const std::string& model : reducedIntrinsicModels()) {
+    SCOPED_TRACE(model);
+    LoadedExploration e = loadReduced(model);
+    ASSERT_TRUE(e.nb);
+    ASSERT_EQ(e.read.explorationBases.size(), 4u);
+    for (const double x : sliderPositions()) {
+      const ReducedModels m = reducedAt(e.read.explorationBases, x);
+      EXPECT_LT(samplePlanarity(*e.nb, m.intrinsic), samplePlanarity(*e.nb, m.tangent)) << "x " << x;
+    }
+    expectEightfoldPerHalving([&](double t) { return samplePlanarity(*e.nb, reducedAt(e.read.explorationBases, t).intrinsic); },
+                              "+x");
+    expectEightfoldPerHalving([&](double t) { return samplePlanarity(*e.nb, reducedAt(e.read.explorationBases, -t).intrinsic); },
+                              "-x");
+  }
+}
+
+TEST(TestCaseMathematics, TrainStationShowsItsTwoModelsApartAtTheSlidersEnds)
+{
+  // The panel offers Train Station: at the slider's ends the patch moves, the
+  // reduced tangent's worst quad is near the colour map's end (0.01) and the
+  // intrinsic osculant's a clearly different colour.
+  LoadedExploration e = loadReduced("TrainStation");
+  ASSERT_TRUE(e.nb);
+  ASSERT_EQ(e.read.explorationBases.size(), 4u);
+  for (const double x : {-20.0, 18.0}) {
+    SCOPED_TRACE(x);
+    const ReducedModels m = reducedAt(e.read.explorationBases, x);
+    EXPECT_GE(patchMove(*e.nb, m.tangent), 1.0);
+    EXPECT_GE(patchMove(*e.nb, m.intrinsic), 1.0);
+    const double tangent = samplePlanarity(*e.nb, m.tangent);
+    EXPECT_GE(tangent, 0.008);
+    EXPECT_LE(samplePlanarity(*e.nb, m.intrinsic), 0.7 * tangent);
   }
 }
 
