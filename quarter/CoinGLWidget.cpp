@@ -8,6 +8,7 @@
 #include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/misc/SoContextHandler.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoPolygonOffset.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include "CoinRuntime.h"
@@ -36,6 +37,10 @@ void CoinGLWidget::setUp()
   superScene_ = new SoSeparator;
   superScene_->ref();
   superScene_->addChild(headlight_);
+  // Render objects draw their edges and points on the very faces they bound;
+  // pushing filled polygons back a little keeps those lines from sinking into
+  // the faces wherever a surface turns away from the eye.
+  superScene_->addChild(new SoPolygonOffset);
   userScene_ = nullptr;
 
   renderManager_ = new SoRenderManager;

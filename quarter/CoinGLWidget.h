@@ -83,7 +83,7 @@ private:
 
   SoRenderManager* renderManager_;
   SoEventManager* eventManager_;
-  SoSeparator* superScene_;       ///< headlight followed by the user's scene
+  SoSeparator* superScene_;       ///< headlight, polygon offset, then the user's scene
   SoDirectionalLight* headlight_;
   SoNode* userScene_;
   CoinEventTranslator translator_;

@@ -9,11 +9,15 @@
 #include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodekits/SoCameraKit.h>
 #include <Inventor/nodes/SoBaseColor.h>
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoEventCallback.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoOneShotSensor.h>
 #include <Inventor/sensors/SoTimerSensor.h>
@@ -125,6 +129,85 @@ TEST_F(CoinGLWidgetTest, HeadlightShinesAlongTheCameraInsideAKit)
   EXPECT_GT(qRed(widget->grabFrameBuffer().pixel(SIZE / 2, SIZE / 2)), 200);
   widget->setHeadlightEnabled(false);
   EXPECT_LT(qRed(widget->grabFrameBuffer().pixel(SIZE / 2, SIZE / 2)), 80);
+}
+
+namespace {
+// A grid of quads on a plane steeply turned away from the camera, as a render
+// object shows it with faces and edges: the one face set drawn twice, filled in
+// white and then as black lines.
+SoSeparator* slantedGridWithEdges(bool showFaces)
+{
+  const int cells = 12;
+  auto* coordinates = new SoCoordinate3;
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i)
+      coordinates->point.set1Value(j * (cells + 1) + i, SbVec3f(i / float(cells) - 0.5f, j / float(cells) - 0.5f, 0.0f));
+  auto* faces = new SoIndexedFaceSet;
+  int at = 0;
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const int corner = j * (cells + 1) + i;
+      for (int index : {corner, corner + 1, corner + cells + 2, corner + cells + 1, -1})
+        faces->coordIndex.set1Value(at++, index);
+    }
+  auto* shape = new SoSeparator;
+  shape->addChild(coordinates);
+  shape->addChild(faces);
+
+  auto* scene = new SoSeparator;
+  auto* camera = new SoPerspectiveCamera;
+  camera->position = SbVec3f(0.0f, -1.6f, 0.9f);
+  camera->pointAt(SbVec3f(0.0f, 0.0f, 0.0f), SbVec3f(0.0f, 0.0f, 1.0f));
+  camera->nearDistance = 0.01f;
+  camera->farDistance = 100.0f;
+  scene->addChild(camera);
+  auto* model = new SoLightModel;
+  model->model = SoLightModel::BASE_COLOR;
+  scene->addChild(model);
+  if (showFaces) {
+    auto* filled = new SoSeparator;
+    auto* white = new SoBaseColor;
+    white->rgb = SbColor(1.0f, 1.0f, 1.0f);
+    filled->addChild(white);
+    filled->addChild(shape);
+    scene->addChild(filled);
+  }
+  auto* lines = new SoSeparator;
+  auto* style = new SoDrawStyle;
+  style->style = SoDrawStyle::LINES;
+  auto* black = new SoBaseColor;
+  black->rgb = SbColor(0.0f, 0.0f, 0.0f);
+  lines->addChild(style);
+  lines->addChild(black);
+  lines->addChild(shape);
+  scene->addChild(lines);
+  return scene;
+}
+
+int darkPixels(const QImage& frame)
+{
+  int count = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      count += qGray(frame.pixel(x, y)) < 128;
+  return count;
+}
+}
+
+// Lines drawn on their own faces must not sink into them: the viewer pushes
+// filled polygons back a little, so every edge of a shown mesh stays visible.
+TEST_F(CoinGLWidgetTest, EdgesStayVisibleOnTheirOwnFaces)
+{
+  widget->resize(4 * SIZE, 4 * SIZE);
+  widget->setBackgroundColor(QColor(255, 255, 255));
+  showAndWait();
+  widget->setSceneGraph(slantedGridWithEdges(false));
+  const int edgesAlone = darkPixels(widget->grabFrameBuffer());
+  widget->setSceneGraph(slantedGridWithEdges(true));
+  const int edgesOnFaces = darkPixels(widget->grabFrameBuffer());
+
+  ASSERT_GT(edgesAlone, 1000);
+  EXPECT_GE(edgesOnFaces, edgesAlone * 98 / 100) << edgesAlone;
 }
 
 TEST_F(CoinGLWidgetTest, SceneGraphAndBackgroundRoundTrip)
