@@ -191,6 +191,7 @@ private:
       return fail_(line_, "face: fewer than three corners");
     }
     mesh_.faceEnds.push_back(mesh_.corners.size());
+    mesh_.faceLines.push_back(line_);
     return true;
   }
 
