@@ -311,8 +311,10 @@ private:
     return skip(count * valueBytes);
   }
 
-  // Bytes per element of a chunk that is neither custom nor topology, as OpenMesh 9
-  // writes and reads them; false for any other kind.
+  // Bytes per element of a chunk that is neither custom nor topology, as OpenMesh 9's
+  // writer writes and its reader reads them, with the dimensions its reader asserts;
+  // false for any other kind. The reader skips kinds it does not read by a size of its
+  // own reckoning (halfedge normals, edge colours), which is not what a writer wrote.
   static bool standardValueBytes(const Chunk::Header& chunk, std::uint64_t& bytes)
   {
     const unsigned entity = chunk.entity_;
@@ -326,13 +328,13 @@ private:
       return vertex && chunk.dim_ == Chunk::Dim_3D && floats;
     case Chunk::Type_Normal:
       bytes = 3 * (std::uint64_t(4) << chunk.bits_);
-      return (vertex || face || halfedge) && chunk.dim_ == Chunk::Dim_3D && floats;
+      return (vertex || face) && chunk.dim_ == Chunk::Dim_3D && floats;
     case Chunk::Type_Texcoord:
       bytes = 2 * 4;
       return (vertex || halfedge) && chunk.dim_ == Chunk::Dim_2D && chunk.bits_ == Chunk::Float_32;
     case Chunk::Type_Color:
       bytes = 3;
-      return (vertex || face || edge) && chunk.dim_ == Chunk::Dim_3D && chunk.bits_ == Chunk::Integer_8;
+      return (vertex || face) && chunk.dim_ == Chunk::Dim_3D && chunk.bits_ == Chunk::Integer_8;
     case Chunk::Type_Status:
       bytes = 4; // whatever the header says
       return (vertex || face || edge || halfedge) && chunk.dim_ == Chunk::Dim_1D && chunk.bits_ == Chunk::Integer_8;

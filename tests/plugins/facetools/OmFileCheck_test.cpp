@@ -146,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
     RuleCase{"PositionsOfTwoDimensions",
              B('T', 2, 2, 1, 0, 0).chunk(B::Vertex, B::Position, 1, 0, true).values({0.f, 0.f}).bytes(),
              "a vertex position chunk of a kind OpenMesh does not write"},
+    // OpenMesh skips halfedge normals by a size of its own, a quarter of what they take.
+    RuleCase{"HalfedgeNormals",
+             Triangle().bytes([](B& b) { b.chunk(B::Halfedge, B::Normal, 2, 1, true); }),
+             "a halfedge normal chunk of a kind OpenMesh does not write"},
     RuleCase{"TwoPositionChunks", B('T', 2, 2, 1, 0, 0).positions({0, 0, 0}).positions({1, 1, 1}).bytes(),
              "two vertex position chunks"},
     RuleCase{"ValuesPastTheEnd", B('T', 2, 2, 1, 0, 0).positions({0, 0, 0}).chunk(B::Vertex, B::Normal, 2, 0, true).bytes(),
