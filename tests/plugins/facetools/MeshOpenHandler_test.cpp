@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 // The curvature layout stored under a type name this build does not register, as
 // another program may write it.
@@ -338,6 +339,24 @@ INSTANTIATE_TEST_SUITE_P(Table, MeshOpenFailure,
                            n.erase(n.find('.'), 1);
                            return n;
                          });
+
+// A folder named like a mesh swelled the program ("std::bad_alloc"); a FIFO blocked it.
+TEST(MeshOpenHandlerFiles, OnlyRegularFilesAreOpened)
+{
+  TempDir folder;
+  for (const char* extension : {"obj", "off", "stl", "stlb", "om", "ply"}) {
+    const std::string directory = folder.file(std::string("folder.") + extension);
+    const std::string fifo = folder.file(std::string("pipe.") + extension);
+    std::filesystem::create_directory(directory);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    StreamCapture reason(std::cerr);
+    EXPECT_FALSE(open(directory, false, error)) << extension;
+    EXPECT_EQ(error, openFailed + "a folder, not a file");
+    EXPECT_FALSE(open(fifo, false, error)) << extension;
+    EXPECT_EQ(error, openFailed + "a pipe, not a regular file");
+  }
+}
 
 // Files that OpenMesh's readers stopped the program on, spun on, swelled on or took for
 // an empty mesh: each is an ordinary read error now, within a second.
