@@ -1,5 +1,7 @@
 #include "OmFileCheck.h"
 
+#include "mtk/RegularFile.h"
+
 
 #include <OpenMesh/Core/IO/OMFormat.hh>
 #include <OpenMesh/Core/Mesh/PolyConnectivity.hh>
@@ -32,7 +34,8 @@ const int deepestType = 4;
 using Property = OpenMesh::BaseProperty;
 
 // A property of the named type as OpenMesh creates it from a chunk's type name, asked of
-// OpenMesh itself; null when it cannot create one. Kept empty, for its sizes.
+// OpenMesh itself; null when it cannot create one. Kept empty, for its sizes. Types that
+// it cannot create are asked again: a plug-in may register them later.
 const Property* probe(const std::string& typeName)
 {
   static std::map<std::string, std::unique_ptr<Property>> known;
@@ -47,7 +50,7 @@ const Property* probe(const std::string& typeName)
   if (wasEnabled)
     omerr().enable();
   const Property* p = scratch._get_vprop("probe");
-  return (known[typeName] = std::unique_ptr<Property>(p ? p->clone() : nullptr)).get();
+  return p ? (known[typeName] = std::unique_ptr<Property>(p->clone())).get() : nullptr;
 }
 
 bool sized(const Property& p)
@@ -599,7 +602,12 @@ private:
 
 bool OmFileCheck::check(const std::string& fileName)
 {
-  problem_.clear();
+  problem_ = Orvanta::mtk::notARegularFile(fileName); // a FIFO would block the walk
+  if (!problem_.empty())
+  {
+    problem_ = fileName + ": " + problem_;
+    return false;
+  }
   OmWalker walker(fileName, target_, problem_);
   if (walker.walk())
     return true;

@@ -22,9 +22,9 @@ namespace mtk {
 /// normals, texture coordinates and vertex colours (`v x y z r g b`, `vc`); OFF as
 /// `[ST][C][N]OFF` text or `OFF BINARY` with normals, colours and texture coordinates.
 /// Normals, colours and texture coordinates go into the mesh only when the options ask
-/// for them, and the options come back as OpenMesh's readers leave them. Faces go
-/// through OpenMesh's importer, so a face that the mesh cannot take gets fresh vertices
-/// as it would there.
+/// for them, and the options come back as OpenMesh's readers leave them. Faces go in
+/// as OpenMesh's importer puts them (addImportedFace), so a face that the mesh cannot
+/// take gets fresh vertices as it would there.
 ///
 /// Anything malformed (a missing or non-numeric value, an index of nothing, counts that
 /// the file cannot hold, a face of fewer than three corners) fails the whole read with a

@@ -60,24 +60,15 @@ public:
 
   bool parse(std::string_view text)
   {
-    LineCursor lines(text);
-    std::string_view line;
-    while (lines.next(line))
-    {
-      line_ = lines.number();
-      Words words(line);
-      std::string_view keyword;
-      words.next(keyword);
-      if (!step(keyword, words))
-        return false;
-    }
+    if (!forEachKeywordLine(text, line_, [this](std::string_view keyword, Words& words) { return step(keyword, words); }))
+      return false;
     if (state_ == State::Outside && solids_ > 0)
       return true;
     if (solids_ == 0 && state_ == State::Outside)
       return fail_("no \"solid\" in the file");
     if (state_ == State::InSolid)
-      return fail_(lines.number(), "the file ends inside the solid");
-    return fail_(lines.number(), "the file ends inside the facet of line " + std::to_string(facetLine_));
+      return fail_(line_, "the file ends inside the solid");
+    return fail_(line_, "the file ends inside the facet of line " + std::to_string(facetLine_));
   }
 
 private:

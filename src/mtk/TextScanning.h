@@ -56,6 +56,25 @@ private:
   std::string_view rest_;
 };
 
+// Calls step(keyword, words) with the first word of every significant line and the
+// words after it, `line` set to the line's number; stops when a step returns false.
+template <class Step>
+bool forEachKeywordLine(std::string_view text, std::size_t& line, Step step)
+{
+  LineCursor lines(text);
+  std::string_view content;
+  while (lines.next(content))
+  {
+    line = lines.number();
+    Words words(content);
+    std::string_view keyword;
+    words.next(keyword);
+    if (!step(keyword, words))
+      return false;
+  }
+  return true;
+}
+
 // A finite number written in full; a leading '+' is allowed as in C's strtod. A value
 // too small for a double reads as strtod reads it (a subnormal or zero); one too large
 // is no finite number.

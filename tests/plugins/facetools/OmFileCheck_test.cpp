@@ -5,6 +5,7 @@
 #include "OmFileCheck.h"
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -237,6 +238,17 @@ INSTANTIATE_TEST_SUITE_P(
                .bytes(),
              "the custom chunk \"Curvature\" holds more than its values"}),
   [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+TEST(OmFileCheck, OnlyRegularFilesAreWalked)
+{
+  TempDir folder;
+  const std::string fifo = folder.file("pipe.om");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  HandlerMesh target;
+  OmFileCheck check(target.mesh);
+  EXPECT_FALSE(check.check(fifo)); // would block in the open
+  EXPECT_EQ(check.problem(), fifo + ": a pipe, not a regular file");
+}
 
 TEST(OmFileCheck, TheTriangleFilesOfTheRulesPass)
 {
