@@ -180,7 +180,8 @@ TEST_P(SameAsOpenMesh, ApartFromFloatRounding)
   }
   if (asked.face_has_texcoord())
     for (auto h : ours.halfedges())
-      EXPECT_EQ(ours.texcoord2D(h), theirs.texcoord2D(h)) << "halfedge texture coordinate " << h.idx();
+      if (!ours.is_boundary(h)) // a face's corners get them, the boundary's halfedges nothing
+        EXPECT_EQ(ours.texcoord2D(h), theirs.texcoord2D(h)) << "halfedge texture coordinate " << h.idx();
   for (auto f : ours.faces())
   {
     if (asked.face_has_color()) {
