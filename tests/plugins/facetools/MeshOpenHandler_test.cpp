@@ -385,16 +385,24 @@ TEST_P(MalformedFixture, IsAReadError)
 
 INSTANTIATE_TEST_SUITE_P(
   Files, MalformedFixture,
-  ::testing::Values(FixtureCase{"slash_one.obj", false, "line 1: face: bad vertex index \"\""}, FixtureCase{"program_binary.obj", false, "no vertex in the file"},
-                    FixtureCase{"huge_counts.off", false, "line 2: 200000000 vertices and 200000000 faces do not fit in the file"}, FixtureCase{"program_binary.stl", false, "line 1: \"?ELF??????????????>??????\" where STL text does not have it"},
-                    FixtureCase{"huge_triangle_count.stlb", false, "triangle 2 of 100000000 is cut short"}, FixtureCase{"face_loop_never_closes.om", false, "two halfedges lead to halfedge 2"},
-                    FixtureCase{"face_loop_never_closes.om", true, "two halfedges lead to halfedge 2"}, FixtureCase{"halfedge_vertex_out_of_range.om", false, "halfedge 0 has a handle out of range"},
-                    FixtureCase{"two_position_chunks.om", false, "two vertex position chunks"}, FixtureCase{"position_dimension_two.om", false, "a vertex position chunk of a kind OpenMesh does not write"},
-                    FixtureCase{"overlong_string.om", false, "value 0 of the custom chunk \"Name\" does not fit in it as std::string"}, FixtureCase{"huge_face_count.om", false, "a face topology chunk of 134217728 elements runs past the end of the file"},
-                    FixtureCase{"huge_edge_count.om", false, "a halfedge topology chunk of 536870912 elements runs past the end of the file"}, FixtureCase{"huge_name_count.om", false, "a type name that is empty or holds a NUL"},
-                    FixtureCase{"halfedge_status_of_eight_dimensions.om", false, "a halfedge status chunk of a kind OpenMesh does not write"},
-                    FixtureCase{"property_retyped_by_a_later_chunk.om", false, "value 0 of the custom chunk \"foo\" does not fit in it as std::string"},
-                    FixtureCase{"name_cut_at_a_nul.om", false, "a chunk name that is empty or holds a NUL"}),
+  ::testing::Values(
+    FixtureCase{"slash_one.obj", false, "line 1: face: bad vertex index \"\""},
+    FixtureCase{"program_binary.obj", false, "no vertex in the file"},
+    FixtureCase{"huge_counts.off", false, "line 2: 200000000 vertices and 200000000 faces do not fit in the file"},
+    FixtureCase{"program_binary.stl", false, "line 1: \"?ELF??????????????" ">??????\" where STL text does not have it"},
+    FixtureCase{"huge_triangle_count.stlb", false, "triangle 2 of 100000000 is cut short"},
+    FixtureCase{"face_loop_never_closes.om", false, "two halfedges lead to halfedge 2"},
+    FixtureCase{"face_loop_never_closes.om", true, "two halfedges lead to halfedge 2"},
+    FixtureCase{"halfedge_vertex_out_of_range.om", false, "halfedge 0 has a handle out of range"},
+    FixtureCase{"two_position_chunks.om", false, "two vertex position chunks"},
+    FixtureCase{"position_dimension_two.om", false, "a vertex position chunk of a kind OpenMesh does not write"},
+    FixtureCase{"overlong_string.om", false, "value 0 of the custom chunk \"Name\" does not fit in it as std::string"},
+    FixtureCase{"huge_face_count.om", false, "a face topology chunk of 134217728 elements runs past the end of the file"},
+    FixtureCase{"huge_edge_count.om", false, "a halfedge topology chunk of 536870912 elements runs past the end of the file"},
+    FixtureCase{"huge_name_count.om", false, "a type name that is empty or holds a NUL"},
+    FixtureCase{"halfedge_status_of_eight_dimensions.om", false, "a halfedge status chunk of a kind OpenMesh does not write"},
+    FixtureCase{"property_retyped_by_a_later_chunk.om", false, "value 0 of the custom chunk \"foo\" does not fit in it as std::string"},
+    FixtureCase{"name_cut_at_a_nul.om", false, "a chunk name that is empty or holds a NUL"}),
   [](const ::testing::TestParamInfo<FixtureCase>& info) {
     std::string n = info.param.file;
     for (char& c : n)

@@ -180,8 +180,9 @@ TEST_P(SameAsOpenMesh, ApartFromFloatRounding)
   }
   if (asked.face_has_texcoord())
     for (auto h : ours.halfedges())
-      if (!ours.is_boundary(h)) // a face's corners get them, the boundary's halfedges nothing
+      if (!ours.is_boundary(h)) { // a face's corners get them, the boundary's halfedges nothing
         EXPECT_EQ(ours.texcoord2D(h), theirs.texcoord2D(h)) << "halfedge texture coordinate " << h.idx();
+      }
   for (auto f : ours.faces())
   {
     if (asked.face_has_color()) {
