@@ -2,7 +2,6 @@
 
 #include "mtk/RegularFile.h"
 
-
 #include <OpenMesh/Core/IO/OMFormat.hh>
 #include <OpenMesh/Core/Mesh/PolyConnectivity.hh>
 #include <OpenMesh/Core/Utils/PropertyCreator.hh>
