@@ -5,6 +5,7 @@
 #include "ge/GeWritePovRayCylinder.h"
 #include "mtk/PreciseTextWriter.h"
 #include "mtk/PropertyNames.h"
+#include "mtk/ReplacingWrite.h"
 #include "mtk/StoredProperties.h"
 
 #include <Inventor/nodes/SoMaterial.h>
@@ -94,18 +95,27 @@ bool Facetry::saveAs(const char* fileName, saveFormatT format, std::string& erro
     return true;
 
   bool written = false;
+  std::string reason;
   if (_mesh)
   {
     updateMeshPropertyStoredProps();
     try
     {
       // The writer follows the extension; the format argument plays no further part.
-      // OBJ and OFF text go through our own writer, which keeps the doubles whole.
+      // OBJ, OFF and STL go through our own writer, which keeps the doubles whole and
+      // refuses what could not be read back.
       const Orvanta::mtk::PreciseTextFormat text = Orvanta::mtk::preciseTextFormat(target, _ioOptions);
-      if (text != Orvanta::mtk::PreciseTextFormat::None)
-        written = Orvanta::mtk::writePreciseText(*_mesh, text, _ioOptions, target);
-      else
-        written = OpenMesh::IO::write_mesh(*_mesh, target, _ioOptions, savePrecision);
+      // OpenMesh's text writers, which take options ours do not, are held to the same.
+      const Orvanta::mtk::PreciseTextFormat checked =
+        text != Orvanta::mtk::PreciseTextFormat::None ? text
+                                                      : Orvanta::mtk::preciseTextFormat(target, OpenMesh::IO::Options());
+      if (checked != Orvanta::mtk::PreciseTextFormat::None)
+        reason = Orvanta::mtk::unwritableValue(*_mesh, checked, _ioOptions);
+      written = reason.empty() && Orvanta::mtk::writeReplacing(target, [&](const std::string& file) {
+        if (text != Orvanta::mtk::PreciseTextFormat::None)
+          return Orvanta::mtk::writePreciseText(*_mesh, text, _ioOptions, file);
+        return OpenMesh::IO::write_mesh(*_mesh, file, _ioOptions, savePrecision);
+      });
     }
     catch (const std::exception&)
     {
@@ -113,7 +123,7 @@ bool Facetry::saveAs(const char* fileName, saveFormatT format, std::string& erro
     }
   }
   if (!written)
-    error += "Error saving to " + target;
+    error += "Error saving to " + target + (reason.empty() ? "" : "\n" + reason);
   return written;
 }
 

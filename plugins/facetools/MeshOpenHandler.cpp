@@ -2,12 +2,12 @@
 
 #include "CurvatureRegistration.h"
 #include "OmFileCheck.h"
-#include "StlFileCheck.h"
 
 #include "Facetry.h"
 #include "mtk/FileExtension.h"
 #include "mtk/PreciseTextReader.h"
 #include "mtk/PropertyNames.h"
+#include "mtk/RegularFile.h"
 #include "mtk/StoredProperties.h"
 
 #include <OpenMesh/Core/IO/IOManager.hh>
@@ -20,6 +20,7 @@
 #include <iostream>
 
 const char* const meshFileNameFilter = "OpenMesh (*.obj *.stl *.stlb *.om *.off)";
+const char* const readFailure = "OpenMesh failed. See omerr() for details.";
 
 namespace {
 
@@ -27,40 +28,48 @@ namespace Name = Orvanta::mtk::PropertyName;
 
 using Orvanta::mtk::PreciseTextReader;
 
-// OBJ and OFF through our own reader, which keeps the coordinates' digits; the rest
-// through OpenMesh.
-bool readInto(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options)
+// The reason a reader gives, without the file name it starts with: the box that shows it
+// names the file on a line of its own.
+std::string withoutFileName(const std::string& reason, const std::string& fileName)
+{
+  const std::string prefix = fileName + ": ";
+  return reason.compare(0, prefix.size(), prefix) == 0 ? reason.substr(prefix.size()) : reason;
+}
+
+// OBJ, OFF and STL through our own reader, which keeps the coordinates' digits and looks
+// at every number; OM (and whatever else OpenMesh knows) through OpenMesh, once the OM
+// check has found the file safe to read into this mesh. False with the reason.
+bool readInto(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options, std::string& reason)
 {
   mesh.clear();
   if (PreciseTextReader::formatOf(fileName) != PreciseTextReader::Format::None) {
     PreciseTextReader reader;
-    if (reader.read(fileName, mesh, options))
-      return true;
-    omerr() << reader.error() << std::endl;
-    return false;
+    const bool read = reader.read(fileName, mesh, options);
+    for (const std::string& warning : reader.warnings())
+      omerr() << fileName << ": " << warning << std::endl;
+    if (!read)
+      reason = withoutFileName(reader.error(), fileName);
+    return read;
+  }
+  if (Orvanta::mtk::lowerExtension(fileName) == "om") {
+    OmFileCheck check(mesh);
+    if (!check.check(fileName)) {
+      reason = withoutFileName(check.problem(), fileName);
+      return false;
+    }
   }
   OpenMesh::IO::ImporterT<GeMeshTemplate> importer(mesh);
-  return OpenMesh::IO::IOManager().read(fileName, importer, options);
-}
-
-// OpenMesh's OM and binary STL readers trust what the file says: those files are
-// checked before they reach them.
-bool safeForOpenMesh(bool isOm, const std::string& path)
-{
-  OmFileCheck om;
-  StlFileCheck stl;
-  MeshFileCheck& check = isOm ? static_cast<MeshFileCheck&>(om) : stl;
-  if (check.check(path))
+  if (OpenMesh::IO::IOManager().read(fileName, importer, options))
     return true;
-  omerr() << check.problem() << std::endl;
+  reason = "OpenMesh's reader refused the file";
   return false;
 }
 
-bool hasVertices(const GeMeshTemplate& mesh, const std::string& path)
+bool hasVertices(const GeMeshTemplate& mesh, std::string& reason)
 {
   if (mesh.n_vertices() > 0)
     return true;
-  omerr() << path << ": no vertex in the file" << std::endl;
+  reason = "no vertex in the file";
   return false;
 }
 
@@ -102,7 +111,8 @@ size_t liveProperties(const GeMeshTemplate& mesh)
 
 // After the first read of an OM file: adds what the stored-property mask names and
 // reads the file again when that added anything the first read could not restore.
-bool restoreStoredProperties(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options)
+bool restoreStoredProperties(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options,
+                             std::string& reason)
 {
   // "Names" is sized to "Nr Names" before the second read; every name takes two bytes
   // of the file at least, so a larger count is no count of names in it.
@@ -110,8 +120,8 @@ bool restoreStoredProperties(GeMeshTemplate& mesh, const std::string& fileName, 
   std::error_code noSize;
   const std::uintmax_t fileSize = std::filesystem::file_size(fileName, noSize);
   if (mesh.get_property_handle(nrNames, Name::NrNames) && mesh.property(nrNames) > (noSize ? 0 : fileSize / 2)) {
-    omerr() << fileName << ": \"" << Name::NrNames << "\" of " << mesh.property(nrNames) << " names beyond the file"
-            << std::endl;
+    reason = "\"" + std::string(Name::NrNames) + "\" of " + std::to_string(mesh.property(nrNames)) +
+             " names beyond the file";
     return false;
   }
   const size_t before = liveProperties(mesh);
@@ -121,7 +131,7 @@ bool restoreStoredProperties(GeMeshTemplate& mesh, const std::string& fileName, 
   // A file naming its types would have brought a mesh "Name" along on the first read.
   if (added == 0 && (hadMeshName || recordsTypeNames(fileName)))
     return true;
-  return readInto(mesh, fileName, options);
+  return readInto(mesh, fileName, options, reason);
 }
 
 // A render object that was never shown is destroyed through Coin's reference count.
@@ -164,14 +174,15 @@ bool readMeshFile(GeMeshTemplate& mesh, const char* fileName, bool readVertexNor
 
   const std::string path = fileName;
   try {
-    const bool isOm = Orvanta::mtk::lowerExtension(path) == "om";
-    bool ok = safeForOpenMesh(isOm, path) && readInto(mesh, path, options);
-    if (ok && isOm)
-      ok = restoreStoredProperties(mesh, path, options);
+    std::string reason = Orvanta::mtk::notARegularFile(path);
+    bool ok = reason.empty() && readInto(mesh, path, options, reason);
+    if (ok && Orvanta::mtk::lowerExtension(path) == "om")
+      ok = restoreStoredProperties(mesh, path, options, reason);
     // A file that yields no vertex holds no mesh, whatever the reader made of it.
-    ok = ok && hasVertices(mesh, path);
+    ok = ok && hasVertices(mesh, reason);
     if (!ok) {
-      error = "OpenMesh failed. See omerr() for details.";
+      omerr() << path << ": " << reason << std::endl;
+      error = std::string(readFailure) + "\n" + reason;
       return false;
     }
   } catch (const std::exception& e) {

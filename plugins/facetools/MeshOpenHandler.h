@@ -10,7 +10,13 @@ class Facetry;
 /// The name filter under which the mesh open handler is registered.
 extern const char* const meshFileNameFilter;
 
+/// The first line of the error text of a failed read; the reader's reason follows on a
+/// line of its own.
+extern const char* const readFailure;
+
 /// Reads a mesh file (OBJ, OFF, STL, OM, ... as OpenMesh knows them) into a new Facetry.
+/// Only regular files are read; OBJ, OFF and STL go through the project's own reader, OM
+/// through OpenMesh after OmFileCheck has walked it for the mesh it is read into.
 ///
 /// OM files may be read twice: the first read restores the stored-property mask
 /// "STOREDPROP" and "Nr Names", then every property the mask names is added and marked
@@ -22,7 +28,8 @@ extern const char* const meshFileNameFilter;
 ///                                extension ".om" in any case.
 /// @param[in]  readVertexNormals  when false, face and vertex normals are recomputed
 ///                                after reading; when true they stay as read.
-/// @param[out] error              replaced by the reason when reading fails.
+/// @param[out] error              replaced when reading fails: readFailure, a line end and
+///                                the reason (also written to omerr() after the file name).
 /// @return the new object (the caller owns it), or null on failure, when nothing is left
 ///         behind.
 Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string& error);

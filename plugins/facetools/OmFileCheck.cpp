@@ -1,7 +1,6 @@
 #include "OmFileCheck.h"
 
-#include "mtk/PropertyNames.h"
-#include "mtk/StoredProperties.h"
+#include "mtk/RegularFile.h"
 
 #include <OpenMesh/Core/IO/OMFormat.hh>
 #include <OpenMesh/Core/Mesh/PolyConnectivity.hh>
@@ -12,13 +11,13 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
 
 namespace OMF = OpenMesh::IO::OMFormat;
 using Chunk = OMF::Chunk;
-namespace Name = Orvanta::mtk::PropertyName;
 
 // What this build stores a curvature value as (binary<Curvature>::type_identifier).
 const char* const curvatureTypeName = "Orvanta::mtk::Curvature";
@@ -30,24 +29,18 @@ const std::uint32_t minimumCurvatureValues = 2;
 const std::uint64_t variableSize = ~std::uint64_t(0);
 // Nesting deeper than this is no type any writer stores.
 const int deepestType = 4;
-// Stands for a property type of fixed size, whose chunk size OpenMesh checks itself.
-const char* const sizedType = "<sized>";
 
-struct TypeFacts
-{
-  bool creatable = false;
-  std::uint64_t elementSize = variableSize; // bytes per value in a vector
-  bool sizedChunk = false;                   // OpenMesh compares the chunk size itself
-};
+using Property = OpenMesh::BaseProperty;
 
-// What OpenMesh knows of a property type given by name, asked of OpenMesh itself.
-const TypeFacts& typeFacts(const std::string& typeName)
+// A property of the named type as OpenMesh creates it from a chunk's type name, asked of
+// OpenMesh itself; null when it cannot create one. Kept empty, for its sizes. Types that
+// it cannot create are asked again: a plug-in may register them later.
+const Property* probe(const std::string& typeName)
 {
-  static std::map<std::string, TypeFacts> known;
+  static std::map<std::string, std::unique_ptr<Property>> known;
   const auto found = known.find(typeName);
   if (found != known.end())
-    return found->second;
-  TypeFacts facts;
+    return found->second.get();
   OpenMesh::ArrayKernel scratch; // properties only
   // A type it cannot create makes OpenMesh explain so; the real read says it again.
   const bool wasEnabled = omerr().is_enabled();
@@ -55,13 +48,13 @@ const TypeFacts& typeFacts(const std::string& typeName)
   OpenMesh::create_property_from_string<OpenMesh::VertexHandle>(scratch, typeName, "probe");
   if (wasEnabled)
     omerr().enable();
-  if (const OpenMesh::BaseProperty* p = scratch._get_vprop("probe"))
-  {
-    facts.creatable = true;
-    facts.elementSize = p->element_size() == OpenMesh::IO::UnknownSize ? variableSize : p->element_size();
-    facts.sizedChunk = p->size_of(1) != OpenMesh::IO::UnknownSize;
-  }
-  return known[typeName] = facts;
+  const Property* p = scratch._get_vprop("probe");
+  return p ? (known[typeName] = std::unique_ptr<Property>(p->clone())).get() : nullptr;
+}
+
+bool sized(const Property& p)
+{
+  return p.size_of(1) != OpenMesh::IO::UnknownSize;
 }
 
 bool startsWith(const std::string& s, const char* prefix)
@@ -107,14 +100,14 @@ bool walkValue(const std::string& typeName, const unsigned char*& p, const unsig
       return false;
     std::memcpy(&count, p, sizeof count);
     p += sizeof count;
-    const TypeFacts& facts = typeFacts(element);
     const bool nested = element == stringTypeName || element == curvatureTypeName || startsWith(element, vectorPrefix);
     if (!nested)
     {
-      if (!facts.creatable || facts.elementSize == variableSize ||
-          std::uint64_t(end - p) / facts.elementSize < count)
+      const Property* facts = probe(element);
+      const std::uint64_t size = facts ? facts->element_size() : variableSize;
+      if (size == variableSize || size == 0 || std::uint64_t(end - p) / size < count)
         return false;
-      p += std::uint64_t(count) * facts.elementSize;
+      p += std::uint64_t(count) * size;
       return true;
     }
     // Every nested value takes at least two bytes, so the loop ends with the chunk.
@@ -123,61 +116,30 @@ bool walkValue(const std::string& typeName, const unsigned char*& p, const unsig
         return false;
     return true;
   }
-  const TypeFacts& facts = typeFacts(typeName);
-  if (!facts.creatable || facts.elementSize == variableSize || left < facts.elementSize)
+  const Property* facts = probe(typeName);
+  const std::uint64_t size = facts ? facts->element_size() : variableSize;
+  if (size == variableSize || left < size)
     return false;
-  p += facts.elementSize;
+  p += size;
   return true;
-}
-
-Orvanta::mtk::MeshEntity meshEntity(unsigned entity)
-{
-  using Orvanta::mtk::MeshEntity;
-  switch (entity)
-  {
-  case Chunk::Entity_Vertex: return MeshEntity::Vertex;
-  case Chunk::Entity_Face: return MeshEntity::Face;
-  case Chunk::Entity_Edge: return MeshEntity::Edge;
-  case Chunk::Entity_Halfedge: return MeshEntity::Halfedge;
-  default: return MeshEntity::Mesh;
-  }
-}
-
-// The type the handler gives a property of this name before the second read, "" when it
-// adds none: the properties of the stored-property mask, the mesh "Name" and "Names",
-// and the two it creates before the first read.
-std::string handlerTypeName(unsigned entity, const std::string& name)
-{
-  using Orvanta::mtk::StoredValueKind;
-  if (entity == Chunk::Entity_Mesh)
-  {
-    if (name == Name::Name)
-      return stringTypeName;
-    if (name == Name::Names)
-      return std::string(vectorPrefix) + stringTypeName + ">";
-    if (name == Name::StoredProp || name == Name::NrNames)
-      return sizedType;
-  }
-  for (const Orvanta::mtk::StoredPropertyEntry& entry : Orvanta::mtk::storedPropertyTable())
-    if (entry.entity == meshEntity(entity) && name == entry.name)
-    {
-      if (entry.kind == StoredValueKind::String)
-        return stringTypeName;
-      if (entry.kind == StoredValueKind::Curvature)
-        return curvatureTypeName;
-      return sizedType;
-    }
-  return "";
 }
 
 class OmWalker
 {
 public:
-  OmWalker(const std::string& fileName, std::string& problem) : in_(fileName, std::ios::binary), problem_(problem)
+  OmWalker(const std::string& fileName, const GeMeshTemplate& target, std::string& problem)
+    : in_(fileName, std::ios::binary), problem_(problem)
   {
     in_.seekg(0, std::ios::end);
     fileSize_ = in_ ? std::uint64_t(in_.tellg()) : 0;
     in_.seekg(0, std::ios::beg);
+    // OpenMesh restores a custom chunk into the first property of its name that the mesh
+    // has, whatever its type.
+    addProperties(Chunk::Entity_Vertex, target.vprops_begin(), target.vprops_end());
+    addProperties(Chunk::Entity_Face, target.fprops_begin(), target.fprops_end());
+    addProperties(Chunk::Entity_Edge, target.eprops_begin(), target.eprops_end());
+    addProperties(Chunk::Entity_Halfedge, target.hprops_begin(), target.hprops_end());
+    addProperties(Chunk::Entity_Mesh, target.mprops_begin(), target.mprops_end());
   }
 
   bool walk()
@@ -207,10 +169,18 @@ public:
       if (!this->chunk(chunk))
         return false;
     }
-    return legacy_ ? legacyFacesFit() : topologyHolds();
+    return legacy_ ? legacyElementsBacked() : topologyHolds();
   }
 
 private:
+  template <class It>
+  void addProperties(unsigned entity, It begin, It end)
+  {
+    for (; begin != end; ++begin)
+      if (*begin)
+        properties_.emplace(std::make_pair(entity, (*begin)->name()), *begin); // the first of a name stays
+  }
+
   bool fail(const std::string& why)
   {
     problem_ = why;
@@ -258,6 +228,7 @@ private:
     return true;
   }
 
+  // The number of elements the header gives, which OpenMesh reads each chunk for.
   std::uint64_t elementCount(unsigned entity) const
   {
     switch (entity)
@@ -266,6 +237,19 @@ private:
     case Chunk::Entity_Face: return header_.n_faces_;
     case Chunk::Entity_Edge: return header_.n_edges_;
     case Chunk::Entity_Halfedge: return 2 * std::uint64_t(header_.n_edges_);
+    default: return 1;
+    }
+  }
+
+  // The number of elements the mesh has at this point of the read.
+  std::uint64_t meshCount(unsigned entity) const
+  {
+    switch (entity)
+    {
+    case Chunk::Entity_Vertex: return vertices_;
+    case Chunk::Entity_Face: return faces_;
+    case Chunk::Entity_Edge: return edges_;
+    case Chunk::Entity_Halfedge: return 2 * edges_;
     default: return 1;
     }
   }
@@ -284,10 +268,10 @@ private:
   {
     switch (entity)
     {
-    case Chunk::Entity_Vertex: return positions_ || header_.n_vertices_ == 0;
-    case Chunk::Entity_Face: return faces_ || header_.n_faces_ == 0;
+    case Chunk::Entity_Vertex: return positionChunk_ || header_.n_vertices_ == 0;
+    case Chunk::Entity_Face: return faceChunk_ || header_.n_faces_ == 0;
     case Chunk::Entity_Edge:
-    case Chunk::Entity_Halfedge: return (legacy_ ? faces_ : halfedges_) || header_.n_edges_ == 0;
+    case Chunk::Entity_Halfedge: return (legacy_ ? faceChunk_ : halfedgeChunk_) || header_.n_edges_ == 0;
     default: return true;
     }
   }
@@ -305,8 +289,6 @@ private:
                           (chunk.type_ == Chunk::Type_Topology && (entity != Chunk::Entity_Vertex || legacy_));
     if (!creating && !created(entity))
       return fail("a " + where(chunk) + " before its elements");
-    if (legacy_ && faces_)
-      countsUsedAfterFaces_[entity == Chunk::Entity_Halfedge ? unsigned(Chunk::Entity_Edge) : entity] = true;
     if (chunk.type_ == Chunk::Type_Custom)
       return custom(chunk, name);
     if (chunk.type_ == Chunk::Type_Topology)
@@ -315,16 +297,26 @@ private:
     std::uint64_t valueBytes = 0;
     if (!standardValueBytes(chunk, valueBytes))
       return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
-    if (chunk.type_ == Chunk::Type_Pos && !once(positions_, "vertex position chunks"))
-      return false;
     const std::uint64_t count = elementCount(entity);
+    if (chunk.type_ == Chunk::Type_Pos)
+    {
+      if (!once(positionChunk_, "vertex position chunks"))
+        return false;
+      vertices_ += count;
+    }
+    // OpenMesh sets the values of as many elements as the header counts.
+    else if (meshCount(entity) < count)
+      return fail("a " + where(chunk) + " of " + std::to_string(count) + " elements where the mesh has " +
+                  std::to_string(meshCount(entity)));
     if (valueBytes != 0 && count > remaining() / valueBytes)
       return fail("a " + where(chunk) + " of " + std::to_string(count) + " elements runs past the end of the file");
     return skip(count * valueBytes);
   }
 
-  // Bytes per element of a chunk that is neither custom nor topology, as OpenMesh 9
-  // writes and reads them; false for any other kind.
+  // Bytes per element of a chunk that is neither custom nor topology, as OpenMesh 9's
+  // writer writes and its reader reads them, with the dimensions its reader asserts;
+  // false for any other kind. The reader skips kinds it does not read by a size of its
+  // own reckoning (halfedge normals, edge colours), which is not what a writer wrote.
   static bool standardValueBytes(const Chunk::Header& chunk, std::uint64_t& bytes)
   {
     const unsigned entity = chunk.entity_;
@@ -338,13 +330,13 @@ private:
       return vertex && chunk.dim_ == Chunk::Dim_3D && floats;
     case Chunk::Type_Normal:
       bytes = 3 * (std::uint64_t(4) << chunk.bits_);
-      return (vertex || face || halfedge) && chunk.dim_ == Chunk::Dim_3D && floats;
+      return (vertex || face) && chunk.dim_ == Chunk::Dim_3D && floats;
     case Chunk::Type_Texcoord:
       bytes = 2 * 4;
       return (vertex || halfedge) && chunk.dim_ == Chunk::Dim_2D && chunk.bits_ == Chunk::Float_32;
     case Chunk::Type_Color:
       bytes = 3;
-      return (vertex || face || edge) && chunk.dim_ == Chunk::Dim_3D && chunk.bits_ == Chunk::Integer_8;
+      return (vertex || face) && chunk.dim_ == Chunk::Dim_3D && chunk.bits_ == Chunk::Integer_8;
     case Chunk::Type_Status:
       bytes = 4; // whatever the header says
       return (vertex || face || edge || halfedge) && chunk.dim_ == Chunk::Dim_1D && chunk.bits_ == Chunk::Integer_8;
@@ -393,41 +385,96 @@ private:
     case Chunk::Entity_Vertex:
       return once(vertexTopology_, "vertex topology chunks") && integers(chunk, 1, vertexHalfedge_);
     case Chunk::Entity_Face:
-      return once(faces_, "face topology chunks") && integers(chunk, 1, faceHalfedge_);
+      if (!once(faceChunk_, "face topology chunks") || !integers(chunk, 1, faceHalfedge_))
+        return false;
+      faces_ = header_.n_faces_;
+      return true;
     case Chunk::Entity_Halfedge: // next, to-vertex, face
-      return once(halfedges_, "halfedge topology chunks") && integers(chunk, 3, halfedgeLinks_);
+      if (!once(halfedgeChunk_, "halfedge topology chunks") || !integers(chunk, 3, halfedgeLinks_))
+        return false;
+      edges_ = header_.n_edges_;
+      return true;
     default: return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
     }
   }
 
   // Faces of formats before 2.0: a corner count (fixed by the mesh kind, else 16 bits)
-  // and that many vertex indices per face.
+  // and that many vertex indices per face. They go into the mesh as OpenMesh's importer
+  // puts them, which is followed here on the vertices the mesh has by then: faces naming
+  // others are dropped, faces of repeated corners too, and a face the mesh cannot take
+  // gets fresh copies of its corners.
   bool legacyFaces(const Chunk::Header& chunk)
   {
     if (chunk.entity_ != Chunk::Entity_Face || chunk.dim_ != Chunk::Dim_1D || chunk.bits_ == Chunk::Integer_64)
       return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
-    if (!once(faces_, "face topology chunks"))
+    if (!once(faceChunk_, "face topology chunks"))
       return false;
+    OpenMesh::PolyConnectivity scratch; // connectivity only
+    for (std::uint64_t v = 0; v < vertices_; ++v)
+      scratch.new_vertex();
+    const bool wasEnabled = omerr().is_enabled();
+    omerr().disable();
+    const bool read = legacyFacesInto(chunk, scratch);
+    if (wasEnabled)
+      omerr().enable();
+    vertices_ = scratch.n_vertices();
+    faces_ = scratch.n_faces();
+    edges_ = scratch.n_edges();
+    return read;
+  }
+
+  bool legacyFacesInto(const Chunk::Header& chunk, OpenMesh::PolyConnectivity& scratch)
+  {
     const std::uint64_t width = std::uint64_t(1) << chunk.bits_;
     const unsigned fixedValence = header_.mesh_ == 'T' ? 3 : (header_.mesh_ == 'Q' ? 4 : 0);
+    std::vector<OpenMesh::VertexHandle> face, sorted;
     for (std::uint32_t f = 0; f < header_.n_faces_; ++f)
     {
       std::uint16_t valence = std::uint16_t(fixedValence);
       if (!fixedValence && !read(&valence, sizeof valence))
         return fail("the face topology chunk runs past the end of the file");
-      if (valence < 3 || valence * width > remaining())
+      // OpenMesh's importer compares every two corners of a face.
+      if (valence < 3 || valence > OmFileCheck::maximumLegacyFaceCorners || valence * width > remaining())
         return fail("face " + std::to_string(f) + " of " + std::to_string(valence) + " corners");
-      legacyFaceEnds_.push_back(legacyCorners_.size() + valence);
+      face.clear();
+      bool named = true;
       for (unsigned k = 0; k < valence; ++k)
       {
         std::uint32_t index = 0;
         read(&index, width); // little-endian: the low bytes come first
         if (index >= header_.n_vertices_)
           return fail("face " + std::to_string(f) + " names vertex " + std::to_string(index));
-        legacyCorners_.emplace_back(int(index));
+        named = named && index < scratch.n_vertices();
+        face.emplace_back(int(index));
+      }
+      sorted = face;
+      std::sort(sorted.begin(), sorted.end());
+      if (!named || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        continue;
+      if (!scratch.add_face(face).is_valid())
+      {
+        for (OpenMesh::VertexHandle& v : face)
+          v = scratch.new_vertex();
+        scratch.add_face(face);
       }
     }
     return true;
+  }
+
+  // The property a custom chunk of that name restores into: the first of the name on the
+  // mesh, else the one a file naming types makes OpenMesh create (null when none).
+  const Property* landing(unsigned entity, const std::string& name, const std::string& typeName)
+  {
+    const auto key = std::make_pair(entity, name);
+    const auto found = properties_.find(key);
+    if (found != properties_.end())
+      return found->second;
+    if (!typeNames_)
+      return nullptr;
+    const Property* created = probe(typeName);
+    if (created)
+      properties_.emplace(key, created);
+    return created;
   }
 
   bool custom(const Chunk::Header& chunk, const std::string& name)
@@ -442,27 +489,34 @@ private:
       return fail("the custom chunk \"" + name + "\" runs past the end of the file");
     if (blockSize > remaining())
       return fail("the custom chunk \"" + name + "\" runs past the end of the file");
-    // OpenMesh restores into the property of that name: the first chunk of the name
-    // decides its type, one OpenMesh creates from the type name or else one the handler
-    // has added; the two the handler adds before reading are there from the start.
-    std::string& restoredAs = restoredTypes_[{chunk.entity_, name}];
-    if (restoredAs.empty())
-    {
-      const bool handlerFirst = chunk.entity_ == Chunk::Entity_Mesh && (name == Name::StoredProp || name == Name::NrNames);
-      restoredAs = typeNames_ && !handlerFirst && typeFacts(typeName).creatable ? typeName
-                                                                                 : handlerTypeName(chunk.entity_, name);
-    }
-    if (restoredAs.empty() || restoredAs == sizedType || typeFacts(restoredAs).sizedChunk)
+    const Property* property = landing(chunk.entity_, name, typeName);
+    if (!property)
       return skip(blockSize);
+    // OpenMesh restores when the block has the size the header's count asks, then
+    // asserts that it has the size of what the mesh's elements hold.
+    const std::uint64_t counted = elementCount(chunk.entity_), held = meshCount(chunk.entity_);
+    const std::uint64_t element = property->element_size();
+    const std::uint64_t countedBytes = property->size_of(counted);
+    if ((countedBytes != variableSize && countedBytes != blockSize) ||
+        (element != variableSize && counted * element != blockSize))
+      return skip(blockSize);
+    if (sized(*property))
+    {
+      if (property->size_of(held) != blockSize)
+        return fail("the custom chunk \"" + name + "\" holds " + std::to_string(counted) + " values where the mesh has " +
+                    std::to_string(held) + " elements");
+      return skip(blockSize);
+    }
     std::vector<unsigned char> block(blockSize);
     if (blockSize && !read(block.data(), blockSize))
       return fail("the custom chunk \"" + name + "\" cannot be read");
+    const std::string storedAs = property->get_storage_name();
     const unsigned char* p = block.data();
     const unsigned char* end = p + blockSize;
-    const std::uint64_t count = elementCount(chunk.entity_);
-    for (std::uint64_t i = 0; i < count; ++i)
-      if (!walkValue(restoredAs, p, end))
-        return fail("value " + std::to_string(i) + " of the custom chunk \"" + name + "\" does not fit in it");
+    for (std::uint64_t i = 0; i < held; ++i)
+      if (!walkValue(storedAs, p, end))
+        return fail("value " + std::to_string(i) + " of the custom chunk \"" + name + "\" does not fit in it as " +
+                    storedAs);
     if (p != end)
       return fail("the custom chunk \"" + name + "\" holds more than its values");
     return true;
@@ -473,11 +527,11 @@ private:
   bool topologyHolds()
   {
     const std::int64_t nV = header_.n_vertices_, nF = header_.n_faces_, nH = 2 * std::int64_t(header_.n_edges_);
-    if (nV > 0 && !positions_)
+    if (nV > 0 && !positionChunk_)
       return fail("vertices without positions");
-    if (nH > 0 && !halfedges_)
+    if (nH > 0 && !halfedgeChunk_)
       return fail("edges without halfedge topology");
-    if (nF > 0 && !faces_)
+    if (nF > 0 && !faceChunk_)
       return fail("faces without face topology");
     auto next = [&](std::int64_t h) { return halfedgeLinks_[std::size_t(3 * h)]; };
     auto to = [&](std::int64_t h) { return halfedgeLinks_[std::size_t(3 * h + 1)]; };
@@ -521,46 +575,13 @@ private:
     return true;
   }
 
-  // After the walk of a file before format 2: the faces must go into the mesh as they
-  // are, since chunks after them count on the header's numbers of elements.
-  bool legacyFacesFit()
+  // After the walk of a file before format 2: the header's elements come from chunks.
+  bool legacyElementsBacked()
   {
-    if (header_.n_vertices_ > 0 && !positions_)
+    if (header_.n_vertices_ > 0 && !positionChunk_)
       return fail("vertices without positions");
-    if (header_.n_faces_ > 0 && !faces_)
+    if (header_.n_faces_ > 0 && !faceChunk_)
       return fail("faces without face topology");
-    // The faces go in as OpenMesh's importer puts them: one of repeated corners not at
-    // all, one the mesh cannot take on fresh copies of its corners.
-    OpenMesh::PolyConnectivity scratch; // connectivity only
-    for (std::uint32_t v = 0; v < header_.n_vertices_; ++v)
-      scratch.new_vertex();
-    std::vector<OpenMesh::VertexHandle> face;
-    std::size_t begin = 0;
-    const bool wasEnabled = omerr().is_enabled();
-    omerr().disable();
-    for (std::size_t end : legacyFaceEnds_)
-    {
-      face.assign(legacyCorners_.begin() + std::ptrdiff_t(begin), legacyCorners_.begin() + std::ptrdiff_t(end));
-      begin = end;
-      std::vector<OpenMesh::VertexHandle> sorted = face;
-      std::sort(sorted.begin(), sorted.end());
-      if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-        continue;
-      if (!scratch.add_face(face).is_valid())
-      {
-        for (OpenMesh::VertexHandle& v : face)
-          v = scratch.new_vertex();
-        scratch.add_face(face);
-      }
-    }
-    if (wasEnabled)
-      omerr().enable();
-    // Only chunks after the faces count on the header's numbers matching the mesh.
-    if ((countsUsedAfterFaces_[Chunk::Entity_Vertex] && scratch.n_vertices() != header_.n_vertices_) ||
-        (countsUsedAfterFaces_[Chunk::Entity_Face] && scratch.n_faces() != header_.n_faces_))
-      return fail("faces that the mesh cannot take as they are");
-    if (countsUsedAfterFaces_[Chunk::Entity_Edge] && scratch.n_edges() != header_.n_edges_)
-      return fail("an edge count that the faces do not make");
     return true;
   }
 
@@ -570,20 +591,23 @@ private:
   OMF::Header header_;
   bool legacy_ = false;
   bool typeNames_ = false;
-  bool positions_ = false, faces_ = false, halfedges_ = false, vertexTopology_ = false;
+  bool positionChunk_ = false, faceChunk_ = false, halfedgeChunk_ = false, vertexTopology_ = false;
+  std::uint64_t vertices_ = 0, faces_ = 0, edges_ = 0; // in the mesh at this point of the read
   std::vector<std::int32_t> vertexHalfedge_, faceHalfedge_, halfedgeLinks_;
-  std::vector<OpenMesh::VertexHandle> legacyCorners_;
-  std::vector<std::size_t> legacyFaceEnds_;
-  bool countsUsedAfterFaces_[8] = {false, false, false, false, false, false, false, false};
-  std::map<std::pair<unsigned, std::string>, std::string> restoredTypes_;
+  std::map<std::pair<unsigned, std::string>, const Property*> properties_;
 };
 
 } // namespace
 
 bool OmFileCheck::check(const std::string& fileName)
 {
-  problem_.clear();
-  OmWalker walker(fileName, problem_);
+  problem_ = Orvanta::mtk::notARegularFile(fileName); // a FIFO would block the walk
+  if (!problem_.empty())
+  {
+    problem_ = fileName + ": " + problem_;
+    return false;
+  }
+  OmWalker walker(fileName, target_, problem_);
   if (walker.walk())
     return true;
   problem_ = fileName + ": " + problem_;

@@ -29,29 +29,22 @@ public:
     mesh_.points.reserve(text.size() / 48);
     mesh_.corners.reserve(text.size() / 12);
     mesh_.faceEnds.reserve(text.size() / 48);
-    LineCursor lines(text);
-    std::string_view line;
-    while (lines.next(line))
-    {
-      line_ = lines.number();
-      Words words(line);
-      std::string_view keyword;
-      words.next(keyword);
-      bool ok = true;
+    const bool read = forEachKeywordLine(text, line_, [this](std::string_view keyword, Words& words) {
       if (keyword == "v")
-        ok = vertex(words);
-      else if (keyword == "vt")
-        ok = texcoord(words);
-      else if (keyword == "vn")
-        ok = normal(words);
-      else if (keyword == "vc")
-        ok = colour(words);
-      else if (keyword == "f")
-        ok = face(words);
+        return vertex(words);
+      if (keyword == "vt")
+        return texcoord(words);
+      if (keyword == "vn")
+        return normal(words);
+      if (keyword == "vc")
+        return colour(words);
+      if (keyword == "f")
+        return face(words);
       // Groups, materials, smoothing, lines and the rest do not change the mesh.
-      if (!ok)
-        return false;
-    }
+      return true;
+    });
+    if (!read)
+      return false;
     return checkForwardIndices();
   }
 
@@ -191,6 +184,7 @@ private:
       return fail_(line_, "face: fewer than three corners");
     }
     mesh_.faceEnds.push_back(mesh_.corners.size());
+    mesh_.faceLines.push_back(line_);
     return true;
   }
 

@@ -213,6 +213,7 @@ private:
           return fail_(lines.number(), "face: \"" + std::string(words[k]) + "\" is not a number");
       }
       mesh_.faceEnds.push_back(mesh_.corners.size());
+      mesh_.faceLines.push_back(lines.number());
       if (header_.colours)
         mesh_.faceColours.push_back(offColour(words, std::size_t(n) + 1, words.size() - std::size_t(n) - 1));
     }

@@ -1,5 +1,7 @@
 #include "mtk/ParsedTextMesh.h"
 
+#include "mtk/ImportedFace.h"
+
 #include <OpenMesh/Core/IO/importer/ImporterT.hh>
 
 #include <algorithm>
@@ -95,7 +97,7 @@ void ParsedTextMesh::addTo(GeMeshTemplate& mesh, const Options& wanted, const Op
     }
     begin = parsed.faceEnds[f];
     const std::size_t before = importer.n_faces();
-    const FaceHandle fh = importer.add_face(face);
+    const FaceHandle fh = addImportedFace(mesh, face);
     if (fh.is_valid() && !faceTexcoords2.empty())
     {
       importer.add_face_texcoords(fh, face[0], faceTexcoords2);

@@ -32,7 +32,7 @@ struct ParsedTextMesh
 {
   /// Adds the mesh through OpenMesh's importer, taking normals, colours and texture
   /// coordinates where OpenMesh's readers take them: `wanted` are the caller's options,
-  /// `fileOptions` what the parser reported.
+  /// `fileOptions` what the parser reported. Faces go in as addImportedFace puts them.
   void addTo(GeMeshTemplate& mesh, const OpenMesh::IO::Options& wanted, const OpenMesh::IO::Options& fileOptions) const;
 
   std::vector<OpenMesh::Vec3d> points;
@@ -42,6 +42,7 @@ struct ParsedTextMesh
   std::vector<Colour> faceColours;              // one per face or none
   std::vector<Corner> corners;
   std::vector<std::size_t> faceEnds;            // end of each face's corners
+  std::vector<std::size_t> faceLines;           // the line of each face (text only)
   bool objIndices = false;                      // corners name their own normal and texcoord
 };
 

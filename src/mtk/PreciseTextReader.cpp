@@ -1,8 +1,11 @@
 #include "mtk/PreciseTextReader.h"
 
 #include "mtk/FileExtension.h"
+#include "mtk/ImportedFace.h"
 #include "mtk/ObjTextParser.h"
 #include "mtk/OffTextParser.h"
+#include "mtk/RegularFile.h"
+#include "mtk/StlParser.h"
 
 #include <fstream>
 #include <memory>
@@ -13,7 +16,13 @@ namespace mtk {
 PreciseTextReader::Format PreciseTextReader::formatOf(const std::string& fileName)
 {
   const std::string ext = lowerExtension(fileName);
-  return ext == "obj" ? Format::Obj : (ext == "off" ? Format::Off : Format::None);
+  if (ext == "obj")
+    return Format::Obj;
+  if (ext == "off")
+    return Format::Off;
+  if (ext == "stl")
+    return Format::Stl;
+  return ext == "stlb" ? Format::StlBinary : Format::None;
 }
 
 bool PreciseTextReader::read(const std::string& fileName, GeMeshTemplate& mesh, OpenMesh::IO::Options& options)
@@ -21,7 +30,14 @@ bool PreciseTextReader::read(const std::string& fileName, GeMeshTemplate& mesh, 
   const Format format = formatOf(fileName);
   if (format == Format::None)
   {
-    error_ = fileName + ": neither an OBJ nor an OFF file name";
+    error_ = fileName + ": neither an OBJ, OFF nor STL file name";
+    return false;
+  }
+  warnings_.clear();
+  const std::string notRegular = notARegularFile(fileName);
+  if (!notRegular.empty())
+  {
+    error_ = fileName + ": " + notRegular;
     return false;
   }
   std::ifstream in(fileName, std::ios::binary);
@@ -54,6 +70,7 @@ bool PreciseTextReader::read(const std::string& fileName, GeMeshTemplate& mesh, 
 bool PreciseTextReader::read(std::string_view bytes, Format format, GeMeshTemplate& mesh, OpenMesh::IO::Options& options)
 {
   error_.clear();
+  warnings_.clear();
   text::ParsedTextMesh parsed;
   OpenMesh::IO::Options fileOptions;
   bool ok = false;
@@ -61,10 +78,32 @@ bool PreciseTextReader::read(std::string_view bytes, Format format, GeMeshTempla
     ok = text::parseObj(bytes, parsed, fileOptions, options, error_);
   else if (format == Format::Off)
     ok = text::parseOff(bytes, parsed, fileOptions, options, error_);
+  else if (format == Format::Stl || format == Format::StlBinary)
+    ok = text::parseStl(bytes, format == Format::StlBinary || text::stlIsBinary(bytes), parsed, fileOptions, error_);
   else
-    error_ = "neither OBJ nor OFF";
+    error_ = "neither OBJ, OFF nor STL";
   if (!ok)
     return false;
+  // Faces are checked for repeated corners first: a refused file leaves the mesh as it was.
+  std::vector<std::size_t> dropped;
+  for (std::size_t f = 0, begin = 0; f < parsed.faceEnds.size(); begin = parsed.faceEnds[f++])
+  {
+    std::vector<OpenMesh::VertexHandle> corners;
+    for (std::size_t k = begin; k < parsed.faceEnds[f]; ++k)
+      corners.emplace_back(parsed.corners[k].vertex);
+    if (repeatsACorner(corners))
+      dropped.push_back(f);
+  }
+  auto where = [&parsed](std::size_t f) {
+    return f < parsed.faceLines.size() ? "line " + std::to_string(parsed.faceLines[f]) : "face " + std::to_string(f + 1);
+  };
+  if (!dropped.empty() && dropped.size() == parsed.faceEnds.size())
+  {
+    error_ = where(dropped.front()) + ": face repeats a corner; no face of the file is left";
+    return false;
+  }
+  for (std::size_t f : dropped)
+    warnings_.push_back(where(f) + ": face repeats a corner, dropped");
   parsed.addTo(mesh, options, fileOptions);
   options = fileOptions;
   return true;

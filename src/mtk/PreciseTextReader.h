@@ -7,32 +7,37 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Orvanta {
 namespace mtk {
 
 /// PreciseTextReader is a reader of OBJ and OFF files that keeps every digit of the
 /// coordinates: OpenMesh's readers narrow them to float, so a mesh written with
-/// PreciseTextWriter would not come back as it was.
+/// PreciseTextWriter would not come back as it was. It reads STL too (see parseStl),
+/// which OpenMesh reads without looking at what the numbers are.
 ///
 /// It takes what OpenMesh's readers take: OBJ vertices, faces of `v`, `v/vt`, `v//vn` or
 /// `v/vt/vn` corners (negative numbers count back from the last element read so far),
 /// normals, texture coordinates and vertex colours (`v x y z r g b`, `vc`); OFF as
 /// `[ST][C][N]OFF` text or `OFF BINARY` with normals, colours and texture coordinates.
 /// Normals, colours and texture coordinates go into the mesh only when the options ask
-/// for them, and the options come back as OpenMesh's readers leave them. Faces go
-/// through OpenMesh's importer, so a face that the mesh cannot take gets fresh vertices
-/// as it would there.
+/// for them, and the options come back as OpenMesh's readers leave them. Faces go in
+/// as OpenMesh's importer puts them (addImportedFace), so a face that the mesh cannot
+/// take gets fresh vertices as it would there.
 ///
 /// Anything malformed (a missing or non-numeric value, an index of nothing, counts that
 /// the file cannot hold, a face of fewer than three corners) fails the whole read with a
-/// message that names the line; the mesh is then left as it was.
+/// message that names the line; the mesh is then left as it was. A face that repeats a
+/// corner is dropped, as OpenMesh drops it, with a warning naming its line; a file whose
+/// faces are all dropped so is refused. Only regular files are read.
 class PreciseTextReader
 {
 public:
-  enum class Format { None, Obj, Off };
+  /// Stl is text or binary STL as the size of the file tells; StlBinary is always binary.
+  enum class Format { None, Obj, Off, Stl, StlBinary };
 
-  /// The format of `fileName` by its extension (".obj", ".off", any case).
+  /// The format of `fileName` by its extension (".obj", ".off", ".stl", ".stlb", any case).
   static Format formatOf(const std::string& fileName);
 
   /// Reads a file of one of the two formats and appends its mesh to `mesh`.
@@ -46,8 +51,12 @@ public:
   /// Why the last read failed.
   const std::string& error() const { return error_; }
 
+  /// What the last read dropped, one line each ("line 4: face repeats a corner, dropped").
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
 private:
   std::string error_;
+  std::vector<std::string> warnings_;
 };
 
 } // namespace mtk

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <locale>
+#include <sstream>
 #include <vector>
 
 namespace Orvanta {
@@ -159,7 +161,47 @@ void writeStlBinary(const GeMeshTemplate& mesh, std::ostream& out)
   });
 }
 
+bool finite(const Ge3D& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool withinFloat(const Ge3D& p)
+{
+  const double most = std::numeric_limits<float>::max();
+  return std::fabs(p.x) <= most && std::fabs(p.y) <= most && std::fabs(p.z) <= most;
+}
+
+std::string described(const char* what, int index, const Ge3D& p)
+{
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << what << " " << index << " is (" << p.x << ", " << p.y << ", " << p.z << ")";
+  return text.str();
+}
+
 } // namespace
+
+std::string unwritableValue(const GeMeshTemplate& mesh, PreciseTextFormat format, const Options& options)
+{
+  const bool stl = format == PreciseTextFormat::Stl || format == PreciseTextFormat::StlBinary;
+  const bool normals = !stl && options.check(Options::VertexNormal) && mesh.has_vertex_normals();
+  const bool texCoords = format == PreciseTextFormat::Obj && options.check(Options::VertexTexCoord) &&
+                         mesh.has_vertex_texcoords2D();
+  for (auto v : mesh.all_vertices())
+  {
+    const Ge3D& p = mesh.point(v);
+    if (!finite(p))
+      return described("vertex", v.idx(), p);
+    if (stl && !withinFloat(p))
+      return described("vertex", v.idx(), p) + ", beyond the range of STL's floats";
+    if (normals && !finite(mesh.normal(v)))
+      return described("the normal of vertex", v.idx(), mesh.normal(v));
+    if (texCoords && !(std::isfinite(mesh.texcoord2D(v)[0]) && std::isfinite(mesh.texcoord2D(v)[1])))
+      return described("the texture coordinate of vertex", v.idx(), Ge3D(mesh.texcoord2D(v)[0], mesh.texcoord2D(v)[1], 0));
+  }
+  return "";
+}
 
 PreciseTextFormat preciseTextFormat(const std::string& fileName, const Options& options)
 {

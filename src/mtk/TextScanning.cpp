@@ -2,11 +2,23 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
 
 namespace Orvanta {
 namespace mtk {
 namespace text {
+
+LineCursor::LineCursor(std::string_view text) : text_(text)
+{
+  const std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  if (text_.substr(0, byteOrderMark.size()) == byteOrderMark)
+    position_ = byteOrderMark.size();
+}
 
 bool LineCursor::next(std::string_view& line)
 {
@@ -64,26 +76,79 @@ std::vector<std::string_view> Words::rest()
 namespace {
 
 // The whole word as a number of type T; a leading '+' is allowed as in C's strtod.
+// `range` tells whether the value was beyond the type's range (too large or too small).
 template <class T>
-bool parseWhole(std::string_view word, T& value)
+bool parseWhole(std::string_view word, T& value, bool& range)
 {
   if (word.size() > 1 && word.front() == '+' && word[1] != '-')
     word.remove_prefix(1);
   const char* end = word.data() + word.size();
   const auto result = std::from_chars(word.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end;
+  range = result.ec == std::errc::result_out_of_range;
+  return (result.ec == std::errc() || range) && result.ptr == end;
+}
+
+// strtod in the C locale, whatever the program's locale says about decimal points.
+double strtodC(const std::string& text, char** end)
+{
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return strtod_l(text.c_str(), end, c);
+}
+
+float strtofC(const std::string& text, char** end)
+{
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return strtof_l(text.c_str(), end, c);
+}
+
+// A decimal number beyond the type's range: what strtod makes of it when that is finite.
+template <class T>
+bool underflowed(std::string_view word, T& value)
+{
+  const std::string text(word);
+  char* end = nullptr;
+  errno = 0;
+  const T v = sizeof(T) == sizeof(float) ? T(strtofC(text, &end)) : T(strtodC(text, &end));
+  if (end != text.c_str() + text.size() || !std::isfinite(v))
+    return false;
+  value = v;
+  return true;
+}
+
+template <class T>
+bool parseFinite(std::string_view word, T& value)
+{
+  bool range = false;
+  if (!parseWhole(word, value, range))
+    return false;
+  return range ? underflowed(word, value) : std::isfinite(value);
 }
 
 } // namespace
 
 bool parseDouble(std::string_view word, double& value)
 {
-  return parseWhole(word, value) && std::isfinite(value);
+  return parseFinite(word, value);
+}
+
+bool parseFloat(std::string_view word, float& value)
+{
+  return parseFinite(word, value);
+}
+
+std::string quoted(std::string_view word)
+{
+  const std::size_t longest = 32;
+  std::string text = "\"";
+  for (char c : word.substr(0, longest))
+    text += c >= ' ' && c <= '~' ? c : '?';
+  return text + (word.size() > longest ? "...\"" : "\"");
 }
 
 bool parseLong(std::string_view word, long long& value)
 {
-  return parseWhole(word, value);
+  bool range = false;
+  return parseWhole(word, value, range) && !range;
 }
 
 } // namespace text

@@ -19,7 +19,8 @@ namespace text {
 class LineCursor
 {
 public:
-  explicit LineCursor(std::string_view text) : text_(text) {}
+  /// A UTF-8 byte-order mark at the start is no part of the first line.
+  explicit LineCursor(std::string_view text);
 
   /// The next line that holds anything; false at the end of the text.
   bool next(std::string_view& line);
@@ -55,8 +56,36 @@ private:
   std::string_view rest_;
 };
 
-// A finite number written in full; a leading '+' is allowed as in C's strtod.
+// Calls step(keyword, words) with the first word of every significant line and the
+// words after it, `line` set to the line's number; stops when a step returns false.
+template <class Step>
+bool forEachKeywordLine(std::string_view text, std::size_t& line, Step step)
+{
+  LineCursor lines(text);
+  std::string_view content;
+  while (lines.next(content))
+  {
+    line = lines.number();
+    Words words(content);
+    std::string_view keyword;
+    words.next(keyword);
+    if (!step(keyword, words))
+      return false;
+  }
+  return true;
+}
+
+// A finite number written in full; a leading '+' is allowed as in C's strtod. A value
+// too small for a double reads as strtod reads it (a subnormal or zero); one too large
+// is no finite number.
 bool parseDouble(std::string_view word, double& value);
+
+// The same for a float, rounded once from the decimal text.
+bool parseFloat(std::string_view word, float& value);
+
+// A word of the file for a message, in quotes: cut after 32 bytes, bytes other than
+// printable ASCII shown as '?', so that a binary file gives a readable message.
+std::string quoted(std::string_view word);
 
 // A whole number written in full.
 bool parseLong(std::string_view word, long long& value);

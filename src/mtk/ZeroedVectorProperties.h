@@ -25,6 +25,12 @@ inline void PropertyT<Vec2d>::push_back()
 }
 
 template <>
+inline void PropertyT<Vec3f>::push_back()
+{
+  data_.push_back(Vec3f(0, 0, 0));
+}
+
+template <>
 inline void PropertyT<Vec3d>::push_back()
 {
   data_.push_back(Vec3d(0, 0, 0));

@@ -87,6 +87,52 @@ TEST_F(FacetrySave, FailureAppendsToTheErrorText)
   EXPECT_EQ(error, "earlier. Error saving to missing/folder/x.obj");
 }
 
+// A mesh with a coordinate that is not finite (or, for STL, beyond float range) cannot be
+// read back from text or STL: saving refuses it, writes nothing and keeps an earlier file.
+struct UnwritableCase
+{
+  const char* file;
+  Scenelet::saveFormatT format;
+  double x;
+  const char* reason;
+};
+
+class FacetrySaveUnwritable : public InTempDir, public ::testing::WithParamInterface<UnwritableCase>
+{
+};
+
+TEST_P(FacetrySaveUnwritable, FailsWithTheValueAndKeepsTheEarlierFile)
+{
+  const UnwritableCase& c = GetParam();
+  FacetryPtr good = hold(new Facetry(makeQuadAndTriangle()));
+  std::string error;
+  ASSERT_TRUE(good->saveAs(c.file, c.format, error)) << error;
+  std::ifstream in(c.file, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  GeMeshTemplate* mesh = makeQuadAndTriangle();
+  mesh->point(GeMeshTemplate::VertexHandle(1)).x = c.x;
+  FacetryPtr bad = hold(new Facetry(mesh));
+  error.clear();
+  EXPECT_FALSE(bad->saveAs(c.file, c.format, error));
+  EXPECT_EQ(error, std::string("Error saving to ") + c.file + "\n" + c.reason);
+  std::ifstream again(c.file, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), before);
+  EXPECT_EQ(filesHere(), std::vector<std::string>{c.file}); // no temporary file is left
+
+  std::filesystem::remove(c.file);
+  EXPECT_FALSE(bad->saveAs(c.file, c.format, error));
+  EXPECT_TRUE(filesHere().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Formats, FacetrySaveUnwritable,
+  ::testing::Values(UnwritableCase{"nan.obj", Scenelet::OBJ_FORMAT, std::nan(""), "vertex 1 is (nan, 0, 0)"},
+                    UnwritableCase{"inf.off", Scenelet::OFF_FORMAT, INFINITY, "vertex 1 is (inf, 0, 0)"},
+                    UnwritableCase{"nan.stl", Scenelet::STL_FORMAT, -std::nan(""), "vertex 1 is (-nan, 0, 0)"},
+                    UnwritableCase{"big.stl", Scenelet::STL_FORMAT, 1e39,
+                                   "vertex 1 is (1e+39, 0, 0), beyond the range of STL's floats"}));
+
 TEST_F(FacetrySave, OmFileCarriesTheStoredPropertyDescription)
 {
   FacetryPtr object = hold(new Facetry(makeQuadAndTriangle()));

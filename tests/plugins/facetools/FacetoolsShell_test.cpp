@@ -141,7 +141,13 @@ TEST_F(FacetoolsShell, MeshNamedOnTheCommandLineIsListedAndDrawn)
 
 // Windows whose command line holds only files the handler cannot read look like a window
 // started without arguments.
-class FacetoolsShellFailure : public FacetoolsShell, public ::testing::WithParamInterface<const char*>
+struct FailingFile
+{
+  const char* name;
+  const char* reason; // the reader's reason line in the box
+};
+
+class FacetoolsShellFailure : public FacetoolsShell, public ::testing::WithParamInterface<FailingFile>
 {
 };
 
@@ -152,8 +158,10 @@ TEST_P(FacetoolsShellFailure, ReportsTheHandlerTextAndChangesNothing)
   const SbVec3f basePosition = window->getCamera()->position.getValue();
   window.reset();
 
-  const QString bad = path(GetParam());
-  if (bad.endsWith("Broken.OM")) {
+  const QString bad = path(GetParam().name);
+  if (bad.endsWith("Folder.obj")) {
+    ASSERT_TRUE(QDir().mkpath(bad));
+  } else if (bad.endsWith("Broken.OM")) {
     std::ofstream(QFile::encodeName(bad).constData(), std::ios::binary) << "not a mesh file at all";
   } else if (bad.endsWith("Short.om")) {
     QFile whole(dataFile("custom_properties.om"));
@@ -164,15 +172,19 @@ TEST_P(FacetoolsShellFailure, ReportsTheHandlerTextAndChangesNothing)
   }
   start({bad});
 
-  EXPECT_EQ(warnings, (std::vector<Warning>{{"File Open Error", QString(readFailure) + "\n" + bad}}));
+  // The handler's text, the reader's reason, then the file.
+  EXPECT_EQ(warnings, (std::vector<Warning>{
+                        {"File Open Error", QString(readFailure) + "\n" + GetParam().reason + "\n" + bad}}));
   EXPECT_TRUE(treeRows().isEmpty());
   EXPECT_EQ(window->getObjectRoot()->getNumChildren(), baseChildren);
   EXPECT_EQ(window->getCamera()->position.getValue(), basePosition);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FacetoolsShellFailure,
-                         ::testing::Values("Some Folder/Missing.obj", "Some Folder/Broken.OM",
-                                           "Some Folder/Sub/Short.om"));
+                         ::testing::Values(FailingFile{"Some Folder/Missing.obj", "no such file"},
+                                           FailingFile{"Some Folder/Broken.OM", "not an OM file"},
+                                           FailingFile{"Some Folder/Sub/Short.om", "the custom chunk \"Curvature\" runs past the end of the file"},
+                                           FailingFile{"Some Folder/Folder.obj", "a folder, not a file"}));
 
 TEST_F(FacetoolsShell, FailedFileLeavesTheOthersOfTheCommandLineOpen)
 {
@@ -180,7 +192,8 @@ TEST_F(FacetoolsShell, FailedFileLeavesTheOthersOfTheCommandLineOpen)
   ASSERT_TRUE(QFile::copy(dataFile("grid_curved.obj"), mesh));
   start({path("Gone.OFF"), mesh});
 
-  EXPECT_EQ(warnings, (std::vector<Warning>{{"File Open Error", QString(readFailure) + "\n" + path("Gone.OFF")}}));
+  EXPECT_EQ(warnings,
+            (std::vector<Warning>{{"File Open Error", QString(readFailure) + "\nno such file\n" + path("Gone.OFF")}}));
   EXPECT_EQ(treeRows(), QStringList{"Curved.Obj"});
 }
 

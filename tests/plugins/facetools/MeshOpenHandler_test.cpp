@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 // The curvature layout stored under a type name this build does not register, as
 // another program may write it.
@@ -39,7 +40,8 @@ namespace Name = Orvanta::mtk::PropertyName;
 typedef GeMeshTemplate::VertexHandle VH;
 typedef GeMeshTemplate::FaceHandle FH;
 
-const char* const readFailure = "OpenMesh failed. See omerr() for details.";
+// The first line of every failure's error text; the reader's reason follows.
+const std::string openFailed = "OpenMesh failed. See omerr() for details.\n";
 
 // Two triangles with a vertex "Curvature" of three values, a face "Color" and the
 // mesh "Names" with three strings, all persistent.
@@ -287,7 +289,8 @@ TEST_P(CurvatureChunkCheck, CountBeyondItsChunkFailsCleanly)
     StreamCapture quiet(std::cerr);
     NodePtr<Facetry> back = open(path, false, error);
     EXPECT_FALSE(back) << "count " << count;
-    EXPECT_EQ(error, readFailure);
+    EXPECT_EQ(error.rfind(openFailed + "value ", 0), 0u) << error;
+    EXPECT_NE(error.find(" of the custom chunk \"Curvature\" does not fit in it as "), std::string::npos) << error;
   }
 }
 
@@ -305,6 +308,7 @@ struct BadFile
 {
   const char* name;
   const char* content; // null: the file does not exist
+  const char* reason;
 };
 
 class MeshOpenFailure : public ::testing::TestWithParam<BadFile>
@@ -321,18 +325,38 @@ TEST_P(MeshOpenFailure, ReturnsNullWithTheReaderText)
   StreamCapture quietErr(std::cerr);
   NodePtr<Facetry> object = open(path, false, error);
   EXPECT_FALSE(object);
-  EXPECT_EQ(error, readFailure);
+  EXPECT_EQ(error, openFailed + GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MeshOpenFailure,
-                         ::testing::Values(BadFile{"missing.obj", nullptr}, BadFile{"garbage.om", "this is not an OM file"},
-                                           BadFile{"mesh.xyz", "v 0 0 0\n"}, BadFile{"empty.obj", "# nothing\n"},
-                                           BadFile{"empty.off", "OFF\n0 0 0\n"}),
+                         ::testing::Values(BadFile{"missing.obj", nullptr, "no such file"},
+                                           BadFile{"garbage.om", "this is not an OM file", "not an OM file"},
+                                           BadFile{"mesh.xyz", "v 0 0 0\n", "OpenMesh's reader refused the file"},
+                                           BadFile{"empty.obj", "# nothing\n", "no vertex in the file"},
+                                           BadFile{"empty.off", "OFF\n0 0 0\n", "no vertex in the file"}),
                          [](const ::testing::TestParamInfo<BadFile>& info) {
                            std::string n = info.param.name;
                            n.erase(n.find('.'), 1);
                            return n;
                          });
+
+// A folder named like a mesh swelled the program ("std::bad_alloc"); a FIFO blocked it.
+TEST(MeshOpenHandlerFiles, OnlyRegularFilesAreOpened)
+{
+  TempDir folder;
+  for (const char* extension : {"obj", "off", "stl", "stlb", "om", "ply"}) {
+    const std::string directory = folder.file(std::string("folder.") + extension);
+    const std::string fifo = folder.file(std::string("pipe.") + extension);
+    std::filesystem::create_directory(directory);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    StreamCapture reason(std::cerr);
+    EXPECT_FALSE(open(directory, false, error)) << extension;
+    EXPECT_EQ(error, openFailed + "a folder, not a file");
+    EXPECT_FALSE(open(fifo, false, error)) << extension;
+    EXPECT_EQ(error, openFailed + "a pipe, not a regular file");
+  }
+}
 
 // Files that OpenMesh's readers stopped the program on, spun on, swelled on or took for
 // an empty mesh: each is an ordinary read error now, within a second.
@@ -340,6 +364,7 @@ struct FixtureCase
 {
   const char* file;
   bool readNormals; // with stored normals nothing walks the faces while reading
+  const char* reason;
 };
 
 class MalformedFixture : public ::testing::TestWithParam<FixtureCase>
@@ -354,22 +379,30 @@ TEST_P(MalformedFixture, IsAReadError)
   StreamCapture reason(std::cerr);
   NodePtr<Facetry> object = open(path, GetParam().readNormals, error);
   EXPECT_FALSE(object);
-  EXPECT_EQ(error, readFailure);
-  EXPECT_NE(reason.text().find(path), std::string::npos) << reason.text();
+  EXPECT_EQ(error, openFailed + GetParam().reason);
+  EXPECT_NE(reason.text().find(path + ": " + GetParam().reason), std::string::npos) << reason.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
   Files, MalformedFixture,
-  ::testing::Values(FixtureCase{"slash_one.obj", false}, FixtureCase{"program_binary.obj", false},
-                    FixtureCase{"huge_counts.off", false}, FixtureCase{"program_binary.stl", false},
-                    FixtureCase{"huge_triangle_count.stlb", false}, FixtureCase{"face_loop_never_closes.om", false},
-                    FixtureCase{"face_loop_never_closes.om", true}, FixtureCase{"halfedge_vertex_out_of_range.om", false},
-                    FixtureCase{"two_position_chunks.om", false}, FixtureCase{"position_dimension_two.om", false},
-                    FixtureCase{"overlong_string.om", false}, FixtureCase{"huge_face_count.om", false},
-                    FixtureCase{"huge_edge_count.om", false}, FixtureCase{"huge_name_count.om", false},
-                    FixtureCase{"halfedge_status_of_eight_dimensions.om", false},
-                    FixtureCase{"property_retyped_by_a_later_chunk.om", false},
-                    FixtureCase{"name_cut_at_a_nul.om", false}),
+  ::testing::Values(
+    FixtureCase{"slash_one.obj", false, "line 1: face: bad vertex index \"\""},
+    FixtureCase{"program_binary.obj", false, "no vertex in the file"},
+    FixtureCase{"huge_counts.off", false, "line 2: 200000000 vertices and 200000000 faces do not fit in the file"},
+    FixtureCase{"program_binary.stl", false, "line 1: \"?ELF??????????????" ">??????\" where STL text does not have it"},
+    FixtureCase{"huge_triangle_count.stlb", false, "triangle 2 of 100000000 is cut short"},
+    FixtureCase{"face_loop_never_closes.om", false, "two halfedges lead to halfedge 2"},
+    FixtureCase{"face_loop_never_closes.om", true, "two halfedges lead to halfedge 2"},
+    FixtureCase{"halfedge_vertex_out_of_range.om", false, "halfedge 0 has a handle out of range"},
+    FixtureCase{"two_position_chunks.om", false, "two vertex position chunks"},
+    FixtureCase{"position_dimension_two.om", false, "a vertex position chunk of a kind OpenMesh does not write"},
+    FixtureCase{"overlong_string.om", false, "value 0 of the custom chunk \"Name\" does not fit in it as std::string"},
+    FixtureCase{"huge_face_count.om", false, "a face topology chunk of 134217728 elements runs past the end of the file"},
+    FixtureCase{"huge_edge_count.om", false, "a halfedge topology chunk of 536870912 elements runs past the end of the file"},
+    FixtureCase{"huge_name_count.om", false, "a type name that is empty or holds a NUL"},
+    FixtureCase{"halfedge_status_of_eight_dimensions.om", false, "a halfedge status chunk of a kind OpenMesh does not write"},
+    FixtureCase{"property_retyped_by_a_later_chunk.om", false, "value 0 of the custom chunk \"foo\" does not fit in it as std::string"},
+    FixtureCase{"name_cut_at_a_nul.om", false, "a chunk name that is empty or holds a NUL"}),
   [](const ::testing::TestParamInfo<FixtureCase>& info) {
     std::string n = info.param.file;
     for (char& c : n)

@@ -9,7 +9,14 @@
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <tuple>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -156,19 +163,31 @@ TEST_P(SameAsOpenMesh, ApartFromFloatRounding)
         return false;
     return true;
   };
+  // Only what a reader writes is compared: colours and texture coordinates are left
+  // unset by both unless the options ask for them.
+  const Options asked(c.options);
   for (auto v : ours.vertices())
   {
     EXPECT_TRUE(near(ours.point(v), theirs.point(v))) << "point " << v.idx();
     EXPECT_TRUE(near(ours.normal(v), theirs.normal(v))) << "normal " << v.idx();
-    EXPECT_EQ(ours.color(v), theirs.color(v)) << "colour " << v.idx();
-    EXPECT_EQ(ours.texcoord2D(v), theirs.texcoord2D(v)) << "texture coordinate " << v.idx();
+    if (asked.vertex_has_color()) {
+      EXPECT_EQ(ours.color(v), theirs.color(v)) << "colour " << v.idx();
+    }
+    if (asked.vertex_has_texcoord()) {
+      EXPECT_EQ(ours.texcoord2D(v), theirs.texcoord2D(v)) << "texture coordinate " << v.idx();
+    }
     EXPECT_EQ(ours.status(v).bits(), theirs.status(v).bits()) << "status " << v.idx();
   }
-  for (auto h : ours.halfedges())
-    EXPECT_EQ(ours.texcoord2D(h), theirs.texcoord2D(h)) << "halfedge texture coordinate " << h.idx();
+  if (asked.face_has_texcoord())
+    for (auto h : ours.halfedges())
+      if (!ours.is_boundary(h)) { // a face's corners get them, the boundary's halfedges nothing
+        EXPECT_EQ(ours.texcoord2D(h), theirs.texcoord2D(h)) << "halfedge texture coordinate " << h.idx();
+      }
   for (auto f : ours.faces())
   {
-    EXPECT_EQ(ours.color(f), theirs.color(f)) << "face colour " << f.idx();
+    if (asked.face_has_color()) {
+      EXPECT_EQ(ours.color(f), theirs.color(f)) << "face colour " << f.idx();
+    }
     EXPECT_EQ(ours.texture_index(f), theirs.texture_index(f)) << "texture index " << f.idx();
   }
 }
@@ -253,6 +272,45 @@ TEST_P(MalformedText, FailsAndAddsNothing)
 
 const auto Obj = PreciseTextReader::Format::Obj;
 const auto Off = PreciseTextReader::Format::Off;
+const auto Stl = PreciseTextReader::Format::Stl;
+const auto StlBinary = PreciseTextReader::Format::StlBinary;
+
+// Binary OFF of three vertices and one face; `y` is the second vertex's y.
+std::string binaryOffTriangle(float y)
+{
+  std::string b = "OFF BINARY\n";
+  auto put = [&](auto value) { b.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  for (std::int32_t n : {3, 1, 0})
+    put(n);
+  for (float v : {0.f, 0.f, 0.f, 1.f, y, 0.f, 0.f, 1.f, 0.f})
+    put(v);
+  for (std::int32_t n : {3, 0, 1, 2})
+    put(n);
+  return b;
+}
+
+// One STL text facet of the given corner lines.
+std::string stlFacet(const std::string& corners)
+{
+  return "facet normal 0 0 1\nouter loop\n" + corners + "endloop\nendfacet\n";
+}
+
+const std::string stlCorners = "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n";
+
+// Binary STL of the given triangles (normal and three corners each).
+std::string binaryStl(const std::vector<std::array<float, 12>>& triangles, std::uint32_t count)
+{
+  std::string b(80, ' ');
+  b.append(reinterpret_cast<const char*>(&count), 4);
+  for (const auto& t : triangles)
+  {
+    b.append(reinterpret_cast<const char*>(t.data()), 48);
+    b.append(2, '\0');
+  }
+  return b;
+}
+
+const std::array<float, 12> flatTriangle = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};
 const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
 
 std::string hugeBinaryOff()
@@ -305,8 +363,186 @@ INSTANTIATE_TEST_SUITE_P(
                       b.append(reinterpret_cast<const char*>(&n), 4);
                     return b;
                   }(),
-                  "names vertex 7"}),
+                  "names vertex 7"},
+    MalformedCase{"BinaryVertexNotFinite", Off, binaryOffTriangle(std::nanf("")), "binary OFF: vertex 1 is not finite"},
+    MalformedCase{"OffFaceWordNotANumber", Off, "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2 zz\n",
+                  "line 6: face: \"zz\" is not a number"},
+    MalformedCase{"OffFaceCountNotANumber", Off, "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\nthree 0 1 2\n",
+                  "line 6: face: \"three\" corners"},
+    MalformedCase{"OnlyFaceRepeatsACorner", Obj, triangle + "f 1 2 1\n",
+                  "line 4: face repeats a corner; no face of the file is left"},
+    MalformedCase{"VertexBeyondDoubleRange", Obj, "v 1e309 0 0\n", "\"1e309\" is not a finite number"},
+    MalformedCase{"StlBeyondFloatRange", Stl, "solid s\n" + stlFacet("vertex 1e39 0 0\nvertex 1 0 0\nvertex 0 1 0\n"),
+                  "line 4: vertex: \"1e39\" is not a finite float"},
+    MalformedCase{"StlNotFinite", Stl, "solid s\n" + stlFacet("vertex nan 0 0\nvertex 1 0 0\nvertex 0 1 0\n"),
+                  "line 4: vertex: \"nan\" is not a finite float"},
+    MalformedCase{"StlFacetOfTwoCorners", Stl, "solid s\n" + stlFacet("vertex 0 0 0\nvertex 1 0 0\n") + "endsolid s\n",
+                  "line 6: the facet of line 2 has 2 corners"},
+    MalformedCase{"StlFacetOfFourCorners", Stl, "solid s\n" + stlFacet(stlCorners + "vertex 1 1 0\n"),
+                  "line 7: a fourth corner in the facet of line 2"},
+    MalformedCase{"StlEndsInAFacet", Stl, "solid s\nfacet normal 0 0 1\nouter loop\n" + stlCorners,
+                  "line 6: the file ends inside the facet of line 2"},
+    MalformedCase{"StlEndsInTheSolid", Stl, "solid s\n" + stlFacet(stlCorners), "line 8: the file ends inside the solid"},
+    MalformedCase{"StlShortVertex", Stl, "solid s\n" + stlFacet("vertex 0 0\n"), "line 4: vertex: fewer than three numbers"},
+    MalformedCase{"StlNoSolid", Stl, "", "no \"solid\" in the file"},
+    MalformedCase{"StlBinaryNotFinite", StlBinary,
+                  binaryStl({flatTriangle, {0, 0, 1, 0, 0, 0, 1, std::numeric_limits<float>::infinity(), 0, 0, 1, 0}}, 2),
+                  "triangle 2: a number that is not finite"},
+    MalformedCase{"StlBinaryCutShort", StlBinary, binaryStl({flatTriangle}, 2).substr(0, 84 + 50 + 20),
+                  "triangle 2 of 2 is cut short"},
+    MalformedCase{"StlBinaryHeaderOnly", StlBinary, std::string(80, ' '), "too short for a binary STL header"}),
   [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+// --- files that read right, against values written out here ------------------------------
+
+GeMeshTemplate readText(const std::string& text, PreciseTextReader::Format format, Options options = Options(),
+                        std::vector<std::string>* warnings = nullptr)
+{
+  GeMeshTemplate mesh;
+  PreciseTextReader reader;
+  EXPECT_TRUE(reader.read(text, format, mesh, options)) << reader.error();
+  if (warnings)
+    *warnings = reader.warnings();
+  return mesh;
+}
+
+TEST(PreciseTextReader, ByteOrderMarkIsNoPartOfTheFirstVertexLine)
+{
+  const GeMeshTemplate mesh = readText("\xEF\xBB\xBFv 1 2 3\nv 4 5 6\nv 7 8 9\nf 1 2 3\n", Obj);
+  ASSERT_EQ(mesh.n_vertices(), 3u);
+  EXPECT_EQ(mesh.point(VH(0)), Ge3D(1, 2, 3));
+  EXPECT_EQ(faceCycles(mesh), (std::vector<int>{0, 1, 2, -1}));
+}
+
+TEST(PreciseTextReader, CarriageReturnLineEnds)
+{
+  const GeMeshTemplate mesh = readText("v 0.5 0 0\r\nv 1 0 0\r\nv 0 1 0.25\r\nf 1 2 3\r\n", Obj);
+  ASSERT_EQ(mesh.n_vertices(), 3u);
+  EXPECT_EQ(mesh.point(VH(0)), Ge3D(0.5, 0, 0));
+  EXPECT_EQ(mesh.point(VH(2)), Ge3D(0, 1, 0.25));
+  EXPECT_EQ(faceCycles(mesh), (std::vector<int>{0, 1, 2, -1}));
+}
+
+TEST(PreciseTextReader, ValuesBelowTheDoubleRangeReadAsStrtodReadsThem)
+{
+  const GeMeshTemplate mesh = readText("v 1e-400 0.1e-323 2.5e-320\nv -1e-330 1 0\nv 0 0 1\nf 1 2 3\n", Obj);
+  ASSERT_EQ(mesh.n_vertices(), 3u);
+  EXPECT_EQ(mesh.point(VH(0)), Ge3D(0, 0, std::strtod("2.5e-320", nullptr)));
+  EXPECT_GT(mesh.point(VH(0)).z, 0.0);
+  EXPECT_EQ(mesh.point(VH(1)).x, 0.0);
+  EXPECT_TRUE(std::signbit(mesh.point(VH(1)).x));
+}
+
+TEST(PreciseTextReader, ThreeTextureCoordinatesKeepTheirThird)
+{
+  GeMeshTemplate mesh;
+  mesh.request_vertex_texcoords3D();
+  Options options(Options::VertexTexCoord);
+  PreciseTextReader reader;
+  ASSERT_TRUE(reader.read("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.25 0.5 0.75\nvt 1 0 0.125\nvt 0 1\nf 1/1 2/2 3/3\n", Obj, mesh,
+                          options))
+    << reader.error();
+  EXPECT_EQ(mesh.texcoord3D(VH(0)), OpenMesh::Vec3f(0.25f, 0.5f, 0.75f));
+  EXPECT_EQ(mesh.texcoord3D(VH(1)), OpenMesh::Vec3f(1, 0, 0.125f));
+  EXPECT_EQ(mesh.texcoord3D(VH(2)), OpenMesh::Vec3f(0, 1, 0));
+}
+
+TEST(PreciseTextReader, OffFaceWordsAreItsCornersInOrder)
+{
+  const GeMeshTemplate mesh =
+    readText("OFF\n5 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n2 2 0\n4 3 2 1 0\n3 0 1 4 0.5 0.5 0.5\n", Off);
+  EXPECT_EQ(faceCycles(mesh), (std::vector<int>{3, 2, 1, 0, -1, 0, 1, 4, -1}));
+}
+
+TEST(PreciseTextReader, FacesThatRepeatACornerAreDroppedWithTheirLine)
+{
+  std::vector<std::string> warnings;
+  const GeMeshTemplate mesh = readText(triangle + "v 1 1 0\nf 1 2 3\nf 2 4 2\n# a comment\nf 1 1 1\n", Obj, Options(), &warnings);
+  EXPECT_EQ(faceCycles(mesh), (std::vector<int>{0, 1, 2, -1}));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"line 6: face repeats a corner, dropped",
+                                                "line 8: face repeats a corner, dropped"}));
+}
+
+// A face of many corners goes in without comparing every two of them.
+TEST(PreciseTextReader, FaceOfManyCorners)
+{
+  const int n = 20000;
+  std::string text;
+  for (int k = 0; k < n; ++k)
+    text += "v " + std::to_string(std::cos(k * 2 * M_PI / n)) + " " + std::to_string(std::sin(k * 2 * M_PI / n)) + " 0\n";
+  text += "f";
+  for (int k = 1; k <= n; ++k)
+    text += " " + std::to_string(k);
+  const GeMeshTemplate mesh = readText(text + "\n", Obj);
+  ASSERT_EQ(mesh.n_faces(), 1u);
+  EXPECT_EQ(mesh.valence(GeMeshTemplate::FaceHandle(0)), unsigned(n));
+}
+
+TEST(PreciseTextReader, StlTextIsReadAsFloatsWithSharedCorners)
+{
+  const std::string text = "solid part\n" + stlFacet("vertex 0.1 0 0\nvertex 1 0 0\nvertex 0 1 0\n") +
+                           "  FACET NORMAL 0 0 1\r\n OUTER LOOP\r\n VERTEX 1 0 0\r\n VERTEX 1 1 1e-3\r\n"
+                           " VERTEX 0 1 0\r\n ENDLOOP\r\n ENDFACET\r\nendsolid part\n";
+  const GeMeshTemplate mesh = readText(text, Stl);
+  ASSERT_EQ(mesh.n_vertices(), 4u);
+  EXPECT_EQ(mesh.point(VH(0)), Ge3D(double(0.1f), 0, 0));
+  EXPECT_EQ(mesh.point(VH(3)), Ge3D(1, 1, double(1e-3f)));
+  EXPECT_EQ(faceCycles(mesh), (std::vector<int>{0, 1, 2, -1, 1, 3, 2, -1}));
+}
+
+TEST(PreciseTextReader, StlBinaryByExtensionOrBySize)
+{
+  const std::string bytes = binaryStl({flatTriangle, {0, 0, 1, 1, 0, 0, 1, 1, 0.5f, 0, 1, 0}}, 2);
+  for (auto format : {StlBinary, Stl})
+  {
+    Options options;
+    GeMeshTemplate mesh;
+    PreciseTextReader reader;
+    ASSERT_TRUE(reader.read(bytes, format, mesh, options)) << reader.error();
+    EXPECT_TRUE(options.check(Options::Binary));
+    ASSERT_EQ(mesh.n_vertices(), 4u);
+    EXPECT_EQ(mesh.point(VH(3)), Ge3D(1, 1, 0.5));
+    EXPECT_EQ(faceCycles(mesh), (std::vector<int>{0, 1, 2, -1, 1, 3, 2, -1}));
+  }
+}
+
+// STL holds floats: a mesh written as STL comes back as its coordinates rounded to float.
+TEST(PreciseTextReader, StlRoundTripIsFloatExact)
+{
+  const GeMeshTemplate original = tiltedQuads();
+  for (auto [written, read] : {std::pair{PreciseTextFormat::Stl, Stl}, std::pair{PreciseTextFormat::StlBinary, StlBinary}})
+  {
+    std::ostringstream bytes;
+    ASSERT_TRUE(Orvanta::mtk::writePreciseText(original, written, Options(), bytes));
+    const GeMeshTemplate back = readText(bytes.str(), read);
+    ASSERT_EQ(back.n_vertices(), original.n_vertices());
+    std::vector<Ge3D> expected, got;
+    for (auto v : original.vertices())
+      expected.emplace_back(float(original.point(v).x), float(original.point(v).y), float(original.point(v).z));
+    for (auto v : back.vertices())
+      got.push_back(back.point(v));
+    auto less = [](const Ge3D& a, const Ge3D& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); };
+    std::sort(expected.begin(), expected.end(), less);
+    std::sort(got.begin(), got.end(), less);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(back.n_faces(), 2 * original.n_faces());
+  }
+}
+
+TEST(PreciseTextReader, OnlyRegularFilesAreRead)
+{
+  TempFolder folder("precise-reader");
+  const std::string directory = folder.path("folder.obj"), fifo = folder.path("pipe.off");
+  std::filesystem::create_directory(directory);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  GeMeshTemplate mesh;
+  Options options;
+  PreciseTextReader reader;
+  EXPECT_FALSE(reader.read(directory, mesh, options));
+  EXPECT_EQ(reader.error(), directory + ": a folder, not a file");
+  EXPECT_FALSE(reader.read(fifo, mesh, options)); // would block in the open
+  EXPECT_EQ(reader.error(), fifo + ": a pipe, not a regular file");
+}
 
 // --- what OpenMesh's readers got wrong ---------------------------------------------------
 
@@ -337,13 +573,15 @@ TEST(PreciseTextReader, FilesByExtension)
   EXPECT_EQ(PreciseTextReader::formatOf("dir.off/mesh.OBJ"), Obj);
   EXPECT_EQ(PreciseTextReader::formatOf("mesh.Off"), Off);
   EXPECT_EQ(PreciseTextReader::formatOf("mesh.om"), PreciseTextReader::Format::None);
+  EXPECT_EQ(PreciseTextReader::formatOf("mesh.STL"), Stl);
+  EXPECT_EQ(PreciseTextReader::formatOf("mesh.stlb"), StlBinary);
   EXPECT_EQ(PreciseTextReader::formatOf("obj"), PreciseTextReader::Format::None);
 
   GeMeshTemplate mesh;
   Options options;
   PreciseTextReader reader;
   EXPECT_FALSE(reader.read(std::string("/no/such/folder/mesh.obj"), mesh, options));
-  EXPECT_EQ(reader.error(), "/no/such/folder/mesh.obj: cannot be read");
+  EXPECT_EQ(reader.error(), "/no/such/folder/mesh.obj: no such file");
 }
 
 } // namespace
