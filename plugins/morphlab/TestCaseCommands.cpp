@@ -1,6 +1,7 @@
 #include "TestCaseCommands.h"
 
 #include "FileContent.h"
+#include "mtk/RegularFile.h"
 #include "PQMeshNeighborhood.h"
 
 #include "Facetry.h"
@@ -23,10 +24,10 @@ QString TestCaseCommands::openFailure(const QString& fileName, const QString& re
 Facetry* TestCaseCommands::openMesh(const QString& fileName, QString* reason)
 {
   // The open handlers read whatever they are given; a folder or a FIFO must not reach them.
-  std::string notRegular;
+  const std::string notRegular = Orvanta::mtk::notARegularFile(fileName.toLocal8Bit().constData());
   QString fault;
   Facetry* mesh = nullptr;
-  if (!isRegularFile(fileName.toLocal8Bit().constData(), notRegular)) {
+  if (!notRegular.empty()) {
     fault = QString::fromStdString(notRegular);
   } else {
     Scenelet* opened = host.openFile(fileName, meshFilter);

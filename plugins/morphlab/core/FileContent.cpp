@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "mtk/RegularFile.h"
+
 namespace {
 
 // The plug-in's files hold at most some megabytes; reading a larger one whole
@@ -18,19 +20,6 @@ bool refuse(std::string* reason, const std::string& text)
   if (reason)
     *reason = text;
   return false;
-}
-
-const char* kindOf(mode_t mode)
-{
-  if (S_ISDIR(mode))
-    return "is a folder";
-  if (S_ISFIFO(mode))
-    return "is a FIFO";
-  if (S_ISSOCK(mode))
-    return "is a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode))
-    return "is a device";
-  return "is not a regular file";
 }
 
 /// Closes the descriptor on every way out.
@@ -57,8 +46,11 @@ bool readFileContent(const char* fileName, std::string& content, std::string* re
 {
   if (!fileName || !*fileName)
     return refuse(reason, "no file name");
-  // Without O_NONBLOCK, opening a FIFO waits for a writer; the type is checked on
-  // what was opened, so nothing can be swapped in between.
+  const std::string notRegular = Orvanta::mtk::notARegularFile(fileName);
+  if (!notRegular.empty())
+    return refuse(reason, notRegular);
+  // Without O_NONBLOCK, opening a FIFO waits for a writer; the type is checked
+  // again on what was opened, so nothing can be swapped in between.
   const Descriptor file(::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0)
     return refuse(reason, std::strerror(errno));
@@ -66,7 +58,7 @@ bool readFileContent(const char* fileName, std::string& content, std::string* re
   if (::fstat(file.get(), &status) != 0)
     return refuse(reason, std::strerror(errno));
   if (!S_ISREG(status.st_mode))
-    return refuse(reason, kindOf(status.st_mode));
+    return refuse(reason, "not a regular file");
   if (status.st_size > largestFile)
     return refuse(reason, "is too large");
 
@@ -87,16 +79,6 @@ bool readFileContent(const char* fileName, std::string& content, std::string* re
   }
   content.swap(read);
   return true;
-}
-
-bool isRegularFile(const char* fileName, std::string& reason)
-{
-  struct stat status;
-  if (!fileName || !*fileName)
-    return refuse(&reason, "no file name");
-  if (::stat(fileName, &status) != 0)
-    return refuse(&reason, std::strerror(errno));
-  return S_ISREG(status.st_mode) || refuse(&reason, kindOf(status.st_mode));
 }
 
 std::string fileFault(const std::string& fileName, const std::string& reason)

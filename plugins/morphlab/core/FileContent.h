@@ -7,14 +7,9 @@
 /// replaces). Only a regular file is read: a folder, a FIFO, a device or a
 /// socket is refused before a byte is read, and opening never waits for a
 /// writer. False, with \p content unchanged and the cause in \p reason (when
-/// given; e.g. "is a folder"), when the file cannot be read or the name is null
+/// given; e.g. "a folder, not a file"), when the file cannot be read or the name is null
 /// or empty. The readers of the plug-in's files parse what it gives.
 bool readFileContent(const char* fileName, std::string& content, std::string* reason = nullptr);
-
-/// Whether \p fileName names a regular file (a link to one counts); false, with
-/// the cause in \p reason, for a folder, FIFO, device or socket or a name that
-/// does not exist. For files that other readers open.
-bool isRegularFile(const char* fileName, std::string& reason);
 
 /// "<fileName>: <reason>", the line that tells the user which file failed and why.
 std::string fileFault(const std::string& fileName, const std::string& reason);

@@ -155,7 +155,7 @@ TEST_F(MorphlabObject, ATwoDimensionalFileGivesANewViewOfItsOutlineAndBases)
 
   // A file that cannot be read leaves the bases and makes no view.
   const std::pair<const char*, std::string> refusals[] = {
-    {"missing.exf", "ERROR: can not open file!!\nmissing.exf: No such file or directory"},
+    {"missing.exf", "ERROR: can not open file!!\nmissing.exf: no such file"},
     {"", "ERROR: can not open file!!"}};
   for (const auto& refusal : refusals) {
     FdCapture error(2);

@@ -252,7 +252,7 @@ TEST_P(AFileThatIsNoRegularFile, IsNamedAndLeavesThePreviousModel)
   const BrokenFile& broken = GetParam();
   const std::string path = file(broken.file);
   fs::remove(path);
-  if (std::string(broken.reason) == "is a FIFO")
+  if (std::string(broken.reason) == "a pipe, not a regular file")
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   else
     fs::create_directory(path);
@@ -269,19 +269,19 @@ TEST_P(AFileThatIsNoRegularFile, IsNamedAndLeavesThePreviousModel)
 INSTANTIATE_TEST_SUITE_P(
   Files, AFileThatIsNoRegularFile,
   ::testing::Values(
-    BrokenFile{"Exploration2D", Demo2D, "Six", "Six/exploration2D/exploration56.exf", "is a folder"},
-    BrokenFile{"Exploration2DFifo", Demo2D, "Six", "Six/exploration2D/exploration56.exf", "is a FIFO"},
-    BrokenFile{"Exploration3D", Demo3D, "Six", "Six/exploration3D/six_eigen0_eigen1_eigen2.exf3", "is a folder"},
+    BrokenFile{"Exploration2D", Demo2D, "Six", "Six/exploration2D/exploration56.exf", "a folder, not a file"},
+    BrokenFile{"Exploration2DFifo", Demo2D, "Six", "Six/exploration2D/exploration56.exf", "a pipe, not a regular file"},
+    BrokenFile{"Exploration3D", Demo3D, "Six", "Six/exploration3D/six_eigen0_eigen1_eigen2.exf3", "a folder, not a file"},
     BrokenFile{"Polyhedron", Demo3D, "Six", "Six/exploration3D/six_polyhedron_eigen0_eigen1_eigen2.obj",
-               "is a folder"},
-    BrokenFile{"Scene", Deformation, "Six", "Six/sene.gevs", "is a folder"},
-    BrokenFile{"Mesh", Deformation, "Six", "Six/six.obj", "is a folder"},
-    BrokenFile{"MeshFifo", Deformation, "Six", "Six/six.obj", "is a FIFO"},
+               "a folder, not a file"},
+    BrokenFile{"Scene", Deformation, "Six", "Six/sene.gevs", "a folder, not a file"},
+    BrokenFile{"Mesh", Deformation, "Six", "Six/six.obj", "a folder, not a file"},
+    BrokenFile{"MeshFifo", Deformation, "Six", "Six/six.obj", "a pipe, not a regular file"},
     BrokenFile{"ReferenceMesh", ReducedIntrinsic, "Train Station", "TrainStation/trainstation_ref.obj",
-               "is a folder"},
-    BrokenFile{"Neighborhood", ReducedIntrinsic, "Train Station", "TrainStation/trainstation.gnbh", "is a FIFO"},
+               "a folder, not a file"},
+    BrokenFile{"Neighborhood", ReducedIntrinsic, "Train Station", "TrainStation/trainstation.gnbh", "a pipe, not a regular file"},
     BrokenFile{"ReducedIntrinsic", ReducedIntrinsic, "Train Station", "TrainStation/ReducedIntrinsic.exf",
-               "is a folder"}),
+               "a folder, not a file"}),
   [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.label); });
 
 // Yas's 2-D file one byte short, after Six was loaded: Six's outline, bases and

@@ -179,8 +179,8 @@ TEST_F(NeighborhoodCommandsTest, AFailedLoadLeavesNoNeighborhood)
   std::filesystem::create_directory("folder.gnbh");
   const std::pair<const char*, const char*> failures[] = {
     {"broken.gnbh", "the first line is not a vertex and a face count"},
-    {"missing.gnbh", "No such file or directory"},
-    {"folder.gnbh", "is a folder"}};
+    {"missing.gnbh", "no such file"},
+    {"folder.gnbh", "a folder, not a file"}};
   for (const auto& failure : failures) {
     const char* fileName = failure.first;
     messages.clear();

@@ -103,15 +103,15 @@ TEST_F(TestCaseCommandsTest, ABrokenSceneChangesNothingAndNamesItsFile)
     const char* reason;
   };
   const Broken scenes[] = {
-    {"missing mesh", "Mesh: none.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "none.obj", "No such file"},
-    {"missing reference", "Mesh: a.obj\nRef Mesh: none.obj\nNeighborhood: c.gnbh\n", "none.obj", "No such file"},
-    {"mesh is a folder", "Mesh: folder.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "folder.obj", "is a folder"},
-    {"mesh is a FIFO", "Mesh: fifo.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "fifo.obj", "is a FIFO"},
+    {"missing mesh", "Mesh: none.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "none.obj", "no such file"},
+    {"missing reference", "Mesh: a.obj\nRef Mesh: none.obj\nNeighborhood: c.gnbh\n", "none.obj", "no such file"},
+    {"mesh is a folder", "Mesh: folder.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "folder.obj", "a folder, not a file"},
+    {"mesh is a FIFO", "Mesh: fifo.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "fifo.obj", "a pipe, not a regular file"},
     {"reference of another numbering", "Mesh: a.obj\nRef Mesh: small.obj\nNeighborhood: c.gnbh\n", "small.obj",
      "does not number its vertices as the mesh does"},
     {"neighbourhood is a folder", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: folder.gnbh\n", "folder.gnbh",
-     "is a folder"},
-    {"neighbourhood is a FIFO", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: fifo.gnbh\n", "fifo.gnbh", "FIFO"},
+     "a folder, not a file"},
+    {"neighbourhood is a FIFO", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: fifo.gnbh\n", "fifo.gnbh", "a pipe"},
     {"unreadable neighbourhood", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: broken.gnbh\n", "broken.gnbh",
      "first line"},
     {"another model's mesh", "Mesh: ../other/a.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "scene.gevs",

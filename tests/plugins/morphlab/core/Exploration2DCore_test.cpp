@@ -252,7 +252,7 @@ TEST(ExplorationSampleFile, MalformedFilesAreRefusedAndKeepTheSamples)
   // A folder or a FIFO is refused at once, with its cause.
   std::filesystem::create_directory(folder.path("folder.spls"));
   ASSERT_EQ(mkfifo(folder.path("fifo.spls").c_str(), 0600), 0);
-  for (const auto& file : {std::make_pair("folder.spls", "is a folder"), std::make_pair("fifo.spls", "is a FIFO")}) {
+  for (const auto& file : {std::make_pair("folder.spls", "a folder, not a file"), std::make_pair("fifo.spls", "a pipe, not a regular file")}) {
     std::string reason;
     EXPECT_FALSE(ExplorationSampleFile::read(folder.path(file.first).c_str(), samples, &reason));
     EXPECT_EQ(reason, file.second);

@@ -133,7 +133,7 @@ TEST_F(ExplorationFiles, AFileThatCannotBeOpenedChangesNothing)
   EXPECT_FALSE(bases.readExploration2DFile(""));
   EXPECT_FALSE(bases.readExploration2DFile(nullptr));
   // The file is named, with the cause, on a line of its own; without a name there is none.
-  EXPECT_EQ(err.text(), "ERROR: can not open file!!\nmissing.exf3: No such file or directory\n"
+  EXPECT_EQ(err.text(), "ERROR: can not open file!!\nmissing.exf3: no such file\n"
                         "ERROR: can not open file!!\nERROR: can not open file!!\n");
   EXPECT_EQ(bases.error, "ERROR: can not open file!!");
   expectEarlierState();
@@ -202,11 +202,11 @@ TEST_F(ExplorationFiles, AFolderOrFifoIsRefusedAtOnceAndNamed)
   ASSERT_EQ(mkfifo("fifo.exf3", 0600), 0);
   FdCapture err(2);
   EXPECT_FALSE(bases.readExploration2DFile("exploration56.exf"));
-  EXPECT_EQ(bases.error, "ERROR: can not open file!!\nexploration56.exf: is a folder");
+  EXPECT_EQ(bases.error, "ERROR: can not open file!!\nexploration56.exf: a folder, not a file");
   EXPECT_FALSE(bases.readExploration3DFile("fifo.exf3"));
-  EXPECT_EQ(bases.error, "ERROR: can not open file!!\nfifo.exf3: is a FIFO");
-  EXPECT_EQ(err.text(), "ERROR: can not open file!!\nexploration56.exf: is a folder\n"
-                        "ERROR: can not open file!!\nfifo.exf3: is a FIFO\n");
+  EXPECT_EQ(bases.error, "ERROR: can not open file!!\nfifo.exf3: a pipe, not a regular file");
+  EXPECT_EQ(err.text(), "ERROR: can not open file!!\nexploration56.exf: a folder, not a file\n"
+                        "ERROR: can not open file!!\nfifo.exf3: a pipe, not a regular file\n");
   expectEarlierState();
   EXPECT_FALSE(bases.readReducedIntrinsicFile("exploration56.exf"));
   EXPECT_TRUE(bases.explorationBases.empty());
@@ -296,7 +296,7 @@ TEST_F(ExplorationFiles, ARefusedReducedIntrinsicFileLeavesNoBases)
   EXPECT_FALSE(bases.readReducedIntrinsicFile("missing.exf"));
   EXPECT_TRUE(bases.explorationBases.empty());
   EXPECT_EQ(err.text(), "ERROR: malformed exploration file three.exf: file too short\n"
-                        "ERROR: can not open file!!\nmissing.exf: No such file or directory\n");
+                        "ERROR: can not open file!!\nmissing.exf: no such file\n");
 }
 
 TEST_F(ExplorationFiles, AReducedIntrinsicFileIsFourRecordsAndNothingElse)

@@ -383,7 +383,7 @@ TEST(PQMeshNeighborhood, FilesThatAreNotRegularAreRefusedWithTheirCause)
   PQMeshNeighborhood nb;
   nb.buildFromFaces(makeUnitGrid(1, 1), {0});
   nb.floorGroups = {{1, 2}};
-  for (const auto& file : {std::make_pair("folder", "is a folder"), std::make_pair("fifo", "is a FIFO")}) {
+  for (const auto& file : {std::make_pair("folder", "a folder, not a file"), std::make_pair("fifo", "a pipe, not a regular file")}) {
     SCOPED_TRACE(file.first);
     std::string reason;
     EXPECT_FALSE(nb.load(makeUnitGrid(1, 1), file.first, &reason));
@@ -395,7 +395,7 @@ TEST(PQMeshNeighborhood, FilesThatAreNotRegularAreRefusedWithTheirCause)
   }
   std::string reason;
   EXPECT_FALSE(nb.load(makeUnitGrid(1, 1), "2 1\n", &reason));
-  EXPECT_EQ(reason, "No such file or directory");
+  EXPECT_EQ(reason, "no such file");
 }
 
 TEST_F(BlockNeighborhood, DumpListsCountsAndIndices)

@@ -98,9 +98,9 @@ TEST(SceneFile, FilesThatCannotBeReadAreRefusedWithTheirCause)
   TempFolder folder("scene");
   ASSERT_EQ(mkfifo(folder.path("fifo.gevs").c_str(), 0600), 0);
   const std::pair<std::string, const char*> files[] = {
-    {folder.path("missing.gevs"), "No such file or directory"},
-    {folder.folder().string(), "is a folder"},
-    {folder.path("fifo.gevs"), "is a FIFO"}, // refused at once, not waited on
+    {folder.path("missing.gevs"), "no such file"},
+    {folder.folder().string(), "a folder, not a file"},
+    {folder.path("fifo.gevs"), "a pipe, not a regular file"}, // refused at once, not waited on
   };
   for (const auto& file : files) {
     SceneFile scene;
