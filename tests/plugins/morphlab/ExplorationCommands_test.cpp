@@ -161,10 +161,10 @@ TEST_F(ExplorationCommandsTest, LocalDeformationRunsOnlyWhenItsConditionsHold)
   EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true), -1) << "two managed objects";
   host.deleteObject(host.object(1));
 
-  GeMeshTemplate* before = object->mesh();
+  tagMesh(*object->mesh());
   EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true), 10);
   EXPECT_EQ(neighborhood->sampleCount(), 10);
-  EXPECT_NE(object->mesh(), before);
+  EXPECT_FALSE(isTagged(*object->mesh())) << "the object shows a new mesh";
   // The last sample carries the displaced vertex to where the object had it.
   EXPECT_NEAR(position(*object->mesh(), 24)[2], position(*neighborhood->referenceMesh, 24)[2], 1e-3);
 }
