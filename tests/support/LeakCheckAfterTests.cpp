@@ -1,7 +1,7 @@
 // Leaks are looked for once every test has run, before the program exits. At exit,
-// system libraries take themselves apart (libglvnd unloads Mesa's GLX library, Qt's
-// offscreen platform drops its screens, Coin half-cleans its database), and what they
-// then lose would be reported as leaked although no test made it so.
+// system libraries take themselves apart (libglvnd unloads Mesa's GLX library and
+// libXext with it, Qt's offscreen platform drops its screens), and what they then
+// lose would be reported as leaked although no test made it so.
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
