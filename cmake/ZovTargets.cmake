@@ -13,11 +13,11 @@ endfunction()
 # zov_add_test(<target> SOURCES ... LIBS ... [GUI]): one GoogleTest executable under CTest.
 # Every test finds the generated exploration test cases in ZOV_TESTCASE_DIR; one that
 # reads them also needs add_dependencies(<target> zov_testcases).
-# GUI tests need the X display that scripts/test provides (Xvfb); system libraries
-# (Mesa, D-Bus) leak on their own, so leak checking is off for them.
+# GUI tests need the X display that scripts/test provides (Xvfb). Leaks are checked in
+# every test; tests/lsan.supp names the few that system libraries make on their own.
 function(zov_add_test target)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES})
+  add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/LeakCheckAfterTests.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin
@@ -28,9 +28,12 @@ function(zov_add_test target)
           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
           "ZOV_TEST_DATA=${CMAKE_SOURCE_DIR}/data"
           "ZOV_TESTCASE_DIR=${ZOV_TESTCASE_DIR}"
-          "ZOV_BIN_DIR=${ZOV_BIN_DIR}")
+          "ZOV_BIN_DIR=${ZOV_BIN_DIR}"
+          # No session bus: tests must not reach the desktop's, and D-Bus's
+          # fallback of launching one through X loses a buffer.
+          "DBUS_SESSION_BUS_ADDRESS=disabled:")
   if(ARG_GUI)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0" "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1")
+    list(APPEND env "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1")
     set_tests_properties(${target} PROPERTIES LABELS gui)
   else()
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

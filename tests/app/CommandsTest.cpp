@@ -16,6 +16,7 @@
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 
+#include "HeldNode.h"
 #include "ShellFixture.h"
 #include "ZovExaminerViewer.h"
 
@@ -271,23 +272,24 @@ TEST_F(CommandsTest, OrthographicViewAfterFramingKeepsTheZoom)
 
 TEST_F(CommandsTest, ChoosingTheCameraTypeItAlreadyHasChangesNothing)
 {
-    SoCamera* before = window->getCamera();
+    // Held, so that a camera put in its place could not take its address.
+    const HeldNode<SoCamera> before = hold(window->getCamera());
     QAction* orthographicView = action("&Orthographic View");
     orthographicView->setChecked(true); // out of step on purpose: it must stay so
     access->setCamView(SoPerspectiveCamera::getClassTypeId());
-    EXPECT_EQ(window->getCamera(), before);
+    EXPECT_EQ(window->getCamera(), before.get());
     EXPECT_TRUE(orthographicView->isChecked());
 }
 
 TEST_F(CommandsTest, CamerasOfOtherKindsAreRefusedWithAMessage)
 {
-    SoCamera* before = window->getCamera();
+    const HeldNode<SoCamera> before = hold(window->getCamera());
     {
         StreamCapture cerr(std::cerr);
         access->setCamView(SoFrustumCamera::getClassTypeId());
         EXPECT_EQ(cerr.text(), "ZovMainWidget::setCamView: Unsupported situation.\n");
     }
-    EXPECT_EQ(window->getCamera(), before);
+    EXPECT_EQ(window->getCamera(), before.get());
 
     SoCameraKit* kit = static_cast<SoCameraKit*>(window->getObjectRoot()->getChild(1));
     SoFrustumCamera* frustum = new SoFrustumCamera;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -91,9 +92,16 @@ void ShellFixture::activate()
 {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Test programs running beside this one share the X server, and a window they show
+    // may take the focus from ours: the request is repeated until ours keeps it.
+    QElapsedTimer clock;
+    clock.start();
+    do
+    {
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+    } while (!QTest::qWaitForWindowActive(window.get(), 200) && clock.elapsed() < 10000);
+    ASSERT_TRUE(window->isActiveWindow());
 }
 
 QAction* ShellFixture::action(const QString& text) const

@@ -121,6 +121,11 @@ void choose(QFileDialog* dialog, const QString& fileName, const QString& filter 
 {
     if (!filter.isEmpty())
         dialog->selectNameFilter(filter);
+    // selectFile leaves the name field alone while it has the keyboard focus, which it
+    // gets or not depending on when the window is activated; a folder dialog then
+    // answers with the folder it shows.
+    if (QWidget* focused = dialog->focusWidget())
+        focused->clearFocus();
     dialog->selectFile(fileName);
     // Through QDialog: the file dialog's own accept checks the choice first but is protected.
     static_cast<QDialog*>(dialog)->accept();

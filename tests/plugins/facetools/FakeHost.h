@@ -40,9 +40,12 @@ public:
     items.push_back(new QTreeWidgetItem(QStringList(name)));
   }
 
-  /// Selects nothing; the host drops its references.
+  /// Selects nothing; the host drops its references and the selection records,
+  /// which are keyed by address and so must not outlive their objects.
   void deselectAll()
   {
+    vertexSelection.clear();
+    faceSelection.clear();
     for (Scenelet* object : selected)
       object->unref();
     selected.clear();
@@ -56,8 +59,9 @@ public:
   std::vector<Scenelet*> appended;
   QStringList appendedNames;
   std::vector<Scenelet*> selected;
-  /// Selected vertices (or points) per object, as the host's selection records hold them.
+  /// Selected vertices (or points) and faces per object, as the host's selection records hold them.
   std::map<Scenelet*, std::list<int>> vertexSelection;
+  std::map<Scenelet*, std::list<int>> faceSelection;
   QList<QTreeWidgetItem*> items;
   bool acceptRegistration = true;
   OpenCallback registeredCallback = nullptr;
@@ -100,11 +104,10 @@ public:
       for (Scenelet* object : selected)
         o->append(object);
   }
-  void getObjectSelection(Scenelet* object, std::list<int>* vertices, std::list<int>*, std::list<int>*) override
+  void getObjectSelection(Scenelet* object, std::list<int>* vertices, std::list<int>*, std::list<int>* faces) override
   {
-    const auto found = vertexSelection.find(object);
-    if (vertices && found != vertexSelection.end())
-      vertices->insert(vertices->end(), found->second.begin(), found->second.end());
+    appendSelection(vertexSelection, object, vertices);
+    appendSelection(faceSelection, object, faces);
   }
   void selectNone() override {}
   void setObjectSelection(Scenelet*, int, std::string, const std::vector<int>&) override {}
@@ -138,6 +141,14 @@ public:
   QDialog* getPreferencesDialog() override { return preferences.get(); }
 
 private:
+  static void appendSelection(const std::map<Scenelet*, std::list<int>>& records, Scenelet* object,
+                              std::list<int>* indices)
+  {
+    const auto found = records.find(object);
+    if (indices && found != records.end())
+      indices->insert(indices->end(), found->second.begin(), found->second.end());
+  }
+
   SbViewportRegion viewport;
 };
 

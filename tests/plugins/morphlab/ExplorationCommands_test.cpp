@@ -177,10 +177,12 @@ TEST_F(ExplorationCommandsTest, LocalDeformationRunsOnlyWhenItsConditionsHold)
   host.deleteObject(host.object(1));
   EXPECT_TRUE(whyNot.isEmpty()) << "what only loading a model gives goes unsaid";
 
+  tagMesh(*object->mesh());
   ExplorationCommands deformation = commands();
   EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 10);
   EXPECT_EQ(deformation.evolutionStop(), "");
   EXPECT_EQ(neighborhood->sampleCount(), 10);
+  EXPECT_FALSE(isTagged(*object->mesh())) << "the object shows a new mesh";
   // The object shows the last sample, which carries the displaced vertex to
   // where the object had it.
   for (int vertex : neighborhood->vertices)

@@ -3,6 +3,7 @@
 // panel's buttons, sliders and views driven as clicks would drive them.
 
 #include "ExplorationBases.h"
+#include "MeshFixtures.h"
 #include "PQMeshNeighborhood.h"
 #include "SceneFile.h"
 #include "ShellTestRuntime.h"
@@ -397,12 +398,12 @@ TEST_F(ExplorationEndToEnd, TheThreeDimensionalDemoReadsTheCasesFiles)
   EXPECT_GT(view->sphereRadius(), 0.0); // the case's polyhedron is set
 
   // Ten bases of the neighbourhood's size were read: a point of the polyhedron builds a mesh.
-  GeMeshTemplate* before = firstMesh()->mesh();
+  tagMesh(*firstMesh()->mesh());
   const Ge3D point = view->currentPoint();
   view->showMeshAt(point.x, point.y, point.z);
   settle();
   ASSERT_EQ(objects().size(), 1);
-  EXPECT_NE(firstMesh()->mesh(), before);
+  EXPECT_FALSE(isTagged(*firstMesh()->mesh())) << "the object shows a new mesh";
 
   control<QSpinBox>("spinBox_demo_sampleNum_")->setValue(25);
   click("pushButton_demo_generateSample_");

@@ -3,7 +3,7 @@
 // the fixed patch out of a sample.
 
 #include "FacetoolsTestSupport.h"
-#include "FaceSelectionHost.h"
+#include "ManagedPanelHost.h"
 #include "MeshEditCommands.h"
 #include "MeshFixtures.h"
 #include "PQMeshNeighborhood.h"
@@ -41,7 +41,7 @@ protected:
     return object ? object->mesh() : nullptr;
   }
 
-  FaceSelectionHost host;
+  ManagedPanelHost host;
   MeshEditCommands commands{host};
 };
 

@@ -33,6 +33,22 @@ std::vector<unsigned> faceColors(const GeMeshTemplate& mesh)
   return colors;
 }
 
+namespace {
+const char* const testTag = "zov test tag";
+}
+
+void tagMesh(GeMeshTemplate& mesh)
+{
+  OpenMesh::MPropHandleT<int> tag;
+  mesh.add_property(tag, testTag);
+}
+
+bool isTagged(const GeMeshTemplate& mesh)
+{
+  OpenMesh::MPropHandleT<int> tag;
+  return mesh.get_property_handle(tag, testTag);
+}
+
 GeMeshTemplate* makeUnitGrid(int nx, int ny)
 {
   return makeGrid(nx, ny, [](int i, int j) { return Ge3D(i, j, 0); });

@@ -27,6 +27,12 @@ GeMeshTemplate* makeStar(int quads, bool closed);
 /// mesh has no such property.
 std::vector<unsigned> faceColors(const GeMeshTemplate& mesh);
 
+/// Tags \p mesh with a mesh property of the tests' own, so that a test tells whether an
+/// object still shows that mesh without comparing addresses: a freed mesh's address may
+/// be the next one's.
+void tagMesh(GeMeshTemplate& mesh);
+bool isTagged(const GeMeshTemplate& mesh);
+
 /// Makes a folder of its own the current folder for its lifetime.
 class TemporaryWorkingFolder
 {

@@ -3,9 +3,9 @@
 // its signatures, with the panel in place.
 
 #include "ColorMap.h"
-#include "FaceSelectionHost.h"
 #include "FdCapture.h"
 #include "LoadedPanel.h"
+#include "ManagedPanelHost.h"
 #include "MeshFixtures.h"
 
 
@@ -32,7 +32,7 @@ signals:
   void faceEnergyIn(Facetry* renderMesh, vector<double>& faceEnergy, COLOR_MAP_TYPE colormap_type);
 };
 
-typedef LoadedPanel<FaceSelectionHost> MorphlabCommandSlots;
+typedef LoadedPanel<ManagedPanelHost> MorphlabCommandSlots;
 
 TEST_F(MorphlabCommandSlots, FaceEnergyArrivesThroughTheSignatureTextsOfTheTable)
 {

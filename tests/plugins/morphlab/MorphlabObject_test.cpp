@@ -7,8 +7,8 @@
 #include "Exploration2DPlot.h"
 #include "ExplorationFileBytes.h"
 #include "FacetoolsTestSupport.h"
-#include "FaceSelectionHost.h"
 #include "FdCapture.h"
+#include "ManagedPanelHost.h"
 #include "MeshFixtures.h"
 #include "MorphlabExplorationViewHost.h"
 #include "ui_Tessaly2DPlotNewForm.h"
@@ -83,7 +83,7 @@ protected:
   }
 
   TemporaryWorkingFolder folder;
-  FaceSelectionHost host;
+  ManagedPanelHost host;
   std::unique_ptr<Morphlab> plugin{new Morphlab};
   MorphlabExplorationViewHost viewHost{plugin.get()};
 };

@@ -121,13 +121,16 @@ protected:
 TEST_F(NeighborhoodCommandsTest, LoadingNeedsASelectedMeshBeforeTheDialogOpens)
 {
   PQMeshNeighborhood* previous = neighborhood = new PQMeshNeighborhood;
+  // Named, so that a new neighbourhood at the freed one's address would not pass for it.
+  previous->meshName = "kept";
   commands().loadNeighborhood(chooser("x.gnbh"));
   host.select(new Polystrand(), "lines");
   commands().loadNeighborhood(chooser("x.gnbh"));
   EXPECT_EQ(messages, QStringList({"Select the right mesh for neighborhood first!!",
                                    "Select the right mesh for neighborhood first!!"}));
   EXPECT_EQ(dialogsOpened, 0);
-  EXPECT_EQ(neighborhood, previous);
+  ASSERT_EQ(neighborhood, previous);
+  EXPECT_EQ(neighborhood->meshName, "kept");
 
   // A cancelled dialog keeps the current neighbourhood too.
   host.deselectAll();
@@ -135,7 +138,8 @@ TEST_F(NeighborhoodCommandsTest, LoadingNeedsASelectedMeshBeforeTheDialogOpens)
   messages.clear();
   commands().loadNeighborhood(chooser(""));
   EXPECT_EQ(dialogsOpened, 1);
-  EXPECT_EQ(neighborhood, previous);
+  ASSERT_EQ(neighborhood, previous);
+  EXPECT_EQ(neighborhood->meshName, "kept");
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_TRUE(host.selections.empty());
 }
