@@ -254,9 +254,11 @@ private:
     }
   }
 
-  static std::string where(const Chunk::Header& chunk)
+  // The chunk as a reason names it, article included: "an edge normal chunk".
+  static std::string aChunk(const Chunk::Header& chunk)
   {
-    static const char* const entities[] = {"vertex", "mesh", "face", "entity 3", "edge", "entity 5", "halfedge", "end"};
+    static const char* const entities[] = {"a vertex", "a mesh", "a face",     "an entity 3",
+                                           "an edge",  "an entity 5", "a halfedge", "an end"};
     static const char* const types[] = {"position", "normal", "texture coordinate", "status", "colour", "type 5",
                                         "custom",   "topology"};
     return std::string(entities[chunk.entity_ & 7]) + " " + (chunk.type_ < 8 ? types[chunk.type_] : "unknown") +
@@ -288,7 +290,7 @@ private:
     const bool creating = chunk.type_ == Chunk::Type_Pos ||
                           (chunk.type_ == Chunk::Type_Topology && (entity != Chunk::Entity_Vertex || legacy_));
     if (!creating && !created(entity))
-      return fail("a " + where(chunk) + " before its elements");
+      return fail(aChunk(chunk) + " before its elements");
     if (chunk.type_ == Chunk::Type_Custom)
       return custom(chunk, name);
     if (chunk.type_ == Chunk::Type_Topology)
@@ -296,7 +298,7 @@ private:
 
     std::uint64_t valueBytes = 0;
     if (!standardValueBytes(chunk, valueBytes))
-      return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
+      return fail(aChunk(chunk) + " of a kind OpenMesh does not write");
     const std::uint64_t count = elementCount(entity);
     if (chunk.type_ == Chunk::Type_Pos)
     {
@@ -306,10 +308,10 @@ private:
     }
     // OpenMesh sets the values of as many elements as the header counts.
     else if (meshCount(entity) < count)
-      return fail("a " + where(chunk) + " of " + std::to_string(count) + " elements where the mesh has " +
+      return fail(aChunk(chunk) + " of " + std::to_string(count) + " elements where the mesh has " +
                   std::to_string(meshCount(entity)));
     if (valueBytes != 0 && count > remaining() / valueBytes)
-      return fail("a " + where(chunk) + " of " + std::to_string(count) + " elements runs past the end of the file");
+      return fail(aChunk(chunk) + " of " + std::to_string(count) + " elements runs past the end of the file");
     return skip(count * valueBytes);
   }
 
@@ -348,15 +350,15 @@ private:
   bool integers(const Chunk::Header& chunk, std::uint64_t perElement, std::vector<std::int32_t>& values)
   {
     if (chunk.bits_ == Chunk::Integer_64)
-      return fail("a " + where(chunk) + " of 64-bit handles");
+      return fail(aChunk(chunk) + " of 64-bit handles");
     const std::uint64_t width = std::uint64_t(1) << chunk.bits_;
     const std::uint64_t count = elementCount(chunk.entity_) * perElement;
     if (count > remaining() / width)
-      return fail("a " + where(chunk) + " of " + std::to_string(elementCount(chunk.entity_)) +
+      return fail(aChunk(chunk) + " of " + std::to_string(elementCount(chunk.entity_)) +
                   " elements runs past the end of the file");
     std::vector<unsigned char> bytes(count * width);
     if (!bytes.empty() && !read(bytes.data(), bytes.size()))
-      return fail("a " + where(chunk) + " cannot be read");
+      return fail(aChunk(chunk) + " cannot be read");
     values.resize(count);
     for (std::uint64_t i = 0; i < count; ++i)
     {
@@ -379,7 +381,7 @@ private:
   {
     const unsigned dimensions = chunk.entity_ == Chunk::Entity_Halfedge ? Chunk::Dim_3D : Chunk::Dim_1D;
     if (chunk.dim_ != dimensions)
-      return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
+      return fail(aChunk(chunk) + " of a kind OpenMesh does not write");
     switch (chunk.entity_)
     {
     case Chunk::Entity_Vertex:
@@ -394,7 +396,7 @@ private:
         return false;
       edges_ = header_.n_edges_;
       return true;
-    default: return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
+    default: return fail(aChunk(chunk) + " of a kind OpenMesh does not write");
     }
   }
 
@@ -406,7 +408,7 @@ private:
   bool legacyFaces(const Chunk::Header& chunk)
   {
     if (chunk.entity_ != Chunk::Entity_Face || chunk.dim_ != Chunk::Dim_1D || chunk.bits_ == Chunk::Integer_64)
-      return fail("a " + where(chunk) + " of a kind OpenMesh does not write");
+      return fail(aChunk(chunk) + " of a kind OpenMesh does not write");
     if (!once(faceChunk_, "face topology chunks"))
       return false;
     OpenMesh::PolyConnectivity scratch; // connectivity only

@@ -170,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
              "the custom chunk \"m\" runs past the end of the file"},
     RuleCase{"HalfedgeTopologyOfOneDimension", B('T', 2, 2, 0, 0, 1).chunk(B::Halfedge, B::Topology, 0, 2).bytes(),
              "a halfedge topology chunk of a kind OpenMesh does not write"},
+    RuleCase{"EdgeTopology", B('T', 2, 2, 0, 0, 1).chunk(B::Edge, B::Topology, 0, 2).bytes(),
+             "an edge topology chunk of a kind OpenMesh does not write"},
     RuleCase{"LegacyVertexTopology", B('T', 1, 2, 0, 0, 0).chunk(B::Vertex, B::Topology, 0, 2).bytes(),
              "a vertex topology chunk of a kind OpenMesh does not write"},
     RuleCase{"LegacyFaceChunkCutShort", legacyTriangle(legacyPositions, {}, {}, 'P').substr(0, 16 + 2 + 36 + 2 + 1),

@@ -276,13 +276,14 @@ const auto Stl = PreciseTextReader::Format::Stl;
 const auto StlBinary = PreciseTextReader::Format::StlBinary;
 
 // Binary OFF of three vertices and one face; `y` is the second vertex's y.
-std::string binaryOffTriangle(float y)
+// A binary OFF triangle whose second vertex is (x, y, z).
+std::string binaryOffTriangle(float x, float y, float z)
 {
   std::string b = "OFF BINARY\n";
   auto put = [&](auto value) { b.append(reinterpret_cast<const char*>(&value), sizeof value); };
   for (std::int32_t n : {3, 1, 0})
     put(n);
-  for (float v : {0.f, 0.f, 0.f, 1.f, y, 0.f, 0.f, 1.f, 0.f})
+  for (float v : {0.f, 0.f, 0.f, x, y, z, 0.f, 1.f, 0.f})
     put(v);
   for (std::int32_t n : {3, 0, 1, 2})
     put(n);
@@ -364,7 +365,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return b;
                   }(),
                   "names vertex 7"},
-    MalformedCase{"BinaryVertexNotFinite", Off, binaryOffTriangle(std::nanf("")), "binary OFF: vertex 1 is not finite"},
+    MalformedCase{"BinaryVertexNotFinite", Off, binaryOffTriangle(1.f, std::nanf(""), 0.f),
+                  "binary OFF: vertex 1 is not finite"},
+    MalformedCase{"BinaryVertexXNotFinite", Off, binaryOffTriangle(std::nanf(""), 0.f, 0.f),
+                  "binary OFF: vertex 1 is not finite"},
+    MalformedCase{"BinaryVertexZInfinite", Off, binaryOffTriangle(1.f, 0.f, INFINITY),
+                  "binary OFF: vertex 1 is not finite"},
     MalformedCase{"OffFaceWordNotANumber", Off, "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2 zz\n",
                   "line 6: face: \"zz\" is not a number"},
     MalformedCase{"OffFaceCountNotANumber", Off, "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\nthree 0 1 2\n",

@@ -208,6 +208,14 @@ TEST(ExplorationSampleFile, RoundTripIsByteExact)
   ASSERT_TRUE(ExplorationSampleFile::write(again.c_str(), read));
   EXPECT_EQ(contents(again), text);
 
+  // A file saved on Windows reads the same.
+  const std::string windows = folder.path("windows.spls");
+  std::ofstream(windows, std::ios::binary)
+      << "3\r\n0.500000 -1.250000\r\n0.000000 3.000000\r\n-2.123457 12345.678901\r\n";
+  std::vector<Point> readWindows;
+  ASSERT_TRUE(ExplorationSampleFile::read(windows.c_str(), readWindows));
+  EXPECT_EQ(readWindows, read);
+
   ASSERT_TRUE(ExplorationSampleFile::write(again.c_str(), {}));
   EXPECT_EQ(contents(again), "0\n");
   ASSERT_TRUE(ExplorationSampleFile::read(again.c_str(), read));
