@@ -10,6 +10,7 @@
 
 #include "ExplorationBases.h"
 #include "ExplorationDataCheck.h"
+#include "FileContent.h"
 #include "PQMeshNeighborhood.h"
 
 #include "Facetry.h"
@@ -113,7 +114,7 @@ GeMeshTemplate* readPolyhedron(TestCaseCommands& commands, const QString& fileNa
   QString reason;
   const TestCaseCommands::UnshownMesh opened(commands.openMesh(fileName, &reason));
   if (!opened) {
-    error = TestCaseCommands::openFailure(fileName, reason);
+    error = QString::fromStdString(openFailure(fileName.toStdString(), reason.toStdString()));
     return nullptr;
   }
   std::string fault;

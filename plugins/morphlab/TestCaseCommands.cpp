@@ -1,6 +1,5 @@
 #include "TestCaseCommands.h"
 
-#include "FileContent.h"
 #include "mtk/RegularFile.h"
 #include "PQMeshNeighborhood.h"
 
@@ -16,14 +15,10 @@ TestCaseCommands::TestCaseCommands(ZovApplicationInterface& host, PQMeshNeighbor
 {
 }
 
-QString TestCaseCommands::openFailure(const QString& fileName, const QString& reason)
-{
-  return QString(openFailedText) + "\n" + fileName + ": " + reason;
-}
-
 Facetry* TestCaseCommands::openMesh(const QString& fileName, QString* reason)
 {
-  // The open handlers read whatever they are given; a folder or a FIFO must not reach them.
+  // The host's open handler would refuse a folder or a FIFO in a box of its own;
+  // refused here, its cause goes into the loader's one message.
   const std::string notRegular = Orvanta::mtk::notARegularFile(fileName.toLocal8Bit().constData());
   QString fault;
   Facetry* mesh = nullptr;

@@ -31,8 +31,6 @@ public:
   static constexpr const char* meshFilter = "OpenMesh (*.obj *.stl *.stlb *.om *.off)";
   /// What the user is told when a scene cannot be loaded.
   static constexpr const char* loadFailedText = "Load neighborhood from file failed!!";
-  /// The first line of the message of a file that cannot be opened.
-  static constexpr const char* openFailedText = "ERROR: can not open file!!";
 
   /// Applies the panel's visibility to the new row and its colouring to the object.
   typedef std::function<void(QTreeWidgetItem* row, Facetry* object)> PanelDisplay;
@@ -94,8 +92,6 @@ public:
   Facetry* openMesh(const QString& fileName, QString* reason = nullptr);
   /// Frees an object that was opened but never shown.
   static void discard(Scenelet* object);
-  /// openFailedText, then "<fileName>: <reason>" on a line of its own.
-  static QString openFailure(const QString& fileName, const QString& reason);
 
 private:
   ZovApplicationInterface& host;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The first line of the message of a file that cannot be read.
-const char OpenError[] = "ERROR: can not open file!!";
-
 /// Reads the little-endian records of an exploration file held in memory and
 /// remembers the first fault it meets.
 class ExplorationRecordReader
@@ -143,8 +140,7 @@ bool ExplorationBases::readWholeFile(const char* fileName, std::string& bytes)
   std::string reason;
   if (readFileContent(fileName, bytes, &reason))
     return true;
-  // A cancelled dialog gives no name: there is no file to name.
-  return refuse(std::string(OpenError) + (fileName && *fileName ? "\n" + fileFault(fileName, reason) : ""));
+  return refuse(openFailure(fileName ? fileName : "", reason));
 }
 
 bool ExplorationBases::refuse(const std::string& message)

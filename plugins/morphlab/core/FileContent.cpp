@@ -81,7 +81,9 @@ bool readFileContent(const char* fileName, std::string& content, std::string* re
   return true;
 }
 
-std::string fileFault(const std::string& fileName, const std::string& reason)
+std::string openFailure(const std::string& fileName, const std::string& reason)
 {
-  return fileName + ": " + reason;
+  // A cancelled dialog gives no name: there is no file to name.
+  const std::string headline = "ERROR: can not open file!!";
+  return fileName.empty() ? headline : headline + "\n" + fileName + ": " + reason;
 }

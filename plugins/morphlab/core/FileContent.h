@@ -11,7 +11,8 @@
 /// or empty. The readers of the plug-in's files parse what it gives.
 bool readFileContent(const char* fileName, std::string& content, std::string* reason = nullptr);
 
-/// "<fileName>: <reason>", the line that tells the user which file failed and why.
-std::string fileFault(const std::string& fileName, const std::string& reason);
+/// What the user is told of a file that cannot be read: "ERROR: can not open
+/// file!!", then "<fileName>: <reason>" on a line of its own when there is a name.
+std::string openFailure(const std::string& fileName, const std::string& reason);
 
 #endif
