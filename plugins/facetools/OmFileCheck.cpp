@@ -1,12 +1,12 @@
 #include "OmFileCheck.h"
 
+#include "mtk/ImportedFace.h"
 #include "mtk/RegularFile.h"
 
 #include <OpenMesh/Core/IO/OMFormat.hh>
 #include <OpenMesh/Core/Mesh/PolyConnectivity.hh>
 #include <OpenMesh/Core/Utils/PropertyCreator.hh>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -429,7 +429,7 @@ private:
   {
     const std::uint64_t width = std::uint64_t(1) << chunk.bits_;
     const unsigned fixedValence = header_.mesh_ == 'T' ? 3 : (header_.mesh_ == 'Q' ? 4 : 0);
-    std::vector<OpenMesh::VertexHandle> face, sorted;
+    std::vector<OpenMesh::VertexHandle> face;
     for (std::uint32_t f = 0; f < header_.n_faces_; ++f)
     {
       std::uint16_t valence = std::uint16_t(fixedValence);
@@ -449,9 +449,7 @@ private:
         named = named && index < scratch.n_vertices();
         face.emplace_back(int(index));
       }
-      sorted = face;
-      std::sort(sorted.begin(), sorted.end());
-      if (!named || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+      if (!named || Orvanta::mtk::repeatsACorner(face))
         continue;
       if (!scratch.add_face(face).is_valid())
       {
@@ -604,13 +602,7 @@ private:
 bool OmFileCheck::check(const std::string& fileName)
 {
   problem_ = Orvanta::mtk::notARegularFile(fileName); // a FIFO would block the walk
-  if (!problem_.empty())
-  {
-    problem_ = fileName + ": " + problem_;
-    return false;
-  }
-  OmWalker walker(fileName, target_, problem_);
-  if (walker.walk())
+  if (problem_.empty() && OmWalker(fileName, target_, problem_).walk())
     return true;
   problem_ = fileName + ": " + problem_;
   return false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -88,17 +87,11 @@ bool parseWhole(std::string_view word, T& value, bool& range)
   return (result.ec == std::errc() || range) && result.ptr == end;
 }
 
-// strtod in the C locale, whatever the program's locale says about decimal points.
-double strtodC(const std::string& text, char** end)
+// The C locale for strtod, whatever the program's locale says about decimal points.
+locale_t cLocale()
 {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  return strtod_l(text.c_str(), end, c);
-}
-
-float strtofC(const std::string& text, char** end)
-{
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  return strtof_l(text.c_str(), end, c);
+  return c;
 }
 
 // A decimal number beyond the type's range: what strtod makes of it when that is finite.
@@ -107,8 +100,8 @@ bool underflowed(std::string_view word, T& value)
 {
   const std::string text(word);
   char* end = nullptr;
-  errno = 0;
-  const T v = sizeof(T) == sizeof(float) ? T(strtofC(text, &end)) : T(strtodC(text, &end));
+  const T v = sizeof(T) == sizeof(float) ? T(strtof_l(text.c_str(), &end, cLocale()))
+                                          : T(strtod_l(text.c_str(), &end, cLocale()));
   if (end != text.c_str() + text.size() || !std::isfinite(v))
     return false;
   value = v;

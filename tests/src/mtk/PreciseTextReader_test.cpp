@@ -275,7 +275,6 @@ const auto Off = PreciseTextReader::Format::Off;
 const auto Stl = PreciseTextReader::Format::Stl;
 const auto StlBinary = PreciseTextReader::Format::StlBinary;
 
-// Binary OFF of three vertices and one face; `y` is the second vertex's y.
 // A binary OFF triangle whose second vertex is (x, y, z).
 std::string binaryOffTriangle(float x, float y, float z)
 {
