@@ -90,17 +90,28 @@ void sendLeftPress(QWidget* widget, const QPoint& at)
   QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(widget, &press);
 }
+
+// Shapes take their colour as it is, unlit.
+SoLightModel* unlit()
+{
+  auto* model = new SoLightModel;
+  model->model = SoLightModel::BASE_COLOR;
+  return model;
+}
+
+SoBaseColor* baseColor(const SbColor& rgb)
+{
+  auto* colour = new SoBaseColor;
+  colour->rgb = rgb;
+  return colour;
+}
 }
 
 TEST_F(CoinGLWidgetTest, RendersShapeOnBackgroundIntoGrabbedFrame)
 {
   addCameraOnPlusX();
-  auto* model = new SoLightModel;
-  model->model = SoLightModel::BASE_COLOR;
-  auto* colour = new SoBaseColor;
-  colour->rgb = SbColor(1.0f, 0.0f, 0.0f);
-  root->addChild(model);
-  root->addChild(colour);
+  root->addChild(unlit());
+  root->addChild(baseColor(SbColor(1.0f, 0.0f, 0.0f)));
   root->addChild(new SoCube);
   widget->setSceneGraph(root);
   widget->setBackgroundColor(QColor(0, 0, 255));
@@ -161,24 +172,18 @@ SoSeparator* slantedGridWithEdges(bool showFaces)
   camera->nearDistance = 0.01f;
   camera->farDistance = 100.0f;
   scene->addChild(camera);
-  auto* model = new SoLightModel;
-  model->model = SoLightModel::BASE_COLOR;
-  scene->addChild(model);
+  scene->addChild(unlit());
   if (showFaces) {
     auto* filled = new SoSeparator;
-    auto* white = new SoBaseColor;
-    white->rgb = SbColor(1.0f, 1.0f, 1.0f);
-    filled->addChild(white);
+    filled->addChild(baseColor(SbColor(1.0f, 1.0f, 1.0f)));
     filled->addChild(shape);
     scene->addChild(filled);
   }
   auto* lines = new SoSeparator;
   auto* style = new SoDrawStyle;
   style->style = SoDrawStyle::LINES;
-  auto* black = new SoBaseColor;
-  black->rgb = SbColor(0.0f, 0.0f, 0.0f);
   lines->addChild(style);
-  lines->addChild(black);
+  lines->addChild(baseColor(SbColor(0.0f, 0.0f, 0.0f)));
   lines->addChild(shape);
   scene->addChild(lines);
   return scene;
