@@ -121,9 +121,10 @@ ExplorationDirections::ExplorationDirections(const TangentSpace& space, const Re
   if (!dependencies.empty()) {
     std::vector<RegionPlanarity::Entry> entries;
     planarity.weightedHessian(dependencies[0], entries);
-    for (int k = 0; k < m; ++k)
-      for (const RegionPlanarity::Entry& e : entries)
-        mz.data[static_cast<std::size_t>(k) * n + e.row()] += e.value() * z.data[static_cast<std::size_t>(k) * n + e.col()];
+    for (int k = 0; k < m; ++k) {
+      const std::size_t row = static_cast<std::size_t>(k) * n;
+      TangentSpace::multiply(entries, z.data + row, n, mz.data + row);
+    }
   }
   dependencyForm_ = product(z, false, mz, true);
 
