@@ -22,24 +22,7 @@ const int Expansions = 200;
 /// Q^T A Q for Q (m by q) with orthonormal columns.
 GeMatrix restricted(const GeMatrix& q, const GeMatrix& a)
 {
-  const int m = q.rows, n = q.cols;
-  GeMatrix aq(m, n);
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < n; ++j) {
-      double sum = 0.0;
-      for (int k = 0; k < m; ++k)
-        sum += a.data[i * m + k] * q.data[k * n + j];
-      aq.data[i * n + j] = sum;
-    }
-  GeMatrix result(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) {
-      double sum = 0.0;
-      for (int k = 0; k < m; ++k)
-        sum += q.data[k * n + i] * aq.data[k * n + j];
-      result.data[i * n + j] = sum;
-    }
-  return result;
+  return product(q, true, product(a, false, q, false), false);
 }
 
 double form(const GeMatrix& b, const std::vector<double>& x, const std::vector<double>& y)
