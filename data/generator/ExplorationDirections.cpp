@@ -22,24 +22,7 @@ const int Expansions = 200;
 /// Q^T A Q for Q (m by q) with orthonormal columns.
 GeMatrix restricted(const GeMatrix& q, const GeMatrix& a)
 {
-  const int m = q.rows, n = q.cols;
-  GeMatrix aq(m, n);
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < n; ++j) {
-      double sum = 0.0;
-      for (int k = 0; k < m; ++k)
-        sum += a.data[i * m + k] * q.data[k * n + j];
-      aq.data[i * n + j] = sum;
-    }
-  GeMatrix result(n, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) {
-      double sum = 0.0;
-      for (int k = 0; k < m; ++k)
-        sum += q.data[k * n + i] * aq.data[k * n + j];
-      result.data[i * n + j] = sum;
-    }
-  return result;
+  return product(q, true, product(a, false, q, false), false);
 }
 
 double form(const GeMatrix& b, const std::vector<double>& x, const std::vector<double>& y)
@@ -121,9 +104,10 @@ ExplorationDirections::ExplorationDirections(const TangentSpace& space, const Re
   if (!dependencies.empty()) {
     std::vector<RegionPlanarity::Entry> entries;
     planarity.weightedHessian(dependencies[0], entries);
-    for (int k = 0; k < m; ++k)
-      for (const RegionPlanarity::Entry& e : entries)
-        mz.data[static_cast<std::size_t>(k) * n + e.row()] += e.value() * z.data[static_cast<std::size_t>(k) * n + e.col()];
+    for (int k = 0; k < m; ++k) {
+      const std::size_t row = static_cast<std::size_t>(k) * n;
+      TangentSpace::multiply(entries, z.data + row, n, mz.data + row);
+    }
   }
   dependencyForm_ = product(z, false, mz, true);
 

@@ -1,6 +1,5 @@
 #include "LapackDecompositions.h"
 
-
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -18,8 +17,6 @@ void dsyevr_(const char* jobz, const char* range, const char* uplo, const int* n
              const double* vl, const double* vu, const int* il, const int* iu, const double* abstol, int* m,
              double* w, double* z, const int* ldz, int* isuppz, double* work, const int* lwork, int* iwork,
              const int* liwork, int* info, std::size_t jobzLength, std::size_t rangeLength, std::size_t uploLength);
-void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w,
-            double* work, const int* lwork, int* info, std::size_t jobzLength, std::size_t uploLength);
 }
 
 namespace {

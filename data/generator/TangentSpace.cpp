@@ -91,15 +91,7 @@ GeVector TangentSpace::minimumNormSolution(const GeVector& b) const
 double TangentSpace::relativeResidual(const GeVector& w, const GeVector& b) const
 {
   const double size = b.norm();
-  if (size == 0.0)
-    return 0.0;
-  GeMatrix column(w.size, 1);
-  std::copy(w.data, w.data + w.size, column.data);
-  const GeMatrix rw = product(rows_, false, column, false);
-  double sum = 0.0;
-  for (int r = 0; r < b.size; ++r)
-    sum += (rw.data[r] - b.data[r]) * (rw.data[r] - b.data[r]);
-  return std::sqrt(sum) / size;
+  return size > 0.0 ? (rows_ * w - b).norm() / size : 0.0;
 }
 
 std::vector<TangentSpace::Entry> TangentSpace::fairnessHessian(const PQMeshNeighborhood& nb)

@@ -1,5 +1,6 @@
 #include "TestCaseFolder.h"
 
+#include "ExplorationSampling.h"
 #include "QuadPlanarity.h"
 #include "VertexStar.h"
 
@@ -126,18 +127,35 @@ LoadedExploration loadExploration(const std::string& model, const std::string& f
   return loaded;
 }
 
-double regionPlanarity(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh)
+GeVector spaceVector(const LoadedExploration& e, const Ge3D& p, bool osculant)
+{
+  return ExplorationSampling::explorationVector(e.read.explorationBases, p.x, p.y, p.z, osculant,
+                                                3 * e.nb->deformableCount());
+}
+
+namespace {
+
+/// Largest |phi| over the faces of \p nb whose type is 1, their corners read
+/// from \p mesh and placed by \p position (a vertex index to its point).
+template <class Position>
+double largestPhi(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh, const Position& position)
 {
   double largest = 0.0;
   for (int i = 0; i < nb.faceCount(); ++i) {
     if (nb.faceType(i) != 1)
       continue;
     const std::vector<int> c = faceCorners(mesh, OpenMesh::FaceHandle(nb.faces[i]));
-    const QuadPlanarity quad(mesh.point(OpenMesh::VertexHandle(c[0])), mesh.point(OpenMesh::VertexHandle(c[1])),
-                             mesh.point(OpenMesh::VertexHandle(c[2])), mesh.point(OpenMesh::VertexHandle(c[3])));
+    const QuadPlanarity quad(position(c[0]), position(c[1]), position(c[2]), position(c[3]));
     largest = std::max(largest, quad.degenerate() ? 0.0 : std::fabs(quad.phi()));
   }
   return largest;
+}
+
+} // namespace
+
+double regionPlanarity(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh)
+{
+  return largestPhi(nb, mesh, [&mesh](int vertex) { return mesh.point(OpenMesh::VertexHandle(vertex)); });
 }
 
 double samplePlanarity(PQMeshNeighborhood& nb, const GeVector& variables)
@@ -147,15 +165,8 @@ double samplePlanarity(PQMeshNeighborhood& nb, const GeVector& variables)
   if (nb.sampleCount() == before)
     return HUGE_VAL;
   const int sample = nb.sampleCount() - 1;
-  double largest = 0.0;
-  for (int i = 0; i < nb.faceCount(); ++i) {
-    if (nb.faceType(i) != 1)
-      continue;
-    const std::vector<int> c = faceCorners(*nb.mesh(), OpenMesh::FaceHandle(nb.faces[i]));
-    const QuadPlanarity quad(nb.vertexPosition(c[0], sample), nb.vertexPosition(c[1], sample),
-                             nb.vertexPosition(c[2], sample), nb.vertexPosition(c[3], sample));
-    largest = std::max(largest, quad.degenerate() ? 0.0 : std::fabs(quad.phi()));
-  }
+  const double largest =
+      largestPhi(nb, *nb.mesh(), [&nb, sample](int vertex) { return nb.vertexPosition(vertex, sample); });
   nb.removeSample(sample);
   return largest;
 }

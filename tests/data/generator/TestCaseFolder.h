@@ -77,6 +77,9 @@ struct LoadedExploration
 enum class ExplorationKind { Plane, Space, ReducedIntrinsic };
 /// \p file is below the test-case folder.
 LoadedExploration loadExploration(const std::string& model, const std::string& file, ExplorationKind kind);
+/// The tangent or osculant variable vector of point \p p of a loaded 3-D
+/// exploration file, as the 3-D view builds it.
+GeVector spaceVector(const LoadedExploration& e, const Ge3D& p, bool osculant);
 
 /// Largest |phi| over the faces of the neighbourhood whose type is 1, measured
 /// on \p mesh (a mesh with the neighbourhood's vertex numbering).

@@ -8,7 +8,6 @@
 
 #include "Exploration2DMeshBuilder.h"
 #include "ExplorationOutline.h"
-#include "ExplorationSampling.h"
 #include "Singularity_ImplicitFuncAbsFairness.h"
 #include "Singularity_ImplicitFuncPlanarity.h"
 
@@ -259,14 +258,12 @@ TEST(TestCaseMathematics, SpaceOsculantIsMorePlanarThanItsTangentSpace)
     LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Space);
     ASSERT_TRUE(e.nb);
     PQMeshNeighborhood* nb = e.nb.get();
-    const ExplorationBases& read = e.read;
-    const int length = 3 * nb->deformableCount();
     const auto polyhedron = readObjExactly(testCasePath(c.polyhedron));
     ASSERT_TRUE(polyhedron);
     for (int v = 0; v < static_cast<int>(polyhedron->n_vertices()); v += 16) {
       const Ge3D p = polyhedron->point(OpenMesh::VertexHandle(v)) / 4.0;
-      const GeVector tangent = ExplorationSampling::explorationVector(read.explorationBases, p.x, p.y, p.z, false, length);
-      const GeVector osculant = ExplorationSampling::explorationVector(read.explorationBases, p.x, p.y, p.z, true, length);
+      const GeVector tangent = spaceVector(e, p, false);
+      const GeVector osculant = spaceVector(e, p, true);
       EXPECT_GT(samplePlanarity(*nb, tangent), 3.0 * samplePlanarity(*nb, osculant)) << "vertex " << v;
     }
   }
@@ -278,11 +275,8 @@ TEST(TestCaseMathematics, SpaceOsculantIsThreeTimesMorePlanarAtASixteenthAndThir
     SCOPED_TRACE(c.file);
     LoadedExploration e = loadExploration(c.model, c.file, ExplorationKind::Space);
     ASSERT_TRUE(e.nb);
-    PQMeshNeighborhood& nb = *e.nb;
-    const std::vector<GeVector>& bases = e.read.explorationBases;
-    const int length = 3 * nb.deformableCount();
     auto planarityAt = [&](const Ge3D& p, bool osculant) {
-      return samplePlanarity(nb, ExplorationSampling::explorationVector(bases, p.x, p.y, p.z, osculant, length));
+      return samplePlanarity(*e.nb, spaceVector(e, p, osculant));
     };
     const auto polyhedron = readObjExactly(testCasePath(c.polyhedron));
     ASSERT_TRUE(polyhedron);

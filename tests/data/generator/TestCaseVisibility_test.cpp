@@ -7,7 +7,6 @@
 #include "TestCaseFolder.h"
 
 #include "Exploration2DMeshBuilder.h"
-#include "ExplorationSampling.h"
 #include "VertexStar.h"
 
 #include <gtest/gtest.h>
@@ -140,10 +139,7 @@ TEST(TestCaseVisibility, AtThePolyhedronTheOsculantShowsInTheColourMapAndTheFart
     ASSERT_TRUE(e.nb);
     const auto polyhedron = readObjExactly(testCasePath(c.polyhedron));
     ASSERT_TRUE(polyhedron);
-    const int length = 3 * e.nb->deformableCount();
-    auto osculant = [&](const Ge3D& p) {
-      return ExplorationSampling::explorationVector(e.read.explorationBases, p.x, p.y, p.z, true, length);
-    };
+    auto osculant = [&](const Ge3D& p) { return spaceVector(e, p, true); };
     Ge3D farthest;
     for (const auto vertex : polyhedron->vertices()) {
       const Ge3D p = polyhedron->point(vertex);
