@@ -184,6 +184,30 @@ protected:
     return QPoint(int(std::lround((x + 1) / 2 * view.width())), int(std::lround((1 - y) / 2 * view.height())));
   }
 
+  // The current point's ball pressed, dragged by \p by with Alt held and released.
+  static void altDragCurrentPoint(Exploration3DWidget& view, const QPoint& by)
+  {
+    const QPoint ball = pixelOf(view, view.currentPoint());
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, ball);
+    ASSERT_TRUE(view.isPressed());
+    QMouseEvent move(QEvent::MouseMove, ball + by, Qt::NoButton, Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(&view, &move);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::AltModifier, ball + by);
+    settle();
+  }
+
+  // The first sample whose sphere a click at its pixel \p at picks; -1 when none is in sight.
+  static int sampleInSight(Exploration3DWidget& view, QPoint& at)
+  {
+    for (int i = 0; i < static_cast<int>(view.samples().size()); ++i) {
+      at = pixelOf(view, view.samples()[i]);
+      const std::vector<int> hits = view.pickAt(at.x(), at.y());
+      if (!hits.empty() && hits.front() == i + 1)
+        return i;
+    }
+    return -1;
+  }
+
   // The pixel of the 2-D view in the middle of the points inside its outline.
   static QPoint pixelInsideOutline(const Exploration2DPlot& plot)
   {
@@ -334,13 +358,7 @@ TEST_F(ExplorationEndToEnd, APickInTheThreeDimensionalViewShowsTheMeshOfItsPoint
   for (const auto& mode : modes) {
     SCOPED_TRACE(mode.button);
     control<QAbstractButton>(mode.button)->setChecked(true);
-    const QPoint ball = pixelOf(*view, view->currentPoint());
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, ball);
-    ASSERT_TRUE(view->isPressed());
-    QMouseEvent move(QEvent::MouseMove, ball + QPoint(25, -15), Qt::NoButton, Qt::LeftButton, Qt::AltModifier);
-    QApplication::sendEvent(view, &move);
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::AltModifier, ball + QPoint(25, -15));
-    settle();
+    altDragCurrentPoint(*view, QPoint(25, -15));
     ASSERT_NE(view->currentPoint(), dragged);
     dragged = view->currentPoint();
     EXPECT_LE(differenceOfShownMesh(*nb, expected(mode.osculant, dragged)), 1e-12);
@@ -350,14 +368,8 @@ TEST_F(ExplorationEndToEnd, APickInTheThreeDimensionalViewShowsTheMeshOfItsPoint
   control<QSpinBox>("spinBox_demo_sampleNum_")->setValue(20);
   click("pushButton_demo_generateSample_");
   ASSERT_EQ(view->pickMode(), Exploration3DWidget::PickSamples);
-  int sample = -1;
   QPoint at;
-  for (int i = 0; i < static_cast<int>(view->samples().size()) && sample < 0; ++i) {
-    at = pixelOf(*view, view->samples()[i]);
-    const std::vector<int> hits = view->pickAt(at.x(), at.y());
-    if (!hits.empty() && hits.front() == i + 1)
-      sample = i;
-  }
+  const int sample = sampleInSight(*view, at);
   ASSERT_GE(sample, 0) << "no sample in sight";
   for (const auto& mode : modes) {
     SCOPED_TRACE(mode.button);
@@ -431,14 +443,12 @@ public:
   void explored()
   {
     deformationModel();
-    distance("doubleSpinBox_DeformationDistance", 0.5);
-    click("pushButton_LocalDeformation");
+    explore();
   }
 
-  void distance(const char* control, double value)
+  void setDistance(double value)
   {
-    if (auto* box = this->control<QDoubleSpinBox>(control))
-      box->setValue(value);
+    control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance")->setValue(value);
     settle();
   }
 
@@ -459,7 +469,7 @@ public:
   }
   void reducedModel() { click("pushButton_Reduced_Intrinsic_LoadModel"); }
 
-  void typeDistance() { distance("doubleSpinBox_DeformationDistance", 4.0); }
+  void typeDistance() { setDistance(4.0); }
   void slideDistance()
   {
     control<QSlider>("horizontalSlider_DeformationDistance")->setValue(300);
@@ -467,7 +477,7 @@ public:
   }
   void explore()
   {
-    distance("doubleSpinBox_DeformationDistance", 0.5);
+    setDistance(0.5);
     click("pushButton_LocalDeformation");
   }
   void exploreAgain()
@@ -507,28 +517,16 @@ public:
   {
     auto* view = dynamic_cast<Exploration3DWidget*>(demoView());
     ASSERT_TRUE(view);
-    const QPoint ball = pixelOf(*view, view->currentPoint());
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, ball);
-    ASSERT_TRUE(view->isPressed());
-    QMouseEvent move(QEvent::MouseMove, ball + QPoint(40, -25), Qt::NoButton, Qt::LeftButton, Qt::AltModifier);
-    QApplication::sendEvent(view, &move);
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::AltModifier, ball + QPoint(40, -25));
-    settle();
+    altDragCurrentPoint(*view, QPoint(40, -25));
   }
   void pickIn3DView()
   {
     auto* view = dynamic_cast<Exploration3DWidget*>(demoView());
     ASSERT_TRUE(view);
-    for (int i = 0; i < static_cast<int>(view->samples().size()); ++i) {
-      const QPoint at = pixelOf(*view, view->samples()[i]);
-      const std::vector<int> hits = view->pickAt(at.x(), at.y());
-      if (!hits.empty() && hits.front() == i + 1) {
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-        settle();
-        return;
-      }
-    }
-    FAIL() << "no sample in sight";
+    QPoint at;
+    ASSERT_GE(sampleInSight(*view, at), 0) << "no sample in sight";
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
   }
   void slideReducedIntrinsic()
   {
