@@ -20,6 +20,7 @@
 #include "mtk/PackedColor.h"
 #include "mtk/PropertyNames.h"
 
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <OpenMesh/Core/IO/MeshIO.hh>
 
 #include <QAbstractButton>
@@ -603,20 +604,33 @@ TEST_F(ExplorationEndToEnd, ReducedAndIntrinsicModelsFollowTheSlider)
 }
 
 // Each tab's Load shows its model as Load on a fresh start does, whatever the
-// user did to the main view's camera before: pixel for pixel.
+// user did to the main view's camera before: pixel for pixel. The projection is
+// the one thing kept, as a start takes it from the settings: a Load in the
+// orthographic view shows what a start in it shows.
 TEST_F(ExplorationEndToEnd, LoadShowsTheModelAsAtAFreshStart)
 {
-  for (const char* load :
-       {"pushButton_LoadTestCase", "pushButton_LoadDeformationMesh", "pushButton_Reduced_Intrinsic_LoadModel"}) {
-    SCOPED_TRACE(load);
+  const struct
+  {
+    const char* load;
+    bool orthographic;
+  } loads[] = {{"pushButton_LoadTestCase", false},
+               {"pushButton_LoadDeformationMesh", false},
+               {"pushButton_Reduced_Intrinsic_LoadModel", false},
+               {"pushButton_LoadDeformationMesh", true}};
+  for (const auto& load : loads) {
+    SCOPED_TRACE(std::string(load.load) + (load.orthographic ? " orthographic" : ""));
+    if (load.orthographic)
+      QSettings("Orvanta", "ZOV").setValue("camera_view", "OrthographicCamera");
     ASSERT_NO_FATAL_FAILURE(openWindow());
-    click(load);
+    QSettings("Orvanta", "ZOV").remove("camera_view");
+    click(load.load);
     ASSERT_EQ(objects().size(), 1);
     const QImage fresh = mainView();
     ASSERT_NO_FATAL_FAILURE(moveTheCamera());
     ASSERT_FALSE(mainView() == fresh) << "the camera did not move";
-    click(load);
+    click(load.load);
     ASSERT_EQ(objects().size(), 1);
+    EXPECT_EQ(window->getCamera()->isOfType(SoOrthographicCamera::getClassTypeId()), load.orthographic);
     EXPECT_TRUE(mainView() == fresh);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
   }
