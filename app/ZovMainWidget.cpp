@@ -31,6 +31,7 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/events/SoEvent.h>
 
+#include "ZovDockWidthKeeper.h"
 #include "ZovExaminerViewer.h"
 #include "ZovLogWidget.h"
 #include "ZovPluginInterface.h"
@@ -38,6 +39,9 @@
 
 namespace
 {
+// The narrowest the 3-D view gets when the window shrinks.
+const int MINIMUM_VIEWER_WIDTH = 240;
+
 void showWarningBox(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox::warning(parent, title, text, QMessageBox::Ok);
@@ -68,9 +72,9 @@ void ZovMainWidget::warn(const QString& title, const QString& text)
 ZovMainWidget::ZovMainWidget(int argc, char** argv, QWidget* parent)
     : QMainWindow(parent), lastPickRecord(nullptr), viewer(nullptr), logWidget(nullptr), menuBar(nullptr),
       reservedWidget(nullptr), pluginWidget(nullptr), glContext(nullptr), objectsDock(nullptr),
-      pluginsDock(nullptr), consoleDock(nullptr), treeWidget(nullptr), pluginTabWidget(nullptr),
-      pickStyleCombo(nullptr), propertyDialog(nullptr), propertyColorButtons{nullptr, nullptr, nullptr},
-      preferencesDialog(nullptr), viewerContextMenu(nullptr), treeContextMenu(nullptr), saveAsAction(nullptr),
+      pluginsDock(nullptr), consoleDock(nullptr), dockWidthKeeper(nullptr), treeWidget(nullptr),
+      pluginTabWidget(nullptr), pickStyleCombo(nullptr), propertyDialog(nullptr),
+      propertyColorButtons{nullptr, nullptr, nullptr}, preferencesDialog(nullptr), viewerContextMenu(nullptr), treeContextMenu(nullptr), saveAsAction(nullptr),
       saveSelectedAction(nullptr), openAction(nullptr), reloadPluginsAction(nullptr), exitAction(nullptr),
       hideAction(nullptr), hideAllAction(nullptr), showAction(nullptr), deleteAction(nullptr),
       deleteAllAction(nullptr), propertiesAction(nullptr), scaleAction(nullptr), translateAction(nullptr),
@@ -186,6 +190,8 @@ void ZovMainWidget::createGui()
 void ZovMainWidget::connectGui()
 {
     setCentralWidget(viewer);
+    // A small window narrows the dock, whose page scrolls, before the view turns into a sliver.
+    viewer->setMinimumWidth(MINIMUM_VIEWER_WIDTH);
     viewer->installEventFilter(this);
 
     viewer->setSceneGraph(sceneRoot);
@@ -214,6 +220,7 @@ void ZovMainWidget::connectGui()
 
     addDockWidget(Qt::LeftDockWidgetArea, pluginsDock, Qt::Vertical);
     setDockOptions(QMainWindow::AnimatedDocks);
+    dockWidthKeeper = new ZovDockWidthKeeper(this, pluginsDock);
 
     sceneRoot->addChild(objectRoot);
     sceneRoot->addChild(hudRoot);

@@ -43,6 +43,7 @@ class SoEventCallback;
 class SoNode;
 class SoPath;
 class SoSeparator;
+class ZovDockWidthKeeper;
 class ZovExaminerViewer;
 class ZovLogWidget;
 class ZovPluginInterface;
@@ -326,6 +327,8 @@ private:
     QDockWidget* objectsDock;
     QDockWidget* pluginsDock;
     QDockWidget* consoleDock;
+    // Gives the "Plugins" dock its width back and saves none too narrow to use.
+    ZovDockWidthKeeper* dockWidthKeeper;
     QTreeWidget* treeWidget;
     QTabWidget* pluginTabWidget;
     QComboBox* pickStyleCombo;

@@ -18,6 +18,7 @@
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 
 #include "ZovBindingText.h"
+#include "ZovDockWidthKeeper.h"
 #include "ZovExaminerViewer.h"
 #include "ZovLogWidget.h"
 #include "ZovPreferencesDialog.h"
@@ -75,6 +76,7 @@ void ZovMainWidget::writeSettings()
     ZovShellSettings settings;
     settings.windowPos = pos();
     settings.windowSize = size();
+    dockWidthKeeper->widenTooNarrowDock();
     settings.layout = saveState(0);
     settings.saveDir = saveDir.path();
     settings.screenshotDir = screenshotDir.path();

@@ -5,6 +5,7 @@
 
 #include "ZovApplicationInterface.h"
 
+class ZovExaminerViewer;
 class ZovMainWidget;
 
 // How a plug-in reaches the main window it was given without linking the program:
@@ -16,6 +17,13 @@ namespace ZovHost
 inline QObject* object(ZovMainWidget* mainWidget)
 {
     return reinterpret_cast<QObject*>(mainWidget);
+}
+
+// The viewer as a QObject, for calling its slots by name: it derives from a QWidget
+// first as well.
+inline QObject* object(ZovExaminerViewer* viewer)
+{
+    return reinterpret_cast<QObject*>(viewer);
 }
 
 // The main window's ZovApplicationInterface; null for a null window.

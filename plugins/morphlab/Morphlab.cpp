@@ -154,7 +154,8 @@ void Morphlab::addTab(const char* tabTitle)
 
   tabIndex = pluginTabWidget->addTab(scrollArea, tr(tabTitle));
   pluginTabWidget->setCurrentIndex(tabIndex);
-  scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A dock narrower than the panel scrolls it sideways instead of cutting its controls off.
+  scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scrollArea->setWidgetResizable(true);
   connectPanel();
 }

@@ -5,6 +5,7 @@
 #include "Exploration2DPlotHost.h"
 #include "Graph2DWidget.h"
 #include "GraphPlotWindowHost.h"
+#include "PanelMessageSink.h"
 #include "ShapeSpaceApproximations.h"
 #include "TestCaseCommands.h"
 #include "TestCaseLayout.h"
@@ -58,7 +59,11 @@ using std::vector;
 /// its slots. The slot order below is the meta-method order callers rely on;
 /// the slots without a body here are empty by design: they keep their place in
 /// that order and do nothing.
-class Morphlab : public QObject, public ZovPluginInterface, public GraphPlotWindowHost, public Exploration2DPlotHost
+class Morphlab : public QObject,
+                 public ZovPluginInterface,
+                 public GraphPlotWindowHost,
+                 public Exploration2DPlotHost,
+                 public PanelMessageSink
 {
   Q_OBJECT
   Q_PLUGIN_METADATA(IID ZovPluginInterface_iid)
@@ -77,6 +82,7 @@ public:
   bool finalize() override;
 
   void openGraphWindow(Graph2DPlot* plot) override;
+  void setMessageSink(Sink sink) override;
   void addGraphTab(Graph2DPlot* plot) override;
 
   /// The first selected object when it is a mesh (with its tree text in \p name), else null.
@@ -289,8 +295,15 @@ private:
                          TestCaseCommands& commands, TestCaseCommands::PreparedScene& scene,
                          TestCaseCommands::Message& message);
   /// Shows a prepared scene in place of the previous model: its labels, a new
-  /// exploration, and none of the previous model's exploration data and view.
+  /// exploration, none of the previous model's exploration data, view and
+  /// samples, and the main view aimed as at start.
   void showModelScene(TestCaseCommands& commands, TestCaseCommands::PreparedScene& scene);
+  /// Turns the main view's camera back to its orientation at start and frames
+  /// the objects, as a fresh start shows its first mesh.
+  void aimViewAsAtStart();
+  /// The sequence and sample controls back at their start, without running
+  /// their slots: a new model has no samples yet.
+  void resetSampleControls();
   /// \name What a loader read, taken over as this object's exploration data
   //@{
   void adoptExploration2D(ExplorationBases& files);
@@ -300,12 +313,16 @@ private:
   TestCaseCommands::Message runLoader(TestCaseCommands::Message (Morphlab::*loader)(), const char* title);
   /// A warning box for a message with a title, a plain box for one without; nothing for none.
   void showMessage(const TestCaseCommands::Message& message);
-  /// A modal message box with the text over the main window.
+  /// A plain message box with the text, through the message sink.
   void inform(const QString& text);
   /// Records the model just loaded and enables its panel controls, disabling the others.
   void setLoadedModel(TestCaseLayout::LoadedModel model);
-  /// A modal warning box with an OK button over the main window.
+  /// A warning box with an OK button (a plain box when \p title is empty),
+  /// through the message sink.
   void warn(const QString& title, const QString& text);
+  /// The message sink's default: a modal warning box (or a plain box without a
+  /// title) over the main window; nothing without a main window.
+  void showMessageBox(const QString& title, const QString& text);
   /// The parameter of ShapeSpaceApproximations::arcParameter along the 2-D view's direction.
   double arcParameterAlongView(ShapeSpaceApproximations::Curve curve, double t);
   /// The warning box "WARNING" with \p stopMessage, unless it is empty.
@@ -359,6 +376,8 @@ private:
   // What the demo's 3-D views ask of this object; made by the demo loader. The
   // view is detached from it when this object goes.
   std::unique_ptr<MorphlabExplorationViewHost> exploration3DHost;
+  // Where warn and inform send their boxes; empty: the modal boxes.
+  Sink messageSink;
 
   // Every graph window opened, with its form: the windows have no parent, so
   // the plug-in deletes them when it goes.

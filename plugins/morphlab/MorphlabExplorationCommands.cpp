@@ -68,6 +68,7 @@ void Morphlab::LocalDeformationExploration()
   // Each change runs its slot: the last sample is shown, the distance goes back to 0.
   ui.spinBox_MeshSequence->setMaximum(samples);
   ui.spinBox_MeshSequence->setMinimum(0);
+  ui.horizontalSlider_DeformationSequence->setMaximum(samples);
   ui.spinBox_MeshSequence->setValue(samples);
   ui.horizontalSlider_DeformationSequence->setValue(samples);
   ui.doubleSpinBox_DeformationDistance->setValue(0.0);

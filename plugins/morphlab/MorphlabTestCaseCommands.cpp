@@ -10,14 +10,17 @@
 
 #include "ExplorationBases.h"
 #include "ExplorationDataCheck.h"
-#include "FileContent.h"
 #include "PQMeshNeighborhood.h"
 
 #include "Facetry.h"
 #include "ZovApplicationInterface.h"
+#include "ZovHost.h"
+
+#include <Inventor/nodes/SoCamera.h>
 
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QSignalBlocker>
 
 #include <exception>
 #include <iostream>
@@ -47,30 +50,41 @@ bool optimizeDemoView(int demoIs2D, Exploration2DPlot* plot, Exploration3DWidget
 
 } // namespace
 
-void Morphlab::warn(const QString& title, const QString& text)
+void Morphlab::setMessageSink(Sink sink)
 {
-  QWidget* parent = dialogParent();
-  if (parent)
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+  messageSink = std::move(sink);
 }
 
-void Morphlab::inform(const QString& text)
+void Morphlab::showMessageBox(const QString& title, const QString& text)
 {
   QWidget* parent = dialogParent();
   if (!parent)
     return;
+  if (!title.isEmpty()) {
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+    return;
+  }
   QMessageBox box(parent);
   box.setText(text);
   box.exec();
 }
 
+void Morphlab::warn(const QString& title, const QString& text)
+{
+  if (messageSink)
+    messageSink(title, text);
+  else
+    showMessageBox(title, text);
+}
+
+void Morphlab::inform(const QString& text)
+{
+  warn(QString(), text);
+}
+
 void Morphlab::showMessage(const Message& message)
 {
-  if (message.text.isEmpty())
-    return;
-  if (message.title.isEmpty())
-    inform(message.text);
-  else
+  if (!message.text.isEmpty())
     warn(message.title, message.text);
 }
 
@@ -108,13 +122,14 @@ bool read3DFile(ExplorationBases& files, const char* fileName, int length)
   return files.readExploration3DFile(fileName, length) && files.fits3DView(fileName);
 }
 
-// The 3-D demo's polyhedron, checked; null with the message when it can make no region.
+// The 3-D demo's polyhedron, checked; null with the message when it can make no
+// region, or with none when the host has shown why its handler refused the file.
 GeMeshTemplate* readPolyhedron(TestCaseCommands& commands, const QString& fileName, QString& error)
 {
   QString reason;
   const TestCaseCommands::UnshownMesh opened(commands.openMesh(fileName, &reason));
   if (!opened) {
-    error = QString::fromStdString(openFailure(fileName.toStdString(), reason.toStdString()));
+    error = TestCaseCommands::openFailureText(fileName, reason);
     return nullptr;
   }
   std::string fault;
@@ -183,13 +198,15 @@ bool Morphlab::prepareModelScene(const char* title, const char* notFoundText, co
                                  Message& message)
 {
   return findTestCases(title, notFoundText, message) &&
-         commands.prepareScene(TestCaseLayout::sceneFile(*testCaseDir, model), scene, message.text);
+         commands.prepareScene(TestCaseLayout::sceneFile(*testCaseDir, model), tr(title), scene, message);
 }
 
 void Morphlab::showModelScene(TestCaseCommands& commands, TestCaseCommands::PreparedScene& scene)
 {
   TestCaseCommands::MeshCounts counts;
   commands.showScene(scene, sceneFolder, counts);
+  aimViewAsAtStart();
+  resetSampleControls();
   // A new scene starts a new exploration: the state of the steps on the old one goes.
   delete initialNeighborhood;
   initialNeighborhood = nullptr;
@@ -207,6 +224,28 @@ void Morphlab::showModelScene(TestCaseCommands& commands, TestCaseCommands::Prep
   explorationBases.clear();
   explorationDirections.clear();
   ui.scrollArea_demo_explorationwindow_->setWidget(new QWidget);
+}
+
+void Morphlab::aimViewAsAtStart()
+{
+  ZovApplicationInterface* app = host();
+  SoCamera* camera = app ? app->getCamera() : nullptr;
+  QObject* viewer = app ? ZovHost::object(app->getViewer()) : nullptr;
+  if (!camera || !viewer)
+    return;
+  // Framing alone keeps the turn the user gave the view.
+  camera->orientation.setValue(SbRotation::identity());
+  QMetaObject::invokeMethod(viewer, "viewAll", Q_ARG(SoNode*, app->getObjectRoot()));
+}
+
+void Morphlab::resetSampleControls()
+{
+  const QSignalBlocker sequenceBox(ui.spinBox_MeshSequence);
+  const QSignalBlocker sequenceSlider(ui.horizontalSlider_DeformationSequence);
+  const QSignalBlocker navigateBox(ui.spinBox_demo_navigateSample_);
+  ui.spinBox_MeshSequence->setRange(0, 0);
+  ui.horizontalSlider_DeformationSequence->setRange(0, 0);
+  ui.spinBox_demo_navigateSample_->setValue(0);
 }
 
 Message Morphlab::runLoader(Message (Morphlab::*loader)(), const char* title)
@@ -301,9 +340,6 @@ Message Morphlab::loadDeformationModel()
   if (!commands || !prepareModelScene(modelsTitle, modelsNotFoundText, ui.comboBox_DeformationMeshes_->currentText(),
                                       *commands, scene, message))
     return message;
-  ui.spinBox_MeshSequence->setValue(0);
-  ui.spinBox_MeshSequence->setMaximum(0);
-  ui.spinBox_MeshSequence->setMinimum(0);
   showModelScene(*commands, scene);
   setLoadedModel(TestCaseLayout::Deformation);
   return Message();

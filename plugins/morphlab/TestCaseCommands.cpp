@@ -1,5 +1,6 @@
 #include "TestCaseCommands.h"
 
+#include "FileContent.h"
 #include "mtk/RegularFile.h"
 #include "PQMeshNeighborhood.h"
 
@@ -27,7 +28,8 @@ Facetry* TestCaseCommands::openMesh(const QString& fileName, QString* reason)
   } else {
     Scenelet* opened = host.openFile(fileName, meshFilter);
     mesh = dynamic_cast<Facetry*>(opened);
-    if (!mesh || !mesh->mesh()) {
+    // Null: the host has shown the handler's refusal; anything else is told here.
+    if (opened && (!mesh || !mesh->mesh())) {
       discard(opened);
       mesh = nullptr;
       fault = "does not open as a polygon mesh";
@@ -36,6 +38,14 @@ Facetry* TestCaseCommands::openMesh(const QString& fileName, QString* reason)
   if (!mesh && reason)
     *reason = fault;
   return mesh;
+}
+
+QString TestCaseCommands::openFailureText(const QString& fileName, const QString& reason)
+{
+  // One box for a file the host's handler refused: the host's, with the reader's reason.
+  if (reason.isEmpty())
+    return QString();
+  return QString::fromStdString(openFailure(fileName.toStdString(), reason.toStdString()));
 }
 
 void TestCaseCommands::discard(Scenelet* object)
@@ -47,10 +57,15 @@ void TestCaseCommands::discard(Scenelet* object)
   object->unref();
 }
 
-bool TestCaseCommands::prepareScene(const QString& fileName, PreparedScene& scene, QString& error)
+bool TestCaseCommands::prepareScene(const QString& fileName, const QString& title, PreparedScene& scene,
+                                    Message& message)
 {
-  const auto fail = [&error](const QString& name, const QString& reason) {
-    error = QString(loadFailedText) + "\n" + name + ": " + reason;
+  const auto fail = [&message](const QString& name, const QString& reason) {
+    message = {QString(), QString(loadFailedText) + "\n" + name + ": " + reason};
+    return false;
+  };
+  const auto failToOpen = [&message, &title](const QString& name, const QString& reason) {
+    message = {title, openFailureText(name, reason)};
     return false;
   };
   const std::string name = fileName.toStdString();
@@ -63,11 +78,11 @@ bool TestCaseCommands::prepareScene(const QString& fileName, PreparedScene& scen
   const QString meshFile = scene.folder + "/" + QString::fromStdString(scene.names.meshName);
   scene.mesh.reset(openMesh(meshFile, &meshReason));
   if (!scene.mesh)
-    return fail(meshFile, meshReason);
+    return failToOpen(meshFile, meshReason);
   const QString referenceFile = scene.folder + "/" + QString::fromStdString(scene.names.referenceMeshName);
   const UnshownMesh reference(openMesh(referenceFile, &meshReason));
   if (!reference)
-    return fail(referenceFile, meshReason);
+    return failToOpen(referenceFile, meshReason);
   if (reference->mesh()->n_vertices() != scene.mesh->mesh()->n_vertices())
     return fail(referenceFile, "does not number its vertices as the mesh does");
 
@@ -108,10 +123,10 @@ bool TestCaseCommands::readSceneFile(const QString& fileName, QString& sceneFold
                                      QString* error)
 {
   PreparedScene scene;
-  QString message;
-  if (!prepareScene(fileName, scene, message)) {
+  Message message;
+  if (!prepareScene(fileName, QString(), scene, message)) {
     if (error)
-      *error = message;
+      *error = message.text;
     return false;
   }
   showScene(scene, sceneFolder, counts);

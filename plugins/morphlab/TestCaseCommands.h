@@ -73,23 +73,32 @@ public:
   TestCaseCommands(ZovApplicationInterface& host, PQMeshNeighborhood*& neighborhood, PanelDisplay display);
 
   /// Reads scene \p fileName, its two meshes and its neighbourhood into \p scene
-  /// and changes nothing else. False, with loadFailedText and the failing file's
-  /// name and fault in \p error, when any of them cannot be read.
-  bool prepareScene(const QString& fileName, PreparedScene& scene, QString& error);
+  /// and changes nothing else. False when any of them cannot be read, with what
+  /// the user is to be told in \p message: for a mesh that does not open, a
+  /// warning titled \p title that names the file and its fault, or no text when
+  /// the host's open handler refused the file (the host has shown the reader's
+  /// reason in a box of its own); for the scene file, the reference's numbering
+  /// and the neighbourhood, loadFailedText with the file's name and fault in a
+  /// plain box.
+  bool prepareScene(const QString& fileName, const QString& title, PreparedScene& scene, Message& message);
   /// Shows a prepared scene: every managed object goes, its mesh becomes the only
   /// one and its neighbourhood the current one (the previous one is deleted).
   /// \p sceneFolder gets the scene's folder and \p counts the mesh's sizes.
   void showScene(PreparedScene& scene, QString& sceneFolder, MeshCounts& counts);
 
   /// prepareScene() and, when it succeeds, showScene(). A scene that cannot be
-  /// read changes nothing. @return false on any failure, with the message in
-  /// \p error when given (the caller shows it)
+  /// read changes nothing. @return false on any failure, with the message's text
+  /// in \p error when given (the caller shows it)
   bool readSceneFile(const QString& fileName, QString& sceneFolder, MeshCounts& counts, QString* error = nullptr);
 
-  /// Opens a mesh file through the host without showing it; null, with the cause
-  /// in \p reason when given, when it is not a regular file or does not open as a
-  /// polygon mesh.
+  /// Opens a mesh file through the host without showing it; null when it is not
+  /// a regular file or does not open as a polygon mesh. \p reason, when given,
+  /// then holds the cause, or nothing when the host's open handler refused the
+  /// file: the host has then told the user the reader's reason.
   Facetry* openMesh(const QString& fileName, QString* reason = nullptr);
+  /// What the user is told when openMesh() refused \p fileName for \p reason:
+  /// the file and its fault, or nothing when the reason is empty (the host told).
+  static QString openFailureText(const QString& fileName, const QString& reason);
   /// Frees an object that was opened but never shown.
   static void discard(Scenelet* object);
 

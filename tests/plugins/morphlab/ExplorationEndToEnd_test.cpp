@@ -4,10 +4,12 @@
 
 #include "ExplorationBases.h"
 #include "MeshFixtures.h"
+#include "PanelMessageSink.h"
 #include "PQMeshNeighborhood.h"
 #include "SceneFile.h"
 #include "ShellTestRuntime.h"
 #include "StreamCapture.h"
+#include "TempFolder.h"
 
 #include "Exploration2DPlot.h"
 #include "Exploration3DWidget.h"
@@ -19,18 +21,22 @@
 #include "mtk/PropertyNames.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <OpenMesh/Core/IO/MeshIO.hh>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QWindow>
 #include <QTest>
@@ -40,6 +46,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 
@@ -69,6 +77,22 @@ protected:
 
     ZovMainWidget::setWarningHandler(
         [this](QWidget*, const QString& title, const QString& text) { warnings << title + ": " + text; });
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+  }
+
+  void TearDown() override
+  {
+    window.reset();
+    ZovMainWidget::resetWarningHandler();
+    QDir::setCurrent(previousFolder);
+  }
+
+  // A new main window with both plug-ins, shown as the program shows it; the
+  // boxes of the shell and of the panel go into `warnings`.
+  void openWindow()
+  {
+    window.reset();
+    morphlab = nullptr;
     static char program[] = "zov";
     char* argv[] = {program, nullptr};
     window.reset(new ZovMainWidget(1, argv));
@@ -81,17 +105,71 @@ protected:
         if (QString(object->metaObject()->className()) == "Morphlab")
           morphlab = object;
     ASSERT_TRUE(morphlab);
+    auto* panelMessages = dynamic_cast<PanelMessageSink*>(morphlab);
+    ASSERT_TRUE(panelMessages);
+    panelMessages->setMessageSink([this](const QString& title, const QString& text) {
+      warnings << (title.isEmpty() ? "(plain box): " : title + ": ") + text;
+    });
     window->resize(1200, 1000);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     settle();
   }
 
-  void TearDown() override
+  // Processes events until \p done holds; false when it still does not after a long while.
+  static bool settleUntil(const std::function<bool()>& done)
   {
-    window.reset();
-    ZovMainWidget::resetWarningHandler();
-    QDir::setCurrent(previousFolder);
+    for (int i = 0; i < 500 && !done(); ++i)
+      QTest::qWait(10);
+    return done();
+  }
+
+  // What the main view shows now.
+  QImage mainView() const
+  {
+    settle();
+    return window->getViewer()->grabFrameBuffer();
+  }
+
+  // Drags the separator right of \p dock until the dock is about \p width wide.
+  void dragDockSeparator(const QDockWidget& dock, int width)
+  {
+    const int extent = window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window.get());
+    const QPoint from(dock.geometry().right() + 1 + extent / 2, dock.geometry().center().y());
+    const QPoint to(dock.geometry().left() + width + extent / 2, from.y());
+    QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &press);
+    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &move);
+    // The window moves its separator on a timer after the move.
+    settle();
+    QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &release);
+    settle();
+  }
+
+  // Turns, pans, zooms and switches the main view's camera as the user would.
+  void moveTheCamera()
+  {
+    QWidget* view = window->getViewer();
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    const auto drag = [view](QPoint from, QPoint to, Qt::KeyboardModifiers modifiers) {
+      QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+      QApplication::sendEvent(view, &press);
+      QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+      QApplication::sendEvent(view, &move);
+      QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+      QApplication::sendEvent(view, &release);
+    };
+    drag(middle, middle + QPoint(90, 40), Qt::NoModifier);        // turn
+    drag(middle, middle + QPoint(-30, 25), Qt::ShiftModifier);    // pan
+    QWheelEvent wheel(middle, view->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);                        // zoom
+    ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "changeCamView")); // orthographic
+    drag(middle, middle + QPoint(0, -60), Qt::NoModifier);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), "changeCamView")); // perspective again
+    settle();
   }
 
   static void settle()
@@ -265,6 +343,14 @@ TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
   out.clear();
   click("pushButton_demo_optimizeSampleSteps_");
   EXPECT_EQ(countOf(out.text(), "-------- deviation: "), 10);
+
+  // A new Load has no samples yet: Navigate Sample starts over at 0.
+  control<QSpinBox>("spinBox_demo_navigateSample_")->setValue(5);
+  click("pushButton_LoadTestCase");
+  EXPECT_EQ(control<QSpinBox>("spinBox_demo_navigateSample_")->value(), 0);
+  plot = dynamic_cast<Exploration2DPlot*>(demoView());
+  ASSERT_TRUE(plot);
+  EXPECT_TRUE(plot->samples().empty());
 
   // Planarity colouring of the shown mesh.
   click("radioButton_showPlanarity");
@@ -660,6 +746,16 @@ TEST_F(ExplorationEndToEnd, DeformationSequenceAndExplorationSteps)
   EXPECT_NE(out.text().find("Step num:  1\n"), std::string::npos) << out.text();
   EXPECT_NE(out.text().find("Step num:  2\n"), std::string::npos) << out.text();
   EXPECT_EQ(objects().size(), 1);
+
+  // A new Load starts the sequence over: its box and its slider agree.
+  click("pushButton_LoadDeformationMesh");
+  ASSERT_EQ(objects().size(), 1);
+  EXPECT_EQ(window->getTreeWidget()->topLevelItem(0)->text(0), "six.obj");
+  const auto* sequenceBox = control<QSpinBox>("spinBox_MeshSequence");
+  const auto* sequenceSlider = control<QSlider>("horizontalSlider_DeformationSequence");
+  EXPECT_EQ(sequenceBox->value(), 0);
+  EXPECT_EQ(sequenceSlider->value(), sequenceBox->value());
+  EXPECT_EQ(sequenceSlider->maximum(), sequenceBox->maximum());
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }
 
@@ -695,6 +791,152 @@ TEST_F(ExplorationEndToEnd, ReducedAndIntrinsicModelsFollowTheSlider)
         ASSERT_NEAR(p[c], mode.expected.data[3 * k + c], 1e-9) << "variable " << k;
     }
   }
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// Each tab's Load shows its model as Load on a fresh start does, whatever the
+// user did to the main view's camera before: pixel for pixel. The projection is
+// the one thing kept, as a start takes it from the settings: a Load in the
+// orthographic view shows what a start in it shows.
+TEST_F(ExplorationEndToEnd, LoadShowsTheModelAsAtAFreshStart)
+{
+  const struct
+  {
+    const char* load;
+    bool orthographic;
+  } loads[] = {{"pushButton_LoadTestCase", false},
+               {"pushButton_LoadDeformationMesh", false},
+               {"pushButton_Reduced_Intrinsic_LoadModel", false},
+               {"pushButton_LoadDeformationMesh", true}};
+  for (const auto& load : loads) {
+    SCOPED_TRACE(std::string(load.load) + (load.orthographic ? " orthographic" : ""));
+    if (load.orthographic)
+      QSettings("Orvanta", "ZOV").setValue("camera_view", "OrthographicCamera");
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    QSettings("Orvanta", "ZOV").remove("camera_view");
+    click(load.load);
+    ASSERT_EQ(objects().size(), 1);
+    const QImage fresh = mainView();
+    ASSERT_NO_FATAL_FAILURE(moveTheCamera());
+    ASSERT_FALSE(mainView() == fresh) << "the camera did not move";
+    click(load.load);
+    ASSERT_EQ(objects().size(), 1);
+    EXPECT_EQ(window->getCamera()->isOfType(SoOrthographicCamera::getClassTypeId()), load.orthographic);
+    EXPECT_TRUE(mainView() == fresh);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+  }
+}
+
+// A mesh of a test case that does not open is told in one box that names the
+// file and the reader's reason: the host's, when its reader refuses the file (as
+// it tells when the file is opened alone), the panel's for a name that is no file.
+TEST_F(ExplorationEndToEnd, AMeshThatDoesNotOpenIsToldInOneBox)
+{
+  TempFolder copy("zov-broken-cases");
+  const std::string cases = copy.path("Tessaly_TestCases");
+  std::filesystem::copy(testCases.toStdString(), cases, std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(copy.folder().string())));
+  const struct
+  {
+    const char* label;
+    const char* dimension; // the demo's dimension button, when the demo loads
+    const char* load;
+    const char* file;
+    bool noFile; // a folder in its place, which never reaches the reader
+  } broken[] = {
+    {"scene mesh", nullptr, "pushButton_LoadDeformationMesh", "Six/six.obj", false},
+    {"reference mesh", nullptr, "pushButton_Reduced_Intrinsic_LoadModel", "TrainStation/trainstation_ref.obj", false},
+    {"polyhedron", "radioButton_dimension_3D_", "pushButton_LoadTestCase",
+     "Six/exploration3D/six_polyhedron_eigen0_eigen1_eigen2.obj", false},
+    {"scene mesh as a folder", nullptr, "pushButton_LoadDeformationMesh", "Six/six.obj", true},
+    {"polyhedron as a folder", "radioButton_dimension_3D_", "pushButton_LoadTestCase",
+     "Six/exploration3D/six_polyhedron_eigen0_eigen1_eigen2.obj", true},
+  };
+  control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Six");
+  for (const auto& mesh : broken) {
+    SCOPED_TRACE(mesh.label);
+    const std::string path = cases + "/" + mesh.file;
+    std::filesystem::remove_all(path);
+    QString expected;
+    if (mesh.noFile) {
+      std::filesystem::create_directory(path);
+    } else {
+      writeFile(path, "no mesh in here\n");
+      // What the host tells of the file opened alone: the reader's reason.
+      warnings.clear();
+      EXPECT_FALSE(window->openFile(QString::fromStdString(path), "OpenMesh (*.obj *.stl *.stlb *.om *.off)"));
+      ASSERT_EQ(warnings.size(), 1);
+      expected = warnings.first();
+      EXPECT_TRUE(expected.startsWith("File Open Error: ")) << expected.toStdString();
+    }
+    warnings.clear();
+    if (mesh.dimension)
+      click(mesh.dimension);
+    click(mesh.load);
+    ASSERT_EQ(warnings.size(), 1) << warnings.join("\n---\n").toStdString();
+    EXPECT_TRUE(warnings.first().contains(QString::fromStdString(path))) << warnings.first().toStdString();
+    if (mesh.noFile)
+      EXPECT_TRUE(warnings.first().contains(": a folder, not a file")) << warnings.first().toStdString();
+    else
+      EXPECT_EQ(warnings.first(), expected);
+    std::filesystem::remove_all(path);
+    std::filesystem::copy(testCases.toStdString() + "/" + mesh.file, path);
+  }
+}
+
+// A narrow dock scrolls the panel sideways instead of cutting its controls off
+// and leaves the main view room in a small window; the dock takes back the width
+// the user gave it when the window widens; a width too small to use is not
+// taken up at the next start.
+TEST_F(ExplorationEndToEnd, TheDockKeepsThePanelWithinReach)
+{
+  auto* dock = window->findChild<QDockWidget*>("plugins");
+  ASSERT_TRUE(dock);
+  auto* area = qobject_cast<QScrollArea*>(window->getPluginTabWidget()->currentWidget());
+  ASSERT_TRUE(area && area->widget());
+  const QWidget* page = area->widget();
+  const int natural = dock->width();
+  ASSERT_GE(natural, page->minimumSizeHint().width());
+
+  window->resize(500, 400);
+  ASSERT_TRUE(settleUntil([this] { return window->width() == 500; }));
+  EXPECT_LT(dock->width(), page->minimumSizeHint().width());
+  EXPECT_GE(window->getViewer()->width(), window->width() / 3);
+  EXPECT_GE(page->width(), page->minimumSizeHint().width());
+  EXPECT_TRUE(settleUntil([area] { return area->horizontalScrollBar()->isVisible(); }));
+  EXPECT_EQ(area->horizontalScrollBar()->maximum(), page->width() - area->viewport()->width());
+
+  window->resize(1200, 1000);
+  EXPECT_TRUE(settleUntil([&] { return dock->width() == natural; })) << dock->width() << " for " << natural;
+  EXPECT_TRUE(settleUntil([area] { return !area->horizontalScrollBar()->isVisible(); }));
+  // As narrow as the window goes: the dock at its least width beside the view's.
+  window->resize(150, 400);
+  ASSERT_TRUE(settleUntil([this] { return window->width() < 500; }));
+  EXPECT_GE(window->getViewer()->width(), window->width() / 3);
+  window->resize(1200, 1000);
+  EXPECT_TRUE(settleUntil([&] { return dock->width() == natural; })) << dock->width() << " for " << natural;
+
+  // The width the user drags the dock to is the one it takes back.
+  dragDockSeparator(*dock, natural + 100);
+  const int chosen = dock->width();
+  EXPECT_GT(chosen, natural);
+  window->resize(500, 400);
+  ASSERT_TRUE(settleUntil([this] { return window->width() == 500; }));
+  window->resize(1200, 1000);
+  EXPECT_TRUE(settleUntil([&] { return dock->width() == chosen; })) << dock->width() << " for " << chosen;
+
+  dragDockSeparator(*dock, 150);
+  EXPECT_LT(dock->width(), page->minimumSizeHint().width());
+  window->close();
+  ASSERT_NO_FATAL_FAILURE(openWindow());
+  dock = window->findChild<QDockWidget*>("plugins");
+  ASSERT_TRUE(dock);
+  EXPECT_TRUE(settleUntil([&] { return dock->width() == natural; })) << dock->width() << " for " << natural;
+  // The restored width, too, comes back after a narrow window.
+  window->resize(500, 400);
+  ASSERT_TRUE(settleUntil([&] { return window->width() == 500 && dock->width() < natural; }));
+  window->resize(1200, 1000);
+  EXPECT_TRUE(settleUntil([&] { return dock->width() == natural; })) << dock->width() << " for " << natural;
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }
 

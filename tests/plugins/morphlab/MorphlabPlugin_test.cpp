@@ -228,7 +228,8 @@ TEST_F(MorphlabPlugin, InitializeShowsThePanelAsTheCurrentTab)
   EXPECT_EQ(host.tabs.tabText(1), "Tessaly");
   QScrollArea* area = qobject_cast<QScrollArea*>(host.tabs.widget(1));
   ASSERT_TRUE(area);
-  EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  // A narrow dock scrolls the panel sideways.
+  EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   EXPECT_TRUE(area->widgetResizable());
   EXPECT_EQ(area->widget()->objectName(), "TessalyNewPanelClass");
   EXPECT_TRUE(QSettings("Orvanta", "ZOV").value("TessalyPluginVisible").toBool());

@@ -18,6 +18,7 @@
 #include "ObjectListHost.h"
 #include "PQMeshNeighborhood.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -417,6 +418,47 @@ TEST_F(MorphlabTestCaseLoading, AFailedReducedIntrinsicLoadEnablesNoSlider)
   EXPECT_TRUE(message.text.contains(QString::fromStdString(reduced))) << message.text.toStdString();
   EXPECT_FALSE(plugin->panel().horizontalSlider_Reduced_Intrinsic_Distance->isEnabled());
   expectUnchanged(loaded);
+}
+
+// What the panel's commands tell the user reaches its message sink, with the
+// title of its box (none for a plain box); a command that succeeds tells nothing.
+TEST_F(MorphlabTestCaseLoading, ThePanelTellsTheUserThroughItsMessageSink)
+{
+  QStringList told;
+  plugin->setMessageSink([&told](const QString& title, const QString& text) { told << title + " | " + text; });
+  const Ui::TessalyNewPanelClass& ui = plugin->panel();
+  const auto tell = [&told](QAbstractButton* control) {
+    told.clear();
+    control->click();
+    return told;
+  };
+
+  EXPECT_EQ(tell(ui.pushButton_LoadDeformationMesh), QStringList());
+  ui.doubleSpinBox_DeformationDistance->setValue(0.5);
+  EXPECT_EQ(tell(ui.pushButton_LocalDeformation),
+            QStringList("Explore | Select one vertex of the mesh first: press V, then Shift+click the vertex."));
+  Scenelet* mesh = host.managed.at(0).first;
+  host.select(mesh, host.names().first());
+  host.vertexSelection[mesh] = {7};
+  ui.doubleSpinBox_DeformationDistance->setValue(0.0);
+  EXPECT_EQ(tell(ui.pushButton_LocalDeformation), QStringList("Explore | Set a distance other than 0 first."));
+  host.deselectAll();
+  EXPECT_EQ(tell(ui.radioButton_Tangent), QStringList("WARNING | You are exploring in the suboptimal mode now!"));
+
+  const std::string neighborhoodFile = file("Yas/yas.gnbh");
+  fs::resize_file(neighborhoodFile, fs::file_size(neighborhoodFile) / 2);
+  ui.comboBox_DeformationMeshes_->setCurrentText("Yas");
+  const QStringList failedScene = tell(ui.pushButton_LoadDeformationMesh);
+  ASSERT_EQ(failedScene.size(), 1);
+  EXPECT_TRUE(failedScene.first().startsWith(" | Load neighborhood from file failed!!\n" +
+                                             QString::fromStdString(neighborhoodFile) + ": "))
+    << failedScene.first().toStdString();
+
+  fs::remove_all(testCases);
+  EXPECT_EQ(tell(ui.pushButton_LoadTestCase), QStringList("Load Test Cases | Test case directory not found"));
+  EXPECT_EQ(tell(ui.pushButton_LoadDeformationMesh), QStringList("Load Deformation Meshes | Mesh directory not found"));
+  EXPECT_EQ(tell(ui.pushButton_Reduced_Intrinsic_LoadModel),
+            QStringList("Load Deformation Meshes | Mesh directory not found"));
 }
 
 // Without the test-case folder nothing is read and the loader says so.

@@ -36,11 +36,23 @@ protected:
     ASSERT_TRUE(source.save("c.gnbh"));
   }
 
+  TestCaseCommands commands()
+  {
+    return TestCaseCommands(host, neighborhood, [this](QTreeWidgetItem*, Facetry* object) { shown << object; });
+  }
+
   bool read(const QString& scene)
   {
-    TestCaseCommands commands(host, neighborhood, [this](QTreeWidgetItem*, Facetry* object) { shown << object; });
     error.clear();
-    return commands.readSceneFile(scene, folder, counts, &error);
+    return commands().readSceneFile(scene, folder, counts, &error);
+  }
+
+  /// Reads \p scene as a loader titled "Load" does, into `message`.
+  bool prepare(const QString& scene)
+  {
+    TestCaseCommands::PreparedScene prepared;
+    message = TestCaseCommands::Message();
+    return commands().prepareScene(scene, "Load", prepared, message);
   }
 
   TemporaryWorkingFolder workingFolder;
@@ -50,6 +62,7 @@ protected:
   TestCaseCommands::MeshCounts counts;
   QList<Facetry*> shown;
   QString error;
+  TestCaseCommands::Message message;
 };
 
 TEST_F(TestCaseCommandsTest, ASceneReplacesTheObjectsByItsMesh)
@@ -82,6 +95,10 @@ TEST_F(TestCaseCommandsTest, ASceneReplacesTheObjectsByItsMesh)
   }
 }
 
+// A mesh that does not open is told in a warning of the loader's title that
+// names the file and its fault, or not at all when the host's open handler
+// refused it (the host has shown the reader's reason); the scene file, the
+// reference's numbering and the neighbourhood in the plain box of the scene loader.
 TEST_F(TestCaseCommandsTest, ABrokenSceneChangesNothingAndNamesItsFile)
 {
   std::filesystem::create_directory("folder.obj");
@@ -93,34 +110,48 @@ TEST_F(TestCaseCommandsTest, ABrokenSceneChangesNothingAndNamesItsFile)
   std::unique_ptr<GeMeshTemplate> small(makeUnitGrid(2, 2));
   ASSERT_TRUE(OpenMesh::IO::write_mesh(*small, "small.obj"));
   writeFile("broken.gnbh", "not a neighbourhood\n");
+  writeFile("refused.xyz", "no reader takes this\n");
   std::filesystem::create_directory("scene-folder.gevs");
 
+  const QString cannotOpen = "ERROR: can not open file!!";
+  const QString sceneFailed = TestCaseCommands::loadFailedText;
   struct Broken
   {
     const char* label;
     std::string scene;
-    const char* failingFile; // the file the message names, after the scene's folder
+    QString title;
+    QString headline;
+    const char* failingFile; // the file the message names, after the scene's folder; null: no message
     const char* reason;
   };
   const Broken scenes[] = {
-    {"missing mesh", "Mesh: none.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "none.obj", "no such file"},
-    {"missing reference", "Mesh: a.obj\nRef Mesh: none.obj\nNeighborhood: c.gnbh\n", "none.obj", "no such file"},
-    {"mesh is a folder", "Mesh: folder.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "folder.obj", "a folder, not a file"},
-    {"mesh is a FIFO", "Mesh: fifo.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "fifo.obj", "a pipe, not a regular file"},
-    {"reference of another numbering", "Mesh: a.obj\nRef Mesh: small.obj\nNeighborhood: c.gnbh\n", "small.obj",
-     "does not number its vertices as the mesh does"},
-    {"neighbourhood is a folder", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: folder.gnbh\n", "folder.gnbh",
-     "a folder, not a file"},
-    {"neighbourhood is a FIFO", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: fifo.gnbh\n", "fifo.gnbh", "a pipe"},
-    {"unreadable neighbourhood", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: broken.gnbh\n", "broken.gnbh",
-     "first line"},
-    {"another model's mesh", "Mesh: ../other/a.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "scene.gevs",
+    {"missing mesh", "Mesh: none.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "Load", cannotOpen, "none.obj",
+     "no such file"},
+    {"missing reference", "Mesh: a.obj\nRef Mesh: none.obj\nNeighborhood: c.gnbh\n", "Load", cannotOpen, "none.obj",
+     "no such file"},
+    {"mesh is a folder", "Mesh: folder.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "Load", cannotOpen,
+     "folder.obj", "a folder, not a file"},
+    {"mesh is a FIFO", "Mesh: fifo.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "Load", cannotOpen, "fifo.obj",
+     "a pipe, not a regular file"},
+    {"mesh the handler refuses", "Mesh: refused.xyz\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "Load", "", nullptr,
+     ""},
+    {"reference the handler refuses", "Mesh: a.obj\nRef Mesh: refused.xyz\nNeighborhood: c.gnbh\n", "Load", "",
+     nullptr, ""},
+    {"reference of another numbering", "Mesh: a.obj\nRef Mesh: small.obj\nNeighborhood: c.gnbh\n", "", sceneFailed,
+     "small.obj", "does not number its vertices as the mesh does"},
+    {"neighbourhood is a folder", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: folder.gnbh\n", "", sceneFailed,
+     "folder.gnbh", "a folder, not a file"},
+    {"neighbourhood is a FIFO", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: fifo.gnbh\n", "", sceneFailed,
+     "fifo.gnbh", "a pipe"},
+    {"unreadable neighbourhood", "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: broken.gnbh\n", "", sceneFailed,
+     "broken.gnbh", "first line"},
+    {"another model's mesh", "Mesh: ../other/a.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "", sceneFailed,
+     "scene.gevs", "leaves the scene's folder"},
+    {"an absolute name", "Mesh: a.obj\nRef Mesh: /tmp/b.obj\nNeighborhood: c.gnbh\n", "", sceneFailed, "scene.gevs",
      "leaves the scene's folder"},
-    {"an absolute name", "Mesh: a.obj\nRef Mesh: /tmp/b.obj\nNeighborhood: c.gnbh\n", "scene.gevs",
-     "leaves the scene's folder"},
-    {"not a scene", "Mesh a.obj\n", "scene.gevs", "Mesh:"},
-    {"name over 255 characters", "Mesh: " + std::string(300, 'a') + "\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n",
-     "scene.gevs", "255"},
+    {"not a scene", "Mesh a.obj\n", "", sceneFailed, "scene.gevs", "Mesh:"},
+    {"name over 255 characters", "Mesh: " + std::string(300, 'a') + "\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n", "",
+     sceneFailed, "scene.gevs", "255"},
   };
   host.manage(new Facetry(makeUnitGrid(1, 1)), "old");
   auto* current = new PQMeshNeighborhood;
@@ -132,14 +163,21 @@ TEST_F(TestCaseCommandsTest, ABrokenSceneChangesNothingAndNamesItsFile)
     EXPECT_FALSE(read(here + "/scene.gevs"));
     EXPECT_EQ(host.names(), QStringList{"old"});
     EXPECT_EQ(neighborhood, current);
-    EXPECT_TRUE(error.startsWith(QString(TestCaseCommands::loadFailedText) + "\n" + here + "/" + broken.failingFile +
-                                 ": "))
-      << error.toStdString();
-    EXPECT_TRUE(error.contains(broken.reason)) << error.toStdString();
+    EXPECT_FALSE(prepare(here + "/scene.gevs"));
+    EXPECT_EQ(error, message.text);
+    if (!broken.failingFile) {
+      EXPECT_TRUE(message.text.isEmpty()) << message.text.toStdString();
+      continue;
+    }
+    EXPECT_EQ(message.title, broken.title);
+    EXPECT_TRUE(message.text.startsWith(broken.headline + "\n" + here + "/" + broken.failingFile + ": "))
+      << message.text.toStdString();
+    EXPECT_TRUE(message.text.contains(broken.reason)) << message.text.toStdString();
   }
   for (const char* scene : {"no-such-scene.gevs", "scene-folder.gevs"}) {
-    EXPECT_FALSE(read(scene)) << scene;
-    EXPECT_TRUE(error.startsWith(QString(TestCaseCommands::loadFailedText) + "\n" + scene + ": ")) << scene;
+    EXPECT_FALSE(prepare(scene)) << scene;
+    EXPECT_TRUE(message.title.isEmpty());
+    EXPECT_TRUE(message.text.startsWith(sceneFailed + "\n" + scene + ": ")) << scene;
   }
   EXPECT_EQ(neighborhood, current);
   EXPECT_TRUE(shown.isEmpty());
