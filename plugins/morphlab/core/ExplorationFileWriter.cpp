@@ -1,8 +1,9 @@
 #include "ExplorationFileWriter.h"
 
+#include "FileSaving.h"
+
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -35,13 +36,7 @@ public:
       writeVector(vector);
   }
 
-  bool save(const std::string& fileName) const
-  {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
-    out.close();
-    return static_cast<bool>(out);
-  }
+  bool save(const std::string& fileName) const { return saveFileContent(fileName, bytes_); }
 
 private:
   template <typename Bits>

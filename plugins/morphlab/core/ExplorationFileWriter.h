@@ -10,7 +10,8 @@
 /// Writers of the three exploration files that ExplorationBases reads, in exactly
 /// that layout (little-endian 32-bit integers and IEEE doubles, a vector record
 /// being its length and its values) and with nothing after the last record.
-/// Each replaces the file and returns false when it cannot be written.
+/// Each replaces the file as every save does (saveFileContent) and returns false
+/// when it cannot be written.
 
 /// The header integers that the readers skip, chosen by the writer.
 struct ExplorationFileHeader
