@@ -37,6 +37,11 @@ struct SavePath {
   std::function<std::string(const std::string& folder)> save;
 };
 
+/// Test output names a save path by its name.
+inline void PrintTo(const SavePath& path, std::ostream* out) {
+  *out << path.name;
+}
+
 /// A save path whose file name is always `file`.
 inline SavePath savePath(const std::string& name, const std::string& file,
                          std::function<std::string(const std::string& folder)> save) {

@@ -36,7 +36,7 @@ public:
       writeVector(vector);
   }
 
-  bool save(const std::string& fileName) const { return saveFileContent(fileName, bytes_); }
+  bool save(const std::string& fileName, std::string* reason) const { return saveFileContent(fileName, bytes_, reason); }
 
 private:
   template <typename Bits>
@@ -54,7 +54,7 @@ private:
 bool writeExploration2DFile(const std::string& fileName, const ExplorationFileHeader& header,
                             const std::vector<std::pair<double, double>>& points,
                             const std::vector<double>& fairnessValues, const std::vector<GeVector>& bases,
-                            const GeVector& firstDirection, const GeVector& secondDirection)
+                            const GeVector& firstDirection, const GeVector& secondDirection, std::string* reason)
 {
   ExplorationRecordWriter writer;
   writer.writeInt(header.first);
@@ -70,11 +70,11 @@ bool writeExploration2DFile(const std::string& fileName, const ExplorationFileHe
   writer.writeVectors(bases);
   writer.writeVector(firstDirection);
   writer.writeVector(secondDirection);
-  return writer.save(fileName);
+  return writer.save(fileName, reason);
 }
 
 bool writeExploration3DFile(const std::string& fileName, const ExplorationFileHeader& header,
-                            const std::vector<GeVector>& bases, const GeVector (&directions)[3])
+                            const std::vector<GeVector>& bases, const GeVector (&directions)[3], std::string* reason)
 {
   ExplorationRecordWriter writer;
   writer.writeInt(header.first);
@@ -83,15 +83,15 @@ bool writeExploration3DFile(const std::string& fileName, const ExplorationFileHe
   writer.writeVectors(bases);
   for (const GeVector& direction : directions)
     writer.writeVector(direction);
-  return writer.save(fileName);
+  return writer.save(fileName, reason);
 }
 
 bool writeReducedIntrinsicFile(const std::string& fileName, const GeVector& basePoint,
                                const GeVector& firstOrder, const GeVector& secondOrder,
-                               const GeVector& reducedTangent)
+                               const GeVector& reducedTangent, std::string* reason)
 {
   ExplorationRecordWriter writer;
   for (const GeVector* vector : {&basePoint, &firstOrder, &secondOrder, &reducedTangent})
     writer.writeVector(*vector);
-  return writer.save(fileName);
+  return writer.save(fileName, reason);
 }
