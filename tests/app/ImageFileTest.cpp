@@ -8,12 +8,17 @@
 
 namespace {
 
+// Colours that do not compress away, so that the file is larger than a page.
 QImage picture()
 {
-    QImage image(48, 32, QImage::Format_RGB32);
+    QImage image(96, 64, QImage::Format_RGB32);
+    unsigned noise = 1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(5 * x, 7 * y, (x * y) % 256));
+        {
+            noise = noise * 1103515245u + 12345u;
+            image.setPixel(x, y, qRgb(2 * x, 3 * y, static_cast<int>(noise >> 24)));
+        }
     return image;
 }
 

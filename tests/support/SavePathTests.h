@@ -109,8 +109,9 @@ TEST_P(SavePathTest, AFullDiskKeepsTheEarlierFileAndSaysSo) {
       Orvanta::mtk::SimulatedDiskSpace full(space);
       told = GetParam().save(folder.folder().string());
     }
-    EXPECT_NE(told.find(noSpace), std::string::npos) << told;
-    EXPECT_EQ(contents(folder.path(file)), earlierBytes());
+    EXPECT_NE(told.find(noSpace), std::string::npos) << "the save told \"" << told.substr(0, 200) << "\"";
+    const std::string now = contents(folder.path(file));
+    EXPECT_TRUE(now == earlierBytes()) << "the earlier file now holds " << now.size() << " bytes";
     EXPECT_EQ(filesIn(folder.folder().string()), std::vector<std::string>{file});
   }
 }
@@ -118,11 +119,13 @@ TEST_P(SavePathTest, AFullDiskKeepsTheEarlierFileAndSaysSo) {
 // The same on a real file system that is full, where one can be mounted.
 TEST_P(SavePathTest, AFullFileSystemKeepsTheEarlierFileAndSaysSo) {
   const std::string expected = savedBytes();
+  // Larger than a page: a write in place would free the earlier file's page and cut the new file there.
+  ASSERT_GT(expected.size(), 4096u);
   TempFolder folder("fulltmpfs");
   const std::string disk = folder.path("disk");
   std::filesystem::create_directory(disk);
   const std::string file = GetParam().file();
-  const ChildProcess::Outcome outcome = ChildProcess::inPrivateTmpfs(disk, 64 * 1024, [&]() -> std::string {
+  const ChildProcess::Outcome outcome = ChildProcess::inPrivateTmpfs(disk, 256 * 1024, [&]() -> std::string {
     plant(disk + "/" + file, earlierBytes());
     ChildProcess::fillUp(disk);
     std::string failures;

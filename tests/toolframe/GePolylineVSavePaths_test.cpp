@@ -16,7 +16,7 @@ namespace {
 HeldNode<GePolylineV<Ge3D>> polyline()
 {
   std::vector<Ge3D> points;
-  for (int i = 0; i < 40; ++i)
+  for (int i = 0; i < 100; ++i)
     points.emplace_back(0.1 * i, std::sin(0.1 * i), 1.0 / (i + 1));
   auto* object = new GePolylineV<Ge3D>(GePolyline3D(GePC<Ge3D>(points), true));
   object->ref();

@@ -8,7 +8,7 @@ namespace {
 HeldNode<ExposedSwarm> cloud()
 {
   HeldNode<ExposedSwarm> swarm = makeSwarm({});
-  for (int i = 0; i < 50; ++i)
+  for (int i = 0; i < 150; ++i)
   {
     swarm->pointCloud->push_back(Ge3D(0.1 * i, 1.0 / (i + 1), -i));
     swarm->pointCloud->normals.push_back(Ge3D(0, 0, 1));

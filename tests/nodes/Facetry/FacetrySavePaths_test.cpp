@@ -5,12 +5,12 @@
 
 namespace {
 
-// A grid of 5 x 5 squares, each split into two triangles, for every format and include.
+// A grid of 12 x 12 squares, each split into two triangles, for every format and include.
 GeMeshTemplate* triangleGrid()
 {
   std::vector<Ge3D> points;
   std::vector<std::vector<int>> faces;
-  const int n = 5;
+  const int n = 12;
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i <= n; ++i)
       points.emplace_back(0.1 * i, 0.1 * j, 0.01 * i * j);

@@ -212,7 +212,9 @@ TEST_F(OrbgroupExport, ASphereThatIsNotFiniteIsNeverWritten) {
 
 std::vector<SavePath> orbgroupSavePaths() {
   return {savePath("PovRaySpheres", "spheres.inc", [](const std::string& folder) {
-    OrbPtr orbs = makeOrbs({{1, 2, 3, 0.5}, {-4, 5, -6, 2}, {0.1, 0.2, 0.3, 1e-3}});
+    OrbPtr orbs = makeOrbs({});
+    for (int i = 0; i < 200; ++i)
+      orbs->addSphere(0.1 * i, -1.0 / (i + 1), i, 0.01 * (i + 1));
     orbs->createSoShape();
     std::vector<std::string> files;
     StreamCapture err(std::cerr);

@@ -8,7 +8,7 @@ namespace {
 SavePath polylineFile(const std::string& name, const std::string& file, Scenelet::saveFormatT format)
 {
   return savePath(name, file, [file, format](const std::string& folder) {
-    StrandPtr strand = makeSegments(20);
+    StrandPtr strand = makeSegments(200);
     std::string error;
     return strand->saveAs((folder + "/" + file).c_str(), format, error) ? std::string() : error;
   });
@@ -17,7 +17,7 @@ SavePath polylineFile(const std::string& name, const std::string& file, Scenelet
 SavePath povRayInclude(const std::string& name, const std::string& file, Scenelet::drawStyleT style)
 {
   return savePath(name, file, [file, style](const std::string& folder) {
-    StrandPtr strand = makeSegments(20);
+    StrandPtr strand = makeSegments(200);
     strand->createSoShape();
     strand->hideStyle(Scenelet::LINES);
     strand->showStyle(style);

@@ -39,7 +39,10 @@ ino_t inodeOf(const std::string& file)
 std::vector<SavePath> mechanismSavePaths()
 {
   return {savePath("Bytes", "data.bin", [](const std::string& folder) {
-    return writeReplacing(folder + "/data.bin", std::string("bytes\0of a file\n", 16)).reason;
+    std::string bytes;
+    for (int i = 0; i < 10000; ++i)
+      bytes += static_cast<char>(i * 7);
+    return writeReplacing(folder + "/data.bin", bytes).reason;
   })};
 }
 

@@ -10,6 +10,7 @@
 #include "mtk/PropertyNames.h"
 
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -21,7 +22,7 @@ std::string told(bool saved, const std::string& reason)
 
 std::unique_ptr<GeMeshTemplate> coloredGrid()
 {
-  std::unique_ptr<GeMeshTemplate> grid(makeUnitGrid(6, 6));
+  std::unique_ptr<GeMeshTemplate> grid(makeUnitGrid(10, 10));
   OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> color;
   grid->add_property(color, Orvanta::mtk::PropertyName::Color);
   for (OpenMesh::FaceHandle f : grid->faces())
@@ -36,9 +37,13 @@ SavePath neighborhoodFile(const std::string& name, const std::string& file,
   return savePath(name, file, [file, save](const std::string& folder) {
     PQMeshNeighborhood nb;
     std::vector<int> deformable;
-    nb.buildFromFaces(makeUnitGrid(6, 6), {0, 1, 2, 7, 8, 9, 14, 15});
+    std::vector<int> faces(900);
+    std::iota(faces.begin(), faces.end(), 0);
+    nb.buildFromFaces(makeUnitGrid(30, 30), faces);
     nb.classifyVertices(deformable);
-    nb.floorGroups = {{0, 1, 2, 0}, {3, 4, 5, 6, 3}};
+    nb.floorGroups.assign(2, std::vector<int>(700));
+    std::iota(nb.floorGroups[0].begin(), nb.floorGroups[0].end(), 0);
+    std::iota(nb.floorGroups[1].begin(), nb.floorGroups[1].end(), 100);
     std::string reason;
     return told((nb.*save)(folder + "/" + file, &reason), reason);
   });
@@ -69,7 +74,7 @@ std::vector<SavePath> coreSavePaths()
       savePath("Samples", "samples.spls",
                [](const std::string& folder) {
                  std::vector<ExplorationSampleFile::Point> samples;
-                 for (int i = 0; i < 60; ++i)
+                 for (int i = 0; i < 300; ++i)
                    samples.emplace_back(0.01 * i, -1.0 / (i + 1));
                  std::string reason;
                  return told(ExplorationSampleFile::write((folder + "/samples.spls").c_str(), samples, &reason), reason);
@@ -80,23 +85,23 @@ std::vector<SavePath> coreSavePaths()
                [](const std::string& folder) {
                  std::string reason;
                  return told(writeExploration2DFile(folder + "/bases.exf", {1, 2}, {{0, 1}, {1, 0}, {0, -1}},
-                                                    {1, 2, 3, 4, 5, 6}, std::vector<GeVector>(6, vector(12, 0.5)),
-                                                    vector(12, 1), vector(12, 2), &reason),
+                                                    {1, 2, 3, 4, 5, 6}, std::vector<GeVector>(6, vector(300, 0.5)),
+                                                    vector(300, 1), vector(300, 2), &reason),
                              reason);
                }),
       savePath("Exploration3D", "bases.exf3",
                [](const std::string& folder) {
-                 const GeVector directions[3] = {vector(9, 1), vector(9, 2), vector(9, 3)};
+                 const GeVector directions[3] = {vector(300, 1), vector(300, 2), vector(300, 3)};
                  std::string reason;
                  return told(writeExploration3DFile(folder + "/bases.exf3", {1, 2, 3},
-                                                    std::vector<GeVector>(10, vector(9, -1)), directions, &reason),
+                                                    std::vector<GeVector>(10, vector(300, -1)), directions, &reason),
                              reason);
                }),
       savePath("ReducedIntrinsic", "ReducedIntrinsic.exf",
                [](const std::string& folder) {
                  std::string reason;
-                 return told(writeReducedIntrinsicFile(folder + "/ReducedIntrinsic.exf", vector(30, 0), vector(30, 1),
-                                                       vector(30, 2), vector(30, 3), &reason),
+                 return told(writeReducedIntrinsicFile(folder + "/ReducedIntrinsic.exf", vector(600, 0), vector(600, 1),
+                                                       vector(600, 2), vector(600, 3), &reason),
                              reason);
                }),
       povRayInclude("PovRayFaces", "faces.inc", &PQMeshTools::writePovRayFaces),
