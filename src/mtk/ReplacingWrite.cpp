@@ -1,5 +1,7 @@
 #include "mtk/ReplacingWrite.h"
 
+#include "mtk/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -39,31 +41,6 @@ std::string because(const std::string& what, int error)
 {
   return what + ": " + std::strerror(error);
 }
-
-/// Closes the descriptor it holds when it goes, unless closed before.
-class Descriptor
-{
-public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor()
-  {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  /// Closes now; false, with errno, when closing reports a failure (NFS reports late writes here).
-  bool close()
-  {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
-private:
-  int fd_;
-};
 
 std::string randomSuffix()
 {
@@ -201,7 +178,7 @@ bool synced(int fd, std::size_t size, std::string& reason)
 ReplacingWriteResult writeInPlace(const fs::path& target, const std::string& content)
 {
   ReplacingWriteResult result;
-  Descriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
   if (file.get() < 0)
   {
     result.reason = because("cannot open the file", errno);
@@ -246,7 +223,7 @@ void takeOverAttributes(int fd, bool replacing, const struct stat& earlier)
 /// Makes the rename itself durable; a failure here loses nothing that was there before.
 void syncFolder(const fs::path& folder)
 {
-  const Descriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const FileDescriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() >= 0)
     (void)::fsync(directory.get());
 }
@@ -276,7 +253,7 @@ ReplacingWriteResult writeReplacing(const std::string& fileName, const std::stri
   }
 
   std::string temporary;
-  Descriptor file(createExclusively(temporaryNames(target), temporary));
+  FileDescriptor file(createExclusively(temporaryNames(target), temporary));
   if (file.get() < 0)
   {
     const int error = errno;

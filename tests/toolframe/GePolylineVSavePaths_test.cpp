@@ -5,7 +5,7 @@
 
 #include "CoinTestEnvironment.h"
 #include "HeldNode.h"
-#include "SavePathTests.h"
+#include "SceneletSavePaths.h"
 
 #include <cmath>
 #include <iomanip>
@@ -40,10 +40,7 @@ std::vector<SavePath> polylineSavePaths()
 {
   return {savePath("Obj", "polyline.obj",
                    [](const std::string& folder) {
-                     std::string error;
-                     return polyline()->saveAs((folder + "/polyline.obj").c_str(), Scenelet::OBJ_FORMAT, error)
-                              ? std::string()
-                              : error;
+                     return savedAs(*polyline(), folder, "polyline.obj", Scenelet::OBJ_FORMAT);
                    }),
           {"PovRayInclude", nextInclude, [](const std::string& folder) {
              std::ostringstream includes, declarations;

@@ -1,7 +1,7 @@
 // Every file Dotswarm writes, through the checks every save must pass.
 
 #include "DotswarmTestSupport.h"
-#include "SavePathTests.h"
+#include "SceneletSavePaths.h"
 
 namespace {
 
@@ -19,19 +19,11 @@ HeldNode<ExposedSwarm> cloud()
 std::vector<SavePath> dotswarmSavePaths()
 {
   return {savePath("Obj", "cloud.obj",
-                   [](const std::string& folder) {
-                     std::string error;
-                     return cloud()->saveAs((folder + "/cloud.obj").c_str(), Scenelet::OBJ_FORMAT, error)
-                              ? std::string()
-                              : error;
-                   }),
+                   [](const std::string& folder) { return savedAs(*cloud(), folder, "cloud.obj", Scenelet::OBJ_FORMAT); }),
           savePath("PovRayPoints", "points.inc", [](const std::string& folder) {
             HeldNode<ExposedSwarm> swarm = cloud();
             swarm->createSoShape();
-            std::vector<std::string> files;
-            StreamCapture err(std::cerr);
-            swarm->exportGeometry2PovRay(folder + "/", files);
-            return files.empty() ? err.text() : std::string();
+            return exportedTo(*swarm, folder, "points.inc");
           })};
 }
 

@@ -1,7 +1,7 @@
 // Every file Facetry writes, through the checks every save must pass.
 
 #include "FacetryTestSupport.h"
-#include "SavePathTests.h"
+#include "SceneletSavePaths.h"
 
 namespace {
 
@@ -28,13 +28,11 @@ SavePath meshFile(const std::string& name, const std::string& file, Scenelet::sa
 {
   return savePath(name, file, [file, format](const std::string& folder) {
     FacetryPtr object = hold(new Facetry(triangleGrid()));
-    std::string error;
-    return object->saveAs((folder + "/" + file).c_str(), format, error) ? std::string() : error;
+    return savedAs(*object, folder, file, format);
   });
 }
 
-// An include of the POV-Ray export with only `style` shown; what the export printed when
-// it did not list the file.
+// An include of the POV-Ray export with only `style` shown.
 SavePath povRayInclude(const std::string& name, const std::string& file, Scenelet::drawStyleT style)
 {
   return savePath(name, file, [file, style](const std::string& folder) {
@@ -42,10 +40,7 @@ SavePath povRayInclude(const std::string& name, const std::string& file, Scenele
     object->createSoShape();
     object->hideStyle(Scenelet::FILLED);
     object->showStyle(style);
-    std::vector<std::string> files;
-    StreamCapture err(std::cerr);
-    object->exportGeometry2PovRay(folder + "/", files);
-    return files == std::vector<std::string>{folder + "/" + file} ? std::string() : err.text();
+    return exportedTo(*object, folder, file);
   });
 }
 

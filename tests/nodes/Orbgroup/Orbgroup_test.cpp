@@ -2,7 +2,7 @@
 
 #include "CoinTestEnvironment.h"
 #include "HeldNode.h"
-#include "SavePathTests.h"
+#include "SceneletSavePaths.h"
 #include "StreamCapture.h"
 #include "TempFolder.h"
 
@@ -216,10 +216,7 @@ std::vector<SavePath> orbgroupSavePaths() {
     for (int i = 0; i < 200; ++i)
       orbs->addSphere(0.1 * i, -1.0 / (i + 1), i, 0.01 * (i + 1));
     orbs->createSoShape();
-    std::vector<std::string> files;
-    StreamCapture err(std::cerr);
-    orbs->exportGeometry2PovRay(folder + "/", files);
-    return files.empty() ? err.text() : std::string();
+    return exportedTo(*orbs, folder, "spheres.inc");
   })};
 }
 

@@ -1,16 +1,14 @@
 // Every file Polystrand writes, through the checks every save must pass.
 
 #include "PolystrandTestSupport.h"
-#include "SavePathTests.h"
+#include "SceneletSavePaths.h"
 
 namespace {
 
 SavePath polylineFile(const std::string& name, const std::string& file, Scenelet::saveFormatT format)
 {
   return savePath(name, file, [file, format](const std::string& folder) {
-    StrandPtr strand = makeSegments(200);
-    std::string error;
-    return strand->saveAs((folder + "/" + file).c_str(), format, error) ? std::string() : error;
+    return savedAs(*makeSegments(200), folder, file, format);
   });
 }
 
@@ -21,10 +19,7 @@ SavePath povRayInclude(const std::string& name, const std::string& file, Scenele
     strand->createSoShape();
     strand->hideStyle(Scenelet::LINES);
     strand->showStyle(style);
-    std::vector<std::string> files;
-    StreamCapture err(std::cerr);
-    strand->exportGeometry2PovRay(folder + "/", files);
-    return files == std::vector<std::string>{folder + "/" + file} ? std::string() : err.text();
+    return exportedTo(*strand, folder, file);
   });
 }
 

@@ -117,6 +117,15 @@ protected:
     settle();
   }
 
+  // The first 2-D case of a demo model, as the panel's Load does it.
+  void loadTwoDimensionalCase(const char* model)
+  {
+    control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText(model);
+    click("radioButton_dimension_2D_");
+    click("radioButton_case1");
+    click("pushButton_LoadTestCase");
+  }
+
   QList<Scenelet*> objects() const
   {
     QList<Scenelet*> list;
@@ -210,10 +219,7 @@ protected:
 TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
 {
   StreamCapture out(std::cout);
-  control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Six");
-  click("radioButton_dimension_2D_");
-  click("radioButton_case1");
-  click("pushButton_LoadTestCase");
+  loadTwoDimensionalCase("Six");
   ASSERT_EQ(objects().size(), 1);
   Facetry* loaded = firstMesh();
   ASSERT_TRUE(loaded && loaded->mesh());
@@ -280,10 +286,7 @@ QStringList answerSaveDialogs(const std::function<void()>& command, const QStrin
 TEST_F(ExplorationEndToEnd, ASampleFileThatCannotBeSavedIsToldWithItsCause)
 {
   StreamCapture out(std::cout);
-  control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Six");
-  click("radioButton_dimension_2D_");
-  click("radioButton_case1");
-  click("pushButton_LoadTestCase");
+  loadTwoDimensionalCase("Six");
   click("pushButton_demo_generateSample_");
   QTemporaryDir folder;
   const QString unwritable = folder.path() + "/missing/samples.spls";

@@ -36,6 +36,20 @@ ino_t inodeOf(const std::string& file)
   return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
+// mesh.obj in a folder of its own that the plain user of ChildProcess can reach.
+struct UserFolder
+{
+  explicit UserFolder(const std::string& text)
+  {
+    fs::create_directory(folder);
+    writeText(file, text);
+    fs::permissions(temp.folder(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  }
+  TempFolder temp{"replacing"};
+  const std::string folder = temp.path("sub");
+  const std::string file = folder + "/mesh.obj";
+};
+
 std::vector<SavePath> mechanismSavePaths()
 {
   return {savePath("Bytes", "data.bin", [](const std::string& folder) {
@@ -117,14 +131,11 @@ TEST(ReplacingWrite, AFolderOrAMissingFolderIsNoFileToSave)
 // is there, so that a full disk cannot cut it.
 TEST(ReplacingWrite, AFileInAFolderTheUserCannotWriteIsWrittenInPlaceWhenTheSpaceIsThere)
 {
-  TempFolder temp("replacing");
-  const std::string folder = temp.path("locked");
-  const std::string file = folder + "/mesh.obj";
-  fs::create_directory(folder);
-  writeText(file, "earlier, and longer than what replaces it\n");
-  fs::create_hard_link(file, temp.path("second name"));
+  const UserFolder locked("earlier, and longer than what replaces it\n");
+  const std::string& folder = locked.folder;
+  const std::string& file = locked.file;
+  fs::create_hard_link(file, locked.temp.path("second name"));
   ASSERT_EQ(::chown(file.c_str(), ChildProcess::plainUser(), static_cast<gid_t>(-1)), 0);
-  fs::permissions(temp.folder(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
   const ino_t inode = inodeOf(file);
 
@@ -149,7 +160,7 @@ TEST(ReplacingWrite, AFileInAFolderTheUserCannotWriteIsWrittenInPlaceWhenTheSpac
   ASSERT_TRUE(outcome.ran) << outcome.skipped << outcome.text;
   EXPECT_EQ(outcome.text, "");
   EXPECT_EQ(contents(file), later);
-  EXPECT_EQ(contents(temp.path("second name")), later);
+  EXPECT_EQ(contents(locked.temp.path("second name")), later);
   EXPECT_EQ(inodeOf(file), inode);
   EXPECT_EQ(namesIn(folder), 1u);
 }
@@ -158,14 +169,11 @@ TEST(ReplacingWrite, AFileInAFolderTheUserCannotWriteIsWrittenInPlaceWhenTheSpac
 // is not replaced behind its owner's back.
 TEST(ReplacingWrite, AFileTheUserCannotWriteIsLeftAsItWas)
 {
-  TempFolder temp("replacing");
-  const std::string folder = temp.path("open");
-  const std::string file = folder + "/mesh.obj";
-  fs::create_directory(folder);
-  writeText(file, "earlier");
+  const UserFolder writable("earlier");
+  const std::string& folder = writable.folder;
+  const std::string& file = writable.file;
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   ASSERT_EQ(::chown(folder.c_str(), ChildProcess::plainUser(), static_cast<gid_t>(-1)), 0);
-  fs::permissions(temp.folder(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
 
   const ChildProcess::Outcome outcome = ChildProcess::asPlainUser([&] {
     return writeReplacing(file, later).reason;
