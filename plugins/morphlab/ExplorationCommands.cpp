@@ -173,6 +173,9 @@ bool ExplorationCommands::exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evo
     shown->mesh()->point(GeMeshTemplate::VertexHandle(chosen)) = target;
     shown->updateSoShape();
     host.setObjectSelection(shown, 0, PICK_STYLE_VERTEX, state.exploredVertices);
+    // A new object: the row keeps the old one's switches, the colouring is the panel's.
+    if (display)
+      display(nullptr, shown);
   }
 
   // The neighbourhood of the first step lives on and follows the shown result.

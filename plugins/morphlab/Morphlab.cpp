@@ -3,6 +3,7 @@
 #include "Exploration2DPlot.h"
 #include "Exploration3DWidget.h"
 #include "Graph2DWidget.h"
+#include "MeshPointWatch.h"
 #include "MorphlabExplorationViewHost.h"
 #include "PanelSelection.h"
 #include "PQMeshNeighborhood.h"
@@ -35,6 +36,10 @@ Morphlab::Morphlab()
     objectCountAtLoad(0), exploredOnce(0), referenceSampleMesh(nullptr), testCase(0), demoIs2D(0),
     testCaseDir(nullptr)
 {
+  planarityWatch.reset(new MeshPointWatch([this](Facetry* object) {
+    if (tabPage && ui.radioButton_showPlanarity->isChecked())
+      applyPanelColouring(object);
+  }));
 }
 
 Morphlab::~Morphlab()

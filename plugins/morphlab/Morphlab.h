@@ -30,6 +30,7 @@ class Exploration3DWidget;
 class ExplorationBases;
 class ExplorationCommands;
 class Facetry;
+class MeshPointWatch;
 class MorphlabExplorationViewHost;
 class NeighborhoodCommands;
 class PQMeshNeighborhood;
@@ -255,7 +256,7 @@ private:
   /// The panel's visibility on the mesh rows added since the last call.
   void showNewMeshRowsAsPanelSays(QTreeWidget* tree);
   /// Colours \p object by quad planarity when the panel's "Planarity" is chosen,
-  /// else shows its plain geometry.
+  /// and again whenever its points move while it is; else shows its plain geometry.
   void applyPanelColouring(Facetry* object);
   /// What every mesh the panel's commands show takes: the panel's visibility on
   /// its new row (none when null) and the panel's colouring.
@@ -365,6 +366,8 @@ private:
   // Top-level rows added to the host's tree, waiting for their row widgets.
   std::vector<QPersistentModelIndex> newRows;
   QMetaObject::Connection newRowsConnection;
+  // The meshes coloured by planarity: their colours follow their points.
+  std::unique_ptr<MeshPointWatch> planarityWatch;
   // The parentless 2-D views of LoadExploration2D: they read this object's
   // bases, so they go with it (and nothing else deletes them).
   std::vector<std::unique_ptr<Exploration2DPlot>> loadedExploration2DPlots;

@@ -3,6 +3,7 @@
 #include "Morphlab.h"
 
 #include "FaceEnergyColoring.h"
+#include "MeshPointWatch.h"
 
 #include "Facetry.h"
 
@@ -30,8 +31,12 @@ void Morphlab::visualizeQuadPlanarity(Facetry* renderMesh, COLOR_MAP_TYPE colorm
 
 void Morphlab::applyPanelColouring(Facetry* object)
 {
-  if (tabPage && ui.radioButton_showPlanarity->isChecked())
+  if (tabPage && ui.radioButton_showPlanarity->isChecked()) {
     visualizeQuadPlanarity(object, COLOR_MAP_RAINBOW);
-  else
+    // Whatever moves its points next, the colours follow.
+    planarityWatch->mark(object);
+  } else {
     visualizeGeometry(object);
+    planarityWatch->forget(object);
+  }
 }

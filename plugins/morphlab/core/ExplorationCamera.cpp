@@ -30,11 +30,13 @@ void ExplorationCamera::rotate(int dx, int dy)
   eye = centre + distance * viewDirection;
 }
 
-void ExplorationCamera::pan(int dx, int dy, int width)
+void ExplorationCamera::pan(int dx, int dy, int height)
 {
-  if (width <= 0)
+  if (height <= 0)
     return;
-  const Ge3D shift = (distance / width) * (-dx * cross(up, viewDirection) + dy * up);
+  // One pixel spans this much of the plane through the centre, facing the eye.
+  const double pixel = 2 * distance * std::tan(FieldOfView / 2 * M_PI / 180) / height;
+  const Ge3D shift = pixel * (-dx * cross(up, viewDirection) + dy * up);
   eye += shift;
   centre += shift;
 }

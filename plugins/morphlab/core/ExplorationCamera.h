@@ -17,13 +17,16 @@ public:
   double distance = 3;
   double nearDistance = 0.1;
   double farDistance = 10000;
+  /// Vertical field of view of the perspective, in degrees.
+  static constexpr double FieldOfView = 20;
 
   /// Looks at the box centre from 2.5 diagonals away along the current direction.
   void frame(const Ge3D& boxMin, const Ge3D& boxMax);
   /// Turns about the centre for a mouse movement (dx, dy) in pixels.
   void rotate(int dx, int dy);
-  /// Moves eye and centre with the mouse movement on a widget \p width wide.
-  void pan(int dx, int dy, int width);
+  /// Moves eye and centre so that the point under the mouse at the centre's
+  /// depth follows a mouse movement (dx, dy) on a widget \p height pixels high.
+  void pan(int dx, int dy, int height);
   /// Moves the eye along the view direction for a wheel angle delta.
   void zoom(int delta, int width);
   /// How far a drag of (dx, dy) moves the current point, for a box diagonal \p g.

@@ -212,7 +212,7 @@ void Exploration3DWidget::setCamera()
   glViewport(0, 0, width(), height());
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(20, height() > 0 ? double(width()) / height() : 1, camera_.nearDistance,
+  gluPerspective(ExplorationCamera::FieldOfView, height() > 0 ? double(width()) / height() : 1, camera_.nearDistance,
                  camera_.farDistance);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -358,11 +358,15 @@ void Exploration3DWidget::paintGL()
   }
   if (polyhedron_)
     drawAxes();
+  // The current point is what the user drags and reads: neither the axes'
+  // arrowheads nor the filled polyhedron around it may hide it.
+  glDisable(GL_DEPTH_TEST);
   if (pressed_)
     glColor3d(1, 0, 0);
   else
     glColor3d(0, 1, 1);
   drawSphere(currentPoint_, 2 * sphereRadius_);
+  glEnable(GL_DEPTH_TEST);
 }
 
 // --- Picking --------------------------------------------------------------------------
@@ -462,7 +466,7 @@ void Exploration3DWidget::mouseMoveEvent(QMouseEvent* event)
   else if (event->buttons() & Qt::LeftButton)
     camera_.rotate(dx, dy);
   else if (event->buttons() & Qt::RightButton)
-    camera_.pan(dx, dy, width());
+    camera_.pan(dx, dy, height());
   update();
   lastX_ = x;
   lastY_ = y;

@@ -7,12 +7,15 @@
 #include "TestCaseFolder.h"
 
 #include "Exploration2DMeshBuilder.h"
+#include "RegionPlanarity.h"
+#include "ShapeSpaceApproximations.h"
 #include "VertexStar.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -150,6 +153,95 @@ TEST(TestCaseVisibility, AtThePolyhedronTheOsculantShowsInTheColourMapAndTheFart
         farthest = p;
     }
     EXPECT_GE(patchMove(*e.nb, osculant(farthest)), 1.0);
+  }
+}
+
+/// The boundary of one exploration region as the test cases ship it: the
+/// vertices of a 2-D file's outline or of a 3-D file's polyhedron.
+struct RegionBoundary
+{
+  std::string file;
+  bool plane;
+  LoadedExploration loaded;
+  std::vector<Ge3D> points;
+
+  /// The tangent or osculant variable vector of a point of the region's space, as the views build it.
+  GeVector vectorAt(const Ge3D& p, bool osculant) const
+  {
+    if (!plane)
+      return spaceVector(loaded, p, osculant);
+    return ShapeSpaceApproximations(loaded.read.explorationBases)
+        .point(osculant ? ShapeSpaceApproximations::Osculant : ShapeSpaceApproximations::Tangent, p.x, p.y);
+  }
+};
+
+std::vector<RegionBoundary> regionBoundaries()
+{
+  std::vector<RegionBoundary> regions;
+  for (const Exploration2DCase& c : exploration2DCases()) {
+    RegionBoundary r{c.file, true, loadExploration(c.model, c.file, ExplorationKind::Plane), {}};
+    EXPECT_TRUE(r.loaded.nb) << c.file;
+    for (const auto& p : r.loaded.read.explorationPoints)
+      r.points.emplace_back(p.first, p.second, 0.0);
+    regions.push_back(std::move(r));
+  }
+  for (const Exploration3DCase& c : exploration3DCases()) {
+    RegionBoundary r{c.file, false, loadExploration(c.model, c.file, ExplorationKind::Space), {}};
+    EXPECT_TRUE(r.loaded.nb) << c.file;
+    const auto polyhedron = readObjExactly(testCasePath(c.polyhedron));
+    EXPECT_TRUE(polyhedron) << c.polyhedron;
+    if (polyhedron)
+      for (const auto vertex : polyhedron->vertices())
+        r.points.push_back(polyhedron->point(vertex));
+    regions.push_back(std::move(r));
+  }
+  return regions;
+}
+
+// What the README says of the colours at the edge of a region: the outline and
+// the polyhedron end where the osculant mesh's worst quad reaches 0.008, except
+// two vertices of Yas's Case 1 polyhedron, which stop where a quad's diagonals
+// turn parallel just beyond them.
+TEST(TestCaseVisibility, RegionsEndAtTheOrangeQuadUnlessAQuadFoldsFirst)
+{
+  std::vector<std::string> endingSooner;
+  for (const RegionBoundary& region : regionBoundaries()) {
+    SCOPED_TRACE(region.file);
+    ASSERT_TRUE(region.loaded.nb);
+    const RegionPlanarity planarity(*region.loaded.nb);
+    for (std::size_t i = 0; i < region.points.size(); ++i) {
+      const Ge3D& p = region.points[i];
+      const double worst = planarity.maxPlanarity(region.vectorAt(p, true));
+      EXPECT_LE(worst, 0.008) << "point " << i;
+      if (worst >= 0.0079)
+        continue;
+      EXPECT_FALSE(planarity.acceptable(region.vectorAt(1.002 * p, true), HUGE_VAL))
+          << "point " << i << " ends at " << worst << " with no quad folding beyond it";
+      char line[160];
+      std::snprintf(line, sizeof line, "%s point %zu at %.3f", region.file.c_str(), i, worst);
+      endingSooner.push_back(line);
+    }
+  }
+  EXPECT_EQ(endingSooner, (std::vector<std::string>{"Yas/exploration3D/yas_eigen0_eigen1_eigen2.exf3 point 129 at 0.006",
+                                                    "Yas/exploration3D/yas_eigen0_eigen1_eigen2.exf3 point 130 at 0.004"}));
+}
+
+// The README: up to half-way to the edge of every region the tangent mesh
+// colours sooner, its worst quad at least a third farther from planar than the
+// osculant mesh's; nearer the edge either may be the more planar one.
+TEST(TestCaseVisibility, UpToHalfWayToTheEdgeTheTangentMeshIsTheLessPlanar)
+{
+  for (const RegionBoundary& region : regionBoundaries()) {
+    SCOPED_TRACE(region.file);
+    ASSERT_TRUE(region.loaded.nb);
+    const RegionPlanarity planarity(*region.loaded.nb);
+    for (std::size_t i = 0; i < region.points.size(); ++i)
+      for (double fraction : {0.125, 0.25, 0.375, 0.5}) {
+        const Ge3D p = fraction * region.points[i];
+        const double tangent = planarity.maxPlanarity(region.vectorAt(p, false));
+        const double osculant = planarity.maxPlanarity(region.vectorAt(p, true));
+        EXPECT_GE(tangent, 4.0 / 3.0 * osculant) << fraction << " of the way to point " << i;
+      }
   }
 }
 

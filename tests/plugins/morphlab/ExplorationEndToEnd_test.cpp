@@ -12,11 +12,13 @@
 #include "Exploration2DPlot.h"
 #include "Exploration3DWidget.h"
 #include "Facetry.h"
+#include "ZovExaminerViewer.h"
 #include "ZovMainWidget.h"
 #include "ZovPluginInterface.h"
 #include "mtk/PackedColor.h"
 #include "mtk/PropertyNames.h"
 
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <OpenMesh/Core/IO/MeshIO.hh>
 
 #include <QAbstractButton>
@@ -25,6 +27,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -117,15 +120,6 @@ protected:
     settle();
   }
 
-  // The first 2-D case of a demo model, as the panel's Load does it.
-  void loadTwoDimensionalCase(const char* model)
-  {
-    control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText(model);
-    click("radioButton_dimension_2D_");
-    click("radioButton_case1");
-    click("pushButton_LoadTestCase");
-  }
-
   QList<Scenelet*> objects() const
   {
     QList<Scenelet*> list;
@@ -195,6 +189,30 @@ protected:
     return QPoint(int(std::lround((x + 1) / 2 * view.width())), int(std::lround((1 - y) / 2 * view.height())));
   }
 
+  // The current point's ball pressed, dragged by \p by with Alt held and released.
+  static void altDragCurrentPoint(Exploration3DWidget& view, const QPoint& by)
+  {
+    const QPoint ball = pixelOf(view, view.currentPoint());
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, ball);
+    ASSERT_TRUE(view.isPressed());
+    QMouseEvent move(QEvent::MouseMove, ball + by, Qt::NoButton, Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(&view, &move);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::AltModifier, ball + by);
+    settle();
+  }
+
+  // The first sample whose sphere a click at its pixel \p at picks; -1 when none is in sight.
+  static int sampleInSight(Exploration3DWidget& view, QPoint& at)
+  {
+    for (int i = 0; i < static_cast<int>(view.samples().size()); ++i) {
+      at = pixelOf(view, view.samples()[i]);
+      const std::vector<int> hits = view.pickAt(at.x(), at.y());
+      if (!hits.empty() && hits.front() == i + 1)
+        return i;
+    }
+    return -1;
+  }
+
   // The pixel of the 2-D view in the middle of the points inside its outline.
   static QPoint pixelInsideOutline(const Exploration2DPlot& plot)
   {
@@ -219,7 +237,7 @@ protected:
 TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
 {
   StreamCapture out(std::cout);
-  loadTwoDimensionalCase("Six");
+  loadSixCaseOne("radioButton_dimension_2D_");
   ASSERT_EQ(objects().size(), 1);
   Facetry* loaded = firstMesh();
   ASSERT_TRUE(loaded && loaded->mesh());
@@ -286,7 +304,7 @@ QStringList answerSaveDialogs(const std::function<void()>& command, const QStrin
 TEST_F(ExplorationEndToEnd, ASampleFileThatCannotBeSavedIsToldWithItsCause)
 {
   StreamCapture out(std::cout);
-  loadTwoDimensionalCase("Six");
+  loadSixCaseOne("radioButton_dimension_2D_");
   click("pushButton_demo_generateSample_");
   QTemporaryDir folder;
   const QString unwritable = folder.path() + "/missing/samples.spls";
@@ -392,13 +410,7 @@ TEST_F(ExplorationEndToEnd, APickInTheThreeDimensionalViewShowsTheMeshOfItsPoint
   for (const auto& mode : modes) {
     SCOPED_TRACE(mode.button);
     control<QAbstractButton>(mode.button)->setChecked(true);
-    const QPoint ball = pixelOf(*view, view->currentPoint());
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, ball);
-    ASSERT_TRUE(view->isPressed());
-    QMouseEvent move(QEvent::MouseMove, ball + QPoint(25, -15), Qt::NoButton, Qt::LeftButton, Qt::AltModifier);
-    QApplication::sendEvent(view, &move);
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::AltModifier, ball + QPoint(25, -15));
-    settle();
+    altDragCurrentPoint(*view, QPoint(25, -15));
     ASSERT_NE(view->currentPoint(), dragged);
     dragged = view->currentPoint();
     EXPECT_LE(differenceOfShownMesh(*nb, expected(mode.osculant, dragged)), 1e-12);
@@ -408,14 +420,8 @@ TEST_F(ExplorationEndToEnd, APickInTheThreeDimensionalViewShowsTheMeshOfItsPoint
   control<QSpinBox>("spinBox_demo_sampleNum_")->setValue(20);
   click("pushButton_demo_generateSample_");
   ASSERT_EQ(view->pickMode(), Exploration3DWidget::PickSamples);
-  int sample = -1;
   QPoint at;
-  for (int i = 0; i < static_cast<int>(view->samples().size()) && sample < 0; ++i) {
-    at = pixelOf(*view, view->samples()[i]);
-    const std::vector<int> hits = view->pickAt(at.x(), at.y());
-    if (!hits.empty() && hits.front() == i + 1)
-      sample = i;
-  }
+  const int sample = sampleInSight(*view, at);
   ASSERT_GE(sample, 0) << "no sample in sight";
   for (const auto& mode : modes) {
     SCOPED_TRACE(mode.button);
@@ -446,6 +452,183 @@ TEST_F(ExplorationEndToEnd, AMeshOpenedElsewhereFollowsThePanelsVisibility)
     window->deleteObject(opened);
   }
 }
+
+// Planarity colours follow the shown mesh: after each way of moving its points
+// the view shows what a fresh Geometry-to-Planarity toggle shows, pixel for pixel.
+class PlanarityColoursFollowTheMesh : public ExplorationEndToEnd
+{
+public:
+  struct Path
+  {
+    const char* name;
+    void (PlanarityColoursFollowTheMesh::*prepare)();
+    void (PlanarityColoursFollowTheMesh::*move)();
+    friend void PrintTo(const Path& path, std::ostream* os) { *os << path.name; }
+  };
+
+  QImage viewerShot()
+  {
+    settle();
+    return window->getViewer()->grabFrameBuffer();
+  }
+
+  // Deformation model loaded, with one vertex of the patch's middle selected.
+  void deformationModel()
+  {
+    click("pushButton_LoadDeformationMesh");
+    ASSERT_EQ(objects().size(), 1);
+    selectPatchVertex(0);
+  }
+
+  // The vertex of the deformable patch \p rows rows of quads away from its middle, selected.
+  void selectPatchVertex(int rows)
+  {
+    const std::unique_ptr<PQMeshNeighborhood> nb = sceneNeighborhood("Six");
+    const int side = static_cast<int>(std::lround(std::sqrt(nb->deformableCount())));
+    patchVertex = nb->variableVertex(nb->deformableCount() / 2 + rows * side);
+    window->getTreeWidget()->topLevelItem(0)->setSelected(true);
+    settle();
+    window->setObjectSelection(firstMesh(), 0, "Vertex", {patchVertex});
+  }
+  int patchVertex = -1;
+
+  void explored()
+  {
+    deformationModel();
+    explore();
+  }
+
+  void setDistance(double value)
+  {
+    control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance")->setValue(value);
+    settle();
+  }
+
+  void demo(const char* dimension)
+  {
+    loadSixCaseOne(dimension);
+    // The views draw and pick on the panel's page in front.
+    control<QTabWidget>("tabWidget")->setCurrentIndex(0);
+    settle();
+  }
+  void demo2D() { demo("radioButton_dimension_2D_"); }
+  void demo3D() { demo("radioButton_dimension_3D_"); }
+  void demo3DSamples()
+  {
+    demo3D();
+    control<QSpinBox>("spinBox_demo_sampleNum_")->setValue(20);
+    click("pushButton_demo_generateSample_");
+  }
+  void reducedModel() { click("pushButton_Reduced_Intrinsic_LoadModel"); }
+
+  void typeDistance() { setDistance(4.0); }
+  void slideDistance()
+  {
+    control<QSlider>("horizontalSlider_DeformationDistance")->setValue(300);
+    settle();
+  }
+  void explore()
+  {
+    setDistance(0.5);
+    click("pushButton_LocalDeformation");
+  }
+  void exploreAgain()
+  {
+    selectPatchVertex(3);
+    explore();
+  }
+  void slideSequence()
+  {
+    control<QSlider>("horizontalSlider_DeformationSequence")->setValue(3);
+    settle();
+  }
+  // The selected vertex dragged in the main view as its point dragger moves it.
+  void dragInMainView()
+  {
+    Facetry* mesh = firstMesh();
+    ASSERT_TRUE(mesh && mesh->dragVertex(patchVertex, 1.0f));
+    SoCoordinate3* coords = mesh->getDragVertexCoord3();
+    coords->point.set1Value(patchVertex, coords->point[patchVertex] + SbVec3f(0.0f, 0.0f, 4.0f));
+    ASSERT_TRUE(mesh->dragVertexDone(patchVertex));
+    settle();
+  }
+  void explorationStep()
+  {
+    ASSERT_TRUE(QMetaObject::invokeMethod(morphlab, "ExploreOneStep"));
+    settle();
+  }
+  void clickIn2DView()
+  {
+    auto* plot = dynamic_cast<Exploration2DPlot*>(demoView());
+    ASSERT_TRUE(plot);
+    const QPoint inside = pixelInsideOutline(*plot);
+    QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, inside);
+    settle();
+  }
+  void dragIn3DView()
+  {
+    auto* view = dynamic_cast<Exploration3DWidget*>(demoView());
+    ASSERT_TRUE(view);
+    altDragCurrentPoint(*view, QPoint(40, -25));
+  }
+  void pickIn3DView()
+  {
+    auto* view = dynamic_cast<Exploration3DWidget*>(demoView());
+    ASSERT_TRUE(view);
+    QPoint at;
+    ASSERT_GE(sampleInSight(*view, at), 0) << "no sample in sight";
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+  }
+  void slideReducedIntrinsic()
+  {
+    control<QSlider>("horizontalSlider_Reduced_Intrinsic_Distance")->setValue(15);
+    settle();
+  }
+};
+
+class PlanarityColours : public PlanarityColoursFollowTheMesh,
+                         public ::testing::WithParamInterface<PlanarityColoursFollowTheMesh::Path>
+{
+};
+
+TEST_P(PlanarityColours, AfterAMoveEqualAFreshToggle)
+{
+  (this->*GetParam().prepare)();
+  click("radioButton_showPlanarity");
+  const QImage before = viewerShot();
+  (this->*GetParam().move)();
+  const QImage moved = viewerShot();
+  ASSERT_FALSE(moved.isNull());
+  EXPECT_NE(moved, before) << "the move changed nothing in sight";
+
+  click("radioButton_showGeometry");
+  click("radioButton_showPlanarity");
+  const QImage toggled = viewerShot();
+  int differing = 0;
+  for (int y = 0; y < toggled.height(); ++y)
+    for (int x = 0; x < toggled.width(); ++x)
+      differing += moved.pixel(x, y) != toggled.pixel(x, y);
+  EXPECT_EQ(differing, 0) << "pixels whose colours went stale";
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+using P = PlanarityColoursFollowTheMesh;
+const P::Path planarityPaths[] = {
+    {"DistanceTyped", &P::deformationModel, &P::typeDistance},
+    {"DistanceSlider", &P::deformationModel, &P::slideDistance},
+    {"FirstExplore", &P::deformationModel, &P::explore},
+    {"SecondExplore", &P::explored, &P::exploreAgain},
+    {"DeformationSequenceSlider", &P::explored, &P::slideSequence},
+    {"ExplorationStep", &P::deformationModel, &P::explorationStep},
+    {"MainViewVertexDrag", &P::deformationModel, &P::dragInMainView},
+    {"TwoDimensionalClick", &P::demo2D, &P::clickIn2DView},
+    {"ThreeDimensionalDrag", &P::demo3D, &P::dragIn3DView},
+    {"ThreeDimensionalSamplePick", &P::demo3DSamples, &P::pickIn3DView},
+    {"ReducedIntrinsicSlider", &P::reducedModel, &P::slideReducedIntrinsic},
+};
+INSTANTIATE_TEST_SUITE_P(Paths, PlanarityColours, ::testing::ValuesIn(planarityPaths),
+                         [](const ::testing::TestParamInfo<P::Path>& info) { return std::string(info.param.name); });
 
 TEST_F(ExplorationEndToEnd, TheThreeDimensionalDemoReadsTheCasesFiles)
 {

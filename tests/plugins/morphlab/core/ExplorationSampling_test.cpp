@@ -148,8 +148,9 @@ TEST(ExplorationCamera, FramesTheBoxAndZoomsPansAndTurns)
   EXPECT_NEAR(1.02 * before, camera.distance, 1e-12);
   expectNear({0, 0, 1.02 * before}, camera.eye);
 
-  camera.pan(-600, 0, 600); // one distance along up x view direction = +x
-  expectNear({camera.distance, 0, 0}, camera.centre);
+  // The whole height of the view at the centre's depth, along up x view direction = +x.
+  camera.pan(-600, 0, 600);
+  expectNear({2 * camera.distance * std::tan(10 * M_PI / 180), 0, 0}, camera.centre);
 
   ExplorationCamera turning;
   turning.rotate(0, 0);

@@ -229,6 +229,65 @@ TEST_F(Exploration3DWidgetTest, ThePolyhedronLooksTheSameAfterAPick)
   EXPECT_GT(face.blue(), face.red() + 40) << face.name().toStdString();
 }
 
+// The middle of the pixels drawn in the current point's cyan; (-1, -1) when there are none.
+QPointF cyanMiddle(const QImage& image)
+{
+  double x = 0, y = 0;
+  int count = 0;
+  for (int row = 0; row < image.height(); ++row)
+    for (int column = 0; column < image.width(); ++column)
+      if (image.pixelColor(column, row) == QColor(0, 255, 255)) {
+        x += column;
+        y += row;
+        ++count;
+      }
+  return count ? QPointF(x / count, y / count) : QPointF(-1, -1);
+}
+
+// The current point at the origin, in the middle of the view, with something
+// drawn in front of it: the z axis's arrowhead pointing at the eye, or the cube
+// drawn filled as it is once samples are shown, the view turned off the axis.
+TEST_F(Exploration3DWidgetTest, TheCurrentPointShowsInFrontOfTheAxesAndTheFilledPolyhedron)
+{
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const struct
+  {
+    const char* inFront;
+    int pickMode;
+    QPoint turn;
+  } cases[] = {{"the z axis's arrowhead", Exploration3DWidget::PickCurrentPoint, {0, 0}},
+               {"the filled polyhedron", Exploration3DWidget::PickSamples, {40, 30}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inFront);
+    view.setPickMode(c.pickMode);
+    send(QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseMove, QPoint(100, 100) + c.turn, Qt::NoButton, Qt::LeftButton);
+    const QImage image = view.painted();
+    EXPECT_EQ(image.pixelColor(200, 200), QColor(0, 255, 255)) << image.pixelColor(200, 200).name().toStdString();
+  }
+}
+
+// A right drag moves the view so that the point under the mouse, at the depth
+// of the view's centre, stays under the mouse: the current point at the
+// cube's middle moves on the screen as far as the mouse.
+TEST_F(Exploration3DWidgetTest, ARightDragPansAsFarAsTheMouseMoves)
+{
+  view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const QPointF before = cyanMiddle(view.painted());
+  ASSERT_NEAR(before.x(), 200, 1);
+  ASSERT_NEAR(before.y(), 150, 1);
+  send(QEvent::MouseButtonPress, {100, 250}, Qt::RightButton, Qt::RightButton); // beside the ball
+  send(QEvent::MouseMove, {120, 240}, Qt::NoButton, Qt::RightButton);
+  send(QEvent::MouseMove, {140, 220}, Qt::NoButton, Qt::RightButton);
+  send(QEvent::MouseButtonRelease, {140, 220}, Qt::RightButton, Qt::NoButton);
+  const QPointF after = cyanMiddle(view.painted());
+  EXPECT_NEAR(after.x() - before.x(), 40, 1);
+  EXPECT_NEAR(after.y() - before.y(), -30, 1);
+}
+
 TEST_F(Exploration3DWidgetTest, FewerNewSamplesForgetTheOldNavigationOrder)
 {
   WithNeighborhood withBases(3);
