@@ -15,6 +15,7 @@
 
 #include "ZovExaminerViewer.h"
 #include "ZovFileFilter.h"
+#include "ZovImageFile.h"
 #include "ZovSaveNames.h"
 
 namespace
@@ -274,13 +275,14 @@ void ZovMainWidget::writeScreenShot(const QString& fileName)
 {
     const QImage image = viewer->grabFrameBuffer(false);
     // PNG whatever the name says, as the program has always written.
-    if (!image.isNull() && image.save(fileName, "PNG"))
+    const std::string reason = image.isNull() ? "the viewer gave no image" : ZovImageFile::writePng(image, fileName);
+    if (reason.empty())
     {
         statusBar()->showMessage(tr("Image saved"));
         return;
     }
-    std::cerr << "ZovMainWidget::writeScreenShot: ERROR -- "
-              << (image.isNull() ? "the viewer gave no image for " : "could not write the image file ")
-              << fileName.toStdString() << "." << std::endl;
-    statusBar()->showMessage(tr("Image not saved"));
+    std::cerr << "ZovMainWidget::writeScreenShot: ERROR -- could not write the image file " << fileName.toStdString()
+              << ": " << reason << std::endl;
+    // The console is not shown: the status bar is where the user sees why.
+    statusBar()->showMessage(tr("Image not saved: %1").arg(QString::fromStdString(reason)));
 }

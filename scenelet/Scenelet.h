@@ -182,6 +182,10 @@ public:
   unsigned getLinePattern(drawStyleT style);
   void setTransparency(drawStyleT style, float transparency);
   float getTransparency(drawStyleT style);
+  /// What of a style's POV-Ray export is no finite number, for the message of a refused
+  /// export ("the radius of the lines is nan", "diffuse colour 2 of the points is
+  /// (nan, 0, 0)"); "" when the radius and every diffuse colour are finite.
+  std::string nonFinitePovRayValue(drawStyleT style, double radius);
   //@}
 
   /// \name Picking, selection display and vertex dragging

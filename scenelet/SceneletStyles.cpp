@@ -9,8 +9,11 @@
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
 
+#include <cmath>
 #include <iostream>
 #include <limits>
+#include <locale>
+#include <sstream>
 
 namespace {
 
@@ -232,6 +235,27 @@ SoLightModel* Scenelet::getLightModel(drawStyleT style)
 SoMaterial* Scenelet::getMaterial(drawStyleT style)
 {
   return static_cast<SoMaterial*>(getSoMember(style, SoMaterial::getClassTypeId()));
+}
+
+std::string Scenelet::nonFinitePovRayValue(drawStyleT style, double radius)
+{
+  const char* const names[] = {"faces", "lines", "points"};
+  const std::string name = style <= POINTS ? names[style] : "style";
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  if (!std::isfinite(radius)) {
+    text << "the radius of the " << name << " is " << radius;
+    return text.str();
+  }
+  SoMaterial* material = getMaterial(style);
+  for (int i = 0; material && i < material->diffuseColor.getNum(); ++i) {
+    const SbColor& c = material->diffuseColor[i];
+    if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2])) {
+      text << "diffuse colour " << i << " of the " << name << " is (" << c[0] << ", " << c[1] << ", " << c[2] << ")";
+      return text.str();
+    }
+  }
+  return "";
 }
 
 SoMaterialBinding* Scenelet::getMaterialBinding(drawStyleT style)

@@ -1,16 +1,20 @@
 #include "GePolylineV.h"
 
 #include "ge/GeFileUtils.h"
+#include "ge/GeFiniteValue.h"
 #include "ge/GeLog.h"
 #include "ge/GePovRayReading.h"
+#include "mtk/ReplacingWrite.h"
 
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <iomanip>
+#include <sstream>
 
 namespace {
 
@@ -98,24 +102,31 @@ void GePolylineV<C>::getSaveFormats(std::vector<std::string>& filters,
 }
 
 template <class C>
-bool GePolylineV<C>::saveAs(const char* fileName, saveFormatT format, std::string&) const
+bool GePolylineV<C>::saveAs(const char* fileName, saveFormatT format, std::string& error) const
 {
-  if (format == OBJ_FORMAT)
-    return writeObj(fileName);
-  GeError("GePolylineV<C>::saveAs", "Unsupported file format %i.", int(format));
+  if (format != OBJ_FORMAT) {
+    GeError("GePolylineV<C>::saveAs", "Unsupported file format %i.", int(format));
+    return false;
+  }
+  std::string reason;
+  if (writeObj(fileName, reason))
+    return true;
+  const std::string name = fileName ? fileName : "";
+  GeError("GePolylineV<C>::saveAs", "Couldn't save %s: %s", name.c_str(), reason.c_str());
+  error += "Error saving to " + name + "\n" + reason;
   return false;
 }
 
 template <class C>
-bool GePolylineV<C>::writeObj(const char* fileName) const
+bool GePolylineV<C>::writeObj(const char* fileName, std::string& reason) const
 {
   const unsigned count = unsigned(this->size());
   if (count == 0)
     return true;
-  std::fstream* file = GeOpenFile(fileName, std::ios::out | std::ios::trunc);
-  if (!file)
+  reason = fileName ? GeFirstNonFinite("point", *this) : "no file name";
+  if (!reason.empty())
     return false;
-  std::fstream& out = *file;
+  std::ostringstream out;
   out << "# obj file created by GePolylineV::saveAs (libtovira) on "
       << unsigned(std::time(nullptr)) << "\n";
   out << "g Polyline\n" << "\n";
@@ -132,9 +143,8 @@ bool GePolylineV<C>::writeObj(const char* fileName) const
   if (this->closed)
     out << " 1";
   out << "\n";
-  const bool written = bool(out);
-  delete file;
-  return written;
+  reason = Orvanta::mtk::writeReplacing(fileName, out.str()).reason;
+  return reason.empty();
 }
 
 template <class C>
@@ -181,36 +191,42 @@ int GePolylineV<C>::writePovRayObject(std::ostream& includes, std::ostream& decl
   char number[16];
   std::snprintf(number, sizeof(number), "%04i", nextPovRayNumber());
   const std::string fileName = std::string(prefix ? prefix : "") + "_" + number + "_pl.inc";
-  std::fstream* file = GeOpenFile(fileName.c_str(), std::ios::out | std::ios::trunc);
-  if (!file)
+  const std::string texture = std::string("pl_") + number + "_texture";
+  const std::string halfWidth = std::string("pl_") + number + "_halfwidth";
+  const float halfWidthValue = getLineWidth(LINES) / 2;
+
+  std::string reason = GeFirstNonFinite("point", *this);
+  if (reason.empty() && !std::isfinite(halfWidthValue))
+    reason = "the line width is not finite";
+  if (reason.empty()) {
+    std::ostringstream out;
+    const std::vector<C>& p = *this;
+    if (segmentMode) {
+      // An odd last point has no partner and is left out.
+      for (unsigned j = 0; j + 1 < count; j += 2) {
+        writeSphere(out, p[j], halfWidth, texture);
+        writeCylinder(out, p[j], p[j + 1], halfWidth, texture);
+        writeSphere(out, p[j + 1], halfWidth, texture);
+      }
+    } else {
+      const unsigned edges = this->closed ? count : count - 1;
+      for (unsigned i = 0; i < edges; ++i) {
+        writeSphere(out, p[i], halfWidth, texture);
+        writeCylinder(out, p[i], p[(i + 1) % count], halfWidth, texture);
+      }
+    }
+    reason = Orvanta::mtk::writeReplacing(fileName, out.str()).reason;
+  }
+  if (!reason.empty()) {
+    GeError("GePolylineV<C>::writePovRayObject", "Couldn't write %s: %s", fileName.c_str(), reason.c_str());
     return 0;
+  }
 
   char* localPath = GeLocalPath(fileName.c_str());
   includes << "\t#include " << '"' << localPath << '"' << "\n";
   delete[] localPath;
-
-  const std::string texture = std::string("pl_") + number + "_texture";
-  const std::string halfWidth = std::string("pl_") + number + "_halfwidth";
   writePovRayTexture(declarations, texture);
-  declarations << "#declare " << halfWidth << " = " << getLineWidth(LINES) / 2 << ";" << "\n";
-
-  std::fstream& out = *file;
-  const std::vector<C>& p = *this;
-  if (segmentMode) {
-    // An odd last point has no partner and is left out.
-    for (unsigned j = 0; j + 1 < count; j += 2) {
-      writeSphere(out, p[j], halfWidth, texture);
-      writeCylinder(out, p[j], p[j + 1], halfWidth, texture);
-      writeSphere(out, p[j + 1], halfWidth, texture);
-    }
-  } else {
-    const unsigned edges = this->closed ? count : count - 1;
-    for (unsigned i = 0; i < edges; ++i) {
-      writeSphere(out, p[i], halfWidth, texture);
-      writeCylinder(out, p[i], p[(i + 1) % count], halfWidth, texture);
-    }
-  }
-  delete file;
+  declarations << "#declare " << halfWidth << " = " << halfWidthValue << ";" << "\n";
   return int(count);
 }
 

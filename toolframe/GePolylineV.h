@@ -28,13 +28,16 @@ public:
   bool hasStyle(drawStyleT style) override;
   /// Nothing to apply: the colours come from the style materials.
   void updateSoAppearance(AppearanceT appearance) override;
-  /// OBJ_FORMAT only; `error` is left as it is. A single open point is written as the
-  /// point element "p 1", since OBJ line elements need two vertices.
+  /// OBJ_FORMAT only. A single open point is written as the point element "p 1", since
+  /// OBJ line elements need two vertices. A file that cannot be written, or a point that
+  /// is not finite, appends "Error saving to <name>" and the cause to `error`.
   bool saveAs(const char* fileName, saveFormatT format, std::string& error) const override;
   void getSaveFormats(std::vector<std::string>& filters,
                       std::vector<saveFormatT>& formats) override;
   /// Spheres and cylinders into "<prefix>_NNNN_pl.inc"; a cylinder whose ends print
-  /// alike is left out, as POV-Ray refuses zero-length cylinders.
+  /// alike is left out, as POV-Ray refuses zero-length cylinders. The include line and
+  /// declarations are written only once the file is; a point or width that is not
+  /// finite writes nothing (0, and an error in the library log).
   int writePovRayObject(std::ostream& includes, std::ostream& declarations,
                         const char* prefix) override;
 
@@ -45,7 +48,8 @@ protected:
   SoSeparator* createShapeSubgraph() override;
 
 private:
-  bool writeObj(const char* fileName) const;
+  /// false with the cause in `reason` when the file cannot be written.
+  bool writeObj(const char* fileName, std::string& reason) const;
 };
 
 extern template class GePolylineV<Ge3D>;

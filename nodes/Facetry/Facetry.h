@@ -108,9 +108,15 @@ private:
   SoShapeKit* buildVertexSelection(const std::list<int>& indices) const;
   SoShapeKit* buildEdgeSelection(const std::list<int>& indices) const;
   SoShapeKit* buildFaceSelection(const std::list<int>& indices) const;
+  /// \name POV-Ray includes: each writer, and the value that keeps its file from being written ("" for none)
+  //@{
   void writeFilledInclude(std::ostream& out);
   void writeLinesInclude(std::ostream& out);
   void writePointsInclude(std::ostream& out);
+  std::string filledIncludeRefusal();
+  std::string linesIncludeRefusal();
+  std::string pointsIncludeRefusal();
+  //@}
 
   SoSeparator* _root;
   SoIndexedFaceSet* _faceSet;

@@ -2,7 +2,9 @@
 
 #include "Facetry.h"
 
+#include "ge/GeFiniteValue.h"
 #include "ge/GeWritePovRayCylinder.h"
+#include "mtk/ExportFile.h"
 #include "mtk/PreciseTextWriter.h"
 #include "mtk/PropertyNames.h"
 #include "mtk/ReplacingWrite.h"
@@ -15,10 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <iostream>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -66,6 +67,55 @@ Ge3D writableNormal(const Ge3D& n)
   return std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z) ? n : Ge3D(0, 0, 0);
 }
 
+/// The first vertex that POV-Ray could not read, as words; "" when every one is a finite
+/// point. With `edgeEnds` only vertices on an edge count, as only they go into "lines.inc".
+std::string nonFiniteVertex(const GeMeshTemplate& mesh, bool edgeEnds)
+{
+  for (auto v : mesh.all_vertices())
+    if (!GeIsFinite(mesh.point(v)) && !(edgeEnds && mesh.is_isolated(v)))
+      return GeDescribeValue("vertex", v.idx(), mesh.point(v));
+  return "";
+}
+
+/// The bytes of the mesh file `target`, in the format its extension names; false, with
+/// the reason, when the mesh holds a value the format cannot write back or no writer
+/// takes the extension.
+bool meshFileContent(const GeMeshTemplate& mesh, const std::string& target, const OpenMesh::IO::Options& options,
+                     std::string& content, std::string& reason)
+{
+  using Orvanta::mtk::PreciseTextFormat;
+  // The writer follows the extension; the format argument plays no further part.
+  // OBJ, OFF and STL go through our own writer, which keeps the doubles whole and
+  // refuses what could not be read back.
+  const PreciseTextFormat text = Orvanta::mtk::preciseTextFormat(target, options);
+  // OpenMesh's text writers, which take options ours do not, are held to the same.
+  const PreciseTextFormat checked =
+    text != PreciseTextFormat::None ? text : Orvanta::mtk::preciseTextFormat(target, OpenMesh::IO::Options());
+  if (checked != PreciseTextFormat::None)
+    reason = Orvanta::mtk::unwritableValue(mesh, checked, options);
+  if (!reason.empty())
+    return false;
+  if (checked == PreciseTextFormat::Obj && options.check(OpenMesh::IO::Options::FaceColor))
+  {
+    // OpenMesh's OBJ writer puts them into a material file of a name of its own choosing.
+    reason = "face colours in OBJ need a material file, which is not written";
+    return false;
+  }
+  // Into memory first: OpenMesh's writers do not report a failed stream, and its OM
+  // writer aborts on a short write.
+  std::ostringstream out(std::ios::out | std::ios::binary);
+  const bool written = text != PreciseTextFormat::None
+                         ? Orvanta::mtk::writePreciseText(mesh, text, options, out)
+                         : OpenMesh::IO::write_mesh(mesh, out, target, options, savePrecision);
+  if (!written)
+  {
+    reason = "no writer for this file name's extension takes the mesh";
+    return false;
+  }
+  content = out.str();
+  return true;
+}
+
 } // namespace
 
 void Facetry::getSaveFormats(std::vector<std::string>& filters, std::vector<saveFormatT>& formats)
@@ -94,37 +144,26 @@ bool Facetry::saveAs(const char* fileName, saveFormatT format, std::string& erro
   if (target.empty())
     return true;
 
-  bool written = false;
   std::string reason;
   if (_mesh)
   {
     updateMeshPropertyStoredProps();
     try
     {
-      // The writer follows the extension; the format argument plays no further part.
-      // OBJ, OFF and STL go through our own writer, which keeps the doubles whole and
-      // refuses what could not be read back.
-      const Orvanta::mtk::PreciseTextFormat text = Orvanta::mtk::preciseTextFormat(target, _ioOptions);
-      // OpenMesh's text writers, which take options ours do not, are held to the same.
-      const Orvanta::mtk::PreciseTextFormat checked =
-        text != Orvanta::mtk::PreciseTextFormat::None ? text
-                                                      : Orvanta::mtk::preciseTextFormat(target, OpenMesh::IO::Options());
-      if (checked != Orvanta::mtk::PreciseTextFormat::None)
-        reason = Orvanta::mtk::unwritableValue(*_mesh, checked, _ioOptions);
-      written = reason.empty() && Orvanta::mtk::writeReplacing(target, [&](const std::string& file) {
-        if (text != Orvanta::mtk::PreciseTextFormat::None)
-          return Orvanta::mtk::writePreciseText(*_mesh, text, _ioOptions, file);
-        return OpenMesh::IO::write_mesh(*_mesh, file, _ioOptions, savePrecision);
-      });
+      std::string content;
+      if (meshFileContent(*_mesh, target, _ioOptions, content, reason))
+        reason = Orvanta::mtk::writeReplacing(target, content).reason;
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
-      written = false;
+      reason = e.what();
     }
   }
-  if (!written)
-    error += "Error saving to " + target + (reason.empty() ? "" : "\n" + reason);
-  return written;
+  else
+    reason = "there is no mesh";
+  if (!reason.empty())
+    error += "Error saving to " + target + "\n" + reason;
+  return reason.empty();
 }
 
 void Facetry::exportGeometry2PovRay(std::string prefix, std::vector<std::string>& files)
@@ -141,25 +180,48 @@ void Facetry::exportGeometry2PovRay(std::string prefix, std::vector<std::string>
     const char* name;
     bool wanted;
     void (Facetry::*write)(std::ostream&);
+    std::string (Facetry::*refusal)();
   };
-  const Include includes[] = {{"filled.inc", styleIsVisible(FILLED) && triangles, &Facetry::writeFilledInclude},
-                              {"lines.inc", styleIsVisible(LINES), &Facetry::writeLinesInclude},
-                              {"points.inc", styleIsVisible(POINTS), &Facetry::writePointsInclude}};
+  const Include includes[] = {
+    {"filled.inc", styleIsVisible(FILLED) && triangles, &Facetry::writeFilledInclude, &Facetry::filledIncludeRefusal},
+    {"lines.inc", styleIsVisible(LINES), &Facetry::writeLinesInclude, &Facetry::linesIncludeRefusal},
+    {"points.inc", styleIsVisible(POINTS), &Facetry::writePointsInclude, &Facetry::pointsIncludeRefusal}};
   for (const Include& include : includes)
   {
     if (!include.wanted)
       continue;
-    const std::string name = prefix + include.name;
-    std::ofstream out(name);
-    if (!out)
-    {
-      // Listing it would make the caller include a file that is not there.
-      std::cerr << "Facetry::exportGeometry2PovRay: ERROR -- Could not open " << name << std::endl;
-      continue;
-    }
-    files.push_back(name);
-    (this->*include.write)(out);
+    const std::string refusal = (this->*include.refusal)();
+    std::ostringstream out;
+    if (refusal.empty())
+      (this->*include.write)(out);
+    Orvanta::mtk::writeExportFile(prefix + include.name, out.str(), refusal, files, "Facetry::exportGeometry2PovRay");
   }
+}
+
+std::string Facetry::filledIncludeRefusal()
+{
+  std::string refusal = nonFiniteVertex(*_mesh, false);
+  OpenMesh::VPropHandleT<Orvanta::mtk::FormValue> form;
+  if (refusal.empty() && _mesh->get_property_handle(form, Orvanta::mtk::PropertyName::Form))
+    for (auto v : _mesh->all_vertices())
+    {
+      const Orvanta::mtk::FormValue& uv = _mesh->property(form, v);
+      if (!std::isfinite(uv[0]) || !std::isfinite(uv[1]))
+        return GeDescribeValue("the form of vertex", v.idx(), Ge3D(uv[0], uv[1], 0));
+    }
+  return refusal.empty() ? nonFinitePovRayValue(FILLED, 0) : refusal;
+}
+
+std::string Facetry::linesIncludeRefusal()
+{
+  const std::string refusal = nonFiniteVertex(*_mesh, true);
+  return refusal.empty() ? nonFinitePovRayValue(LINES, _povRayRadius->lineRadius) : refusal;
+}
+
+std::string Facetry::pointsIncludeRefusal()
+{
+  const std::string refusal = nonFiniteVertex(*_mesh, false);
+  return refusal.empty() ? nonFinitePovRayValue(POINTS, _povRayRadius->pointRadius) : refusal;
 }
 
 void Facetry::writeFilledInclude(std::ostream& out)

@@ -1,12 +1,16 @@
 #include "Orbgroup.h"
 
+#include "ge/GeFiniteValue.h"
+#include "mtk/ExportFile.h"
+
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTransparencyType.h>
 
-#include <fstream>
+#include <cmath>
+#include <sstream>
 
 Orbgroup::Orbgroup() : _shapeRoot(nullptr) {}
 
@@ -82,26 +86,33 @@ SoSeparator* Orbgroup::createShapeSubgraph() {
 void Orbgroup::exportGeometry2PovRay(std::string prefix, std::vector<std::string>& files) {
   if (!styleIsVisible(FILLED))
     return;
-  const std::string name = prefix + "spheres.inc";
-  std::ofstream out(name);
-  if (!out)
-    return;  // only a file that could be opened is listed as written
-
-  out << "union {" << std::endl;
-  for (unsigned i = 0; i < numSpheres(); ++i) {
+  std::string refusal;
+  for (unsigned i = 0; i < numSpheres() && refusal.empty(); ++i) {
     double x, y, z, r;
     getSphere(i, x, y, z, r);
-    out << "sphere{" << "<" << x << "," << y << "," << z << ">," << r << "}" << std::endl;
+    if (!GeIsFinite(Ge3D(x, y, z)))
+      refusal = GeDescribeValue("the centre of sphere", i, Ge3D(x, y, z));
+    else if (!std::isfinite(r))
+      refusal = "the radius of sphere " + std::to_string(i) + " is " + (std::isnan(r) ? "nan" : r > 0 ? "inf" : "-inf");
   }
-  SbColor color(0.0f, 0.0f, 0.0f);
-  SoMaterial* material = getMaterial(FILLED);
-  if (material && material->diffuseColor.getNum() > 0)
-    color = material->diffuseColor[0];
-  out << "texture { pigment { color rgb <" << color[0] << "," << color[1] << "," << color[2] << ">"
-      << " }" << std::endl;
-  out << "finish { ambient " << 0.1 << " diffuse " << 1 << " } }" << std::endl;
-  out << "}" << std::endl;
-  out.close();
-  if (!out.fail())
-    files.push_back(name);
+  if (refusal.empty())
+    refusal = nonFinitePovRayValue(FILLED, 0);
+  std::ostringstream out;
+  if (refusal.empty()) {
+    out << "union {" << std::endl;
+    for (unsigned i = 0; i < numSpheres(); ++i) {
+      double x, y, z, r;
+      getSphere(i, x, y, z, r);
+      out << "sphere{" << "<" << x << "," << y << "," << z << ">," << r << "}" << std::endl;
+    }
+    SbColor color(0.0f, 0.0f, 0.0f);
+    SoMaterial* material = getMaterial(FILLED);
+    if (material && material->diffuseColor.getNum() > 0)
+      color = material->diffuseColor[0];
+    out << "texture { pigment { color rgb <" << color[0] << "," << color[1] << "," << color[2] << ">"
+        << " }" << std::endl;
+    out << "finish { ambient " << 0.1 << " diffuse " << 1 << " } }" << std::endl;
+    out << "}" << std::endl;
+  }
+  Orvanta::mtk::writeExportFile(prefix + "spheres.inc", out.str(), refusal, files, "Orbgroup::exportGeometry2PovRay");
 }

@@ -1,8 +1,10 @@
 #include "PolylineExport.h"
 
+#include "ge/GeFiniteValue.h"
 #include "ge/GeWritePovRayCylinder.h"
 
 #include <ios>
+#include <vector>
 
 namespace PolylineExport {
 
@@ -43,6 +45,17 @@ void writePolylineText(std::ostream& out, const Lines& lines, char letter) {
   }
   out.flags(flags);
   out.precision(precision);
+}
+
+std::string nonFiniteVertex(const Lines& lines, bool usedOnly) {
+  std::vector<bool> counted(lines.vertices.size(), !usedOnly);
+  for (const auto& line : lines.polylines)
+    for (unsigned v : line)
+      counted[v] = true;
+  for (std::size_t v = 0; v < lines.vertices.size(); ++v)
+    if (counted[v] && !GeIsFinite(lines.vertices[v]))
+      return GeDescribeValue("vertex", static_cast<long>(v), lines.vertices[v]);
+  return "";
 }
 
 void writePovRayLines(std::ostream& out, const Lines& lines, double radius, const SbColor& color) {

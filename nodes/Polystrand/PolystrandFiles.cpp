@@ -4,10 +4,12 @@
 
 #include "PolylineExport.h"
 
+#include "mtk/ExportFile.h"
+#include "mtk/ReplacingWrite.h"
+
 #include <Inventor/nodes/SoMaterial.h>
 
-#include <fstream>
-#include <functional>
+#include <sstream>
 
 namespace {
 
@@ -15,16 +17,6 @@ SbColor firstDiffuseColor(SoMaterial* material) {
   if (!material || material->diffuseColor.getNum() == 0)
     return SbColor(0.0f, 0.0f, 0.0f);
   return material->diffuseColor[0];
-}
-
-// Writes one include file; only a file that could be opened is listed as written.
-void writeInclude(const std::string& name, std::vector<std::string>& files,
-                  const std::function<void(std::ostream&)>& write) {
-  std::ofstream out(name);
-  if (!out)
-    return;
-  write(out);
-  files.push_back(name);
 }
 
 } // namespace
@@ -46,31 +38,43 @@ bool Polystrand::saveAs(const char* fileName, saveFormatT format, std::string& e
     name += ".lin";
     format = LIN_FORMAT;
   }
-  std::ofstream out(name, std::ios::out | std::ios::trunc);
-  if (!out) {
-    error = "Could not open output file";
+  // A number that is not finite could not be read back.
+  const std::string refusal = PolylineExport::nonFiniteVertex(*_polylines, false);
+  if (!refusal.empty()) {
+    error = "Could not write output file\n" + refusal;
     return false;
   }
+  std::ostringstream out;
   PolylineExport::writePolylineText(out, *_polylines, format == LIN_FORMAT ? 'f' : 'l');
-  out.close();
-  if (out.fail()) {
-    error = "Could not close output file";
+  const Orvanta::mtk::ReplacingWriteResult result = Orvanta::mtk::writeReplacing(name, out.str());
+  if (!result.written) {
+    error = (result.opened ? "Could not close output file\n" : "Could not open output file\n") + result.reason;
     return false;
   }
   return true;
 }
 
 void Polystrand::exportGeometry2PovRay(std::string prefix, std::vector<std::string>& files) {
+  const std::string vertexRefusal = PolylineExport::nonFiniteVertex(*_polylines, true);
+  const auto refusal = [&](drawStyleT style, double radius) {
+    return vertexRefusal.empty() ? nonFinitePovRayValue(style, radius) : vertexRefusal;
+  };
   if (styleIsVisible(LINES)) {
-    writeInclude(prefix + "lines.inc", files, [this](std::ostream& out) {
+    const std::string refused = refusal(LINES, _povRayRadius->lineRadius);
+    std::ostringstream out;
+    if (refused.empty())
       PolylineExport::writePovRayLines(out, *_polylines, _povRayRadius->lineRadius,
                                        firstDiffuseColor(getMaterial(LINES)));
-    });
+    Orvanta::mtk::writeExportFile(prefix + "lines.inc", out.str(), refused, files,
+                                  "Polystrand::exportGeometry2PovRay");
   }
   if (styleIsVisible(POINTS)) {
-    writeInclude(prefix + "points.inc", files, [this](std::ostream& out) {
+    const std::string refused = refusal(POINTS, _povRayRadius->pointRadius);
+    std::ostringstream out;
+    if (refused.empty())
       PolylineExport::writePovRayPoints(out, *_polylines, _povRayRadius->pointRadius,
                                         firstDiffuseColor(getMaterial(POINTS)));
-    });
+    Orvanta::mtk::writeExportFile(prefix + "points.inc", out.str(), refused, files,
+                                  "Polystrand::exportGeometry2PovRay");
   }
 }

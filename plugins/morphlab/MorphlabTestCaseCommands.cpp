@@ -10,6 +10,7 @@
 
 #include "ExplorationBases.h"
 #include "ExplorationDataCheck.h"
+#include "FileSaving.h"
 #include "PQMeshNeighborhood.h"
 
 #include "Facetry.h"
@@ -465,7 +466,9 @@ void Morphlab::loadExploration2DSamples()
 
 void Morphlab::saveExploration2DSamples()
 {
-  const QString fileName = chooseFile(true, QT_TR_NOOP("Save Exploration 2D Sample Points File"), samplesFilter);
-  if (!fileName.isEmpty() && exploration2DPlot)
-    exploration2DPlot->saveSamples(fileName.toStdString());
+  const char* const caption = QT_TR_NOOP("Save Exploration 2D Sample Points File");
+  const QString fileName = chooseFile(true, caption, samplesFilter);
+  std::string reason;
+  if (!fileName.isEmpty() && exploration2DPlot && !exploration2DPlot->saveSamples(fileName.toStdString(), &reason))
+    warn(tr(caption), QString::fromStdString(saveFailure(fileName.toStdString(), reason)));
 }

@@ -1,5 +1,6 @@
 #include "NeighborhoodCommands.h"
 
+#include "FileSaving.h"
 #include "PQMeshNeighborhood.h"
 #include "PQMeshTools.h"
 #include "PanelSelection.h"
@@ -66,15 +67,18 @@ void NeighborhoodCommands::loadNeighborhood(const FileChooser& chooseFile)
 
 void NeighborhoodCommands::saveNeighborhood(const QString& fileName)
 {
-  if (!fileName.isEmpty() && neighborhood)
-    neighborhood->save(fileName.toStdString());
+  std::string reason;
+  if (!fileName.isEmpty() && neighborhood && !neighborhood->save(fileName.toStdString(), &reason))
+    message(QString::fromStdString(saveFailure(fileName.toStdString(), reason)));
 }
 
 void NeighborhoodCommands::saveFloor(const QString& fileName)
 {
-  if (!fileName.isEmpty() && neighborhood)
-    neighborhood->saveFloor(fileName.toStdString());
+  std::string reason;
+  if (!fileName.isEmpty() && neighborhood && !neighborhood->saveFloor(fileName.toStdString(), &reason))
+    message(QString::fromStdString(saveFailure(fileName.toStdString(), reason)));
 }
+
 
 void NeighborhoodCommands::loadFloor(const FileChooser& chooseFile)
 {
@@ -173,6 +177,8 @@ void NeighborhoodCommands::appendAverageLengthOne()
 
 void NeighborhoodCommands::exportSelectedToPovRay()
 {
-  if (Facetry* object = firstSelectedMesh())
-    PQMeshTools(object->mesh()).writePovRayExport();
+  std::string reason;
+  Facetry* object = firstSelectedMesh();
+  if (object && !PQMeshTools(object->mesh()).writePovRayExport(&reason))
+    message("POV-Ray export failed!!\n" + QString::fromStdString(reason));
 }

@@ -30,6 +30,7 @@ public:
   /// Replaces the current neighbourhood by one read for a copy of the selected
   /// mesh and shows its face edges and deformable vertices on that mesh.
   void loadNeighborhood(const FileChooser& chooseFile);
+  /// Writes the current neighbourhood; a file that cannot be written is told, with its cause.
   void saveNeighborhood(const QString& fileName);
 
   /// \name Floor groups of the current neighbourhood
@@ -58,7 +59,8 @@ public:
   void appendBarycenterAtOrigin();
   void appendNormalizedByBoundingBox();
   void appendAverageLengthOne();
-  /// POV-Ray include files of the selected mesh at the fixed names.
+  /// POV-Ray include files of the selected mesh at the fixed names; the files that
+  /// could not be written are told, each with its cause.
   void exportSelectedToPovRay();
   //@}
 

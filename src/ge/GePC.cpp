@@ -1,13 +1,15 @@
 #include "ge/GePC.h"
 
+#include "ge/GeFiniteValue.h"
 #include "ge/GeLog.h"
 #include "ge/GeNearestPoint.h"
+#include "mtk/ReplacingWrite.h"
 
 #include <ANN/ANN.h>
 
 #include <cstdio>
-#include <fstream>
 #include <ios>
+#include <sstream>
 
 template <class C>
 GePC<C>::GePC()
@@ -185,22 +187,26 @@ void GePC<C>::_copy(const GePC& source)
 }
 
 template <>
-bool GePC<Ge3D>::saveAsOBJ(const char* fileName) const
+bool GePC<Ge3D>::saveAsOBJ(const char* fileName, std::string* reason) const
 {
-  if (!fileName)
-    return false;
-  std::ofstream file(fileName, std::ios::out | std::ios::trunc);
-  if (!file)
-    return false;
-  file << std::scientific;
-  file.precision(8);
-  for (const Ge3D& p : *this)
-    file << "v " << p.x << " " << p.y << " " << p.z << "\n";
-  if (normals.size() == size())
-    for (const Ge3D& n : normals)
-      file << "vn " << n.x << " " << n.y << " " << n.z << "\n";
-  file.close();
-  return !file.fail();
+  std::string refusal = fileName ? GeFirstNonFinite("point", *this) : "no file name";
+  const bool withNormals = normals.size() == size();
+  if (refusal.empty() && withNormals)
+    refusal = GeFirstNonFinite("normal", normals);
+  if (refusal.empty()) {
+    std::ostringstream file;
+    file << std::scientific;
+    file.precision(8);
+    for (const Ge3D& p : *this)
+      file << "v " << p.x << " " << p.y << " " << p.z << "\n";
+    if (withNormals)
+      for (const Ge3D& n : normals)
+        file << "vn " << n.x << " " << n.y << " " << n.z << "\n";
+    refusal = Orvanta::mtk::writeReplacing(fileName, file.str()).reason;
+  }
+  if (reason)
+    *reason = refusal;
+  return refusal.empty();
 }
 
 template class GePC<Ge3D>;

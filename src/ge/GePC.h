@@ -5,6 +5,7 @@
 #include "ge/Ge3D.h"
 #include "mtk/Curvature.h"
 
+#include <string>
 #include <vector>
 
 class ANNkd_tree;
@@ -68,8 +69,10 @@ public:
   void _copy(const GePC& source);
 
   /// Writes the points as Wavefront OBJ "v" lines, then "vn" lines when there is one
-  /// normal per point; false when the file cannot be written. Ge3D clouds only.
-  bool saveAsOBJ(const char* fileName) const;
+  /// normal per point, replacing the file as writeReplacing does. False when the file
+  /// cannot be written or a point or written normal is not finite, with the cause in
+  /// \p reason when given. Ge3D clouds only.
+  bool saveAsOBJ(const char* fileName, std::string* reason = nullptr) const;
 
   /// Per-point normals; valid only when there is exactly one per point.
   std::vector<C> normals;
@@ -87,7 +90,7 @@ private:
 };
 
 template <>
-bool GePC<Ge3D>::saveAsOBJ(const char* fileName) const;
+bool GePC<Ge3D>::saveAsOBJ(const char* fileName, std::string* reason) const;
 
 extern template class GePC<Ge3D>;
 extern template class GePC<Ge2D>;

@@ -1,13 +1,14 @@
 #include "mtk/PreciseTextWriter.h"
 
+#include "ge/GeFiniteValue.h"
 #include "mtk/FileExtension.h"
+#include "mtk/ReplacingWrite.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -161,23 +162,10 @@ void writeStlBinary(const GeMeshTemplate& mesh, std::ostream& out)
   });
 }
 
-bool finite(const Ge3D& p)
-{
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 bool withinFloat(const Ge3D& p)
 {
   const double most = std::numeric_limits<float>::max();
   return std::fabs(p.x) <= most && std::fabs(p.y) <= most && std::fabs(p.z) <= most;
-}
-
-std::string described(const char* what, int index, const Ge3D& p)
-{
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << what << " " << index << " is (" << p.x << ", " << p.y << ", " << p.z << ")";
-  return text.str();
 }
 
 } // namespace
@@ -191,14 +179,14 @@ std::string unwritableValue(const GeMeshTemplate& mesh, PreciseTextFormat format
   for (auto v : mesh.all_vertices())
   {
     const Ge3D& p = mesh.point(v);
-    if (!finite(p))
-      return described("vertex", v.idx(), p);
+    if (!GeIsFinite(p))
+      return GeDescribeValue("vertex", v.idx(), p);
     if (stl && !withinFloat(p))
-      return described("vertex", v.idx(), p) + ", beyond the range of STL's floats";
-    if (normals && !finite(mesh.normal(v)))
-      return described("the normal of vertex", v.idx(), mesh.normal(v));
+      return GeDescribeValue("vertex", v.idx(), p) + ", beyond the range of STL's floats";
+    if (normals && !GeIsFinite(mesh.normal(v)))
+      return GeDescribeValue("the normal of vertex", v.idx(), mesh.normal(v));
     if (texCoords && !(std::isfinite(mesh.texcoord2D(v)[0]) && std::isfinite(mesh.texcoord2D(v)[1])))
-      return described("the texture coordinate of vertex", v.idx(), Ge3D(mesh.texcoord2D(v)[0], mesh.texcoord2D(v)[1], 0));
+      return GeDescribeValue("the texture coordinate of vertex", v.idx(), Ge3D(mesh.texcoord2D(v)[0], mesh.texcoord2D(v)[1], 0));
   }
   return "";
 }
@@ -246,8 +234,8 @@ bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, cons
 bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, const Options& options,
                       const std::string& fileName)
 {
-  std::ofstream out(fileName, std::ios::out | std::ios::trunc | std::ios::binary);
-  return out && writePreciseText(mesh, format, options, out);
+  std::ostringstream out(std::ios::out | std::ios::binary);
+  return writePreciseText(mesh, format, options, out) && writeReplacing(fileName, out.str()).written;
 }
 
 } // namespace mtk

@@ -41,7 +41,7 @@ bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, cons
 /// the range of a float, which is all STL holds. Such a file could not be read again.
 std::string unwritableValue(const GeMeshTemplate& mesh, PreciseTextFormat format, const OpenMesh::IO::Options& options);
 
-/// The same into a file (replaced); false when it cannot be written.
+/// The same into a file, replaced as writeReplacing does; false when it cannot be written.
 bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, const OpenMesh::IO::Options& options,
                       const std::string& fileName);
 

@@ -9,6 +9,8 @@
 #include <Inventor/nodes/SoMaterialBinding.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using Style = Scenelet::drawStyleT;
@@ -279,4 +281,15 @@ TEST(SceneletStyles, ShowStyleBuildsAStyleGainedLater)
   EXPECT_TRUE(object->styleIsVisible(Scenelet::LINES));
   EXPECT_TRUE(object->styleIsVisible(Scenelet::FILLED));
   EXPECT_EQ(object->shapeBuilds, 1);
+}
+
+// What keeps a style's POV-Ray include from being written: POV-Ray reads no "nan".
+TEST(SceneletStyles, NonFinitePovRayValuesAreNamed)
+{
+  NodeRef<TestScenelet> object(new TestScenelet);
+  EXPECT_EQ(object->nonFinitePovRayValue(Scenelet::LINES, 0.01), "");
+  EXPECT_EQ(object->nonFinitePovRayValue(Scenelet::LINES, std::nan("")), "the radius of the lines is nan");
+  object->getMaterial(Scenelet::POINTS)->diffuseColor.set1Value(2, SbColor(0, 0, -INFINITY));
+  EXPECT_EQ(object->nonFinitePovRayValue(Scenelet::POINTS, 0.01), "diffuse colour 2 of the points is (0, 0, -inf)");
+  EXPECT_EQ(object->nonFinitePovRayValue(Scenelet::FILLED, 0), "");
 }

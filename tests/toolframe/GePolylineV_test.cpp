@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -162,9 +164,15 @@ TEST_F(GePolylineVFiles, EmptyAndUnsupportedSaves) {
             "[libtovira/GePolylineV<C>::saveAs error] Unsupported file format 2.\n");
   EXPECT_FALSE(std::ifstream(name).good());
 
+  // A file that cannot be written says why, to the user and in the library log.
+  error = "kept. ";
+  const std::string missing = folder.path("missing/x.obj");
+  const std::string cause = "cannot create a file in " + folder.path("missing") + ": No such file or directory";
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(line->saveAs(folder.path("missing/x.obj").c_str(), Scenelet::OBJ_FORMAT, error));
-  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(line->saveAs(missing.c_str(), Scenelet::OBJ_FORMAT, error));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[libtovira/GePolylineV<C>::saveAs error] Couldn't save " + missing + ": " + cause + "\n");
+  EXPECT_EQ(error, "kept. Error saving to " + missing + "\n" + cause);
 }
 
 TEST_F(GePolylineVFiles, PovRayExportOfOpenAndClosedLines) {
@@ -237,6 +245,30 @@ TEST(GePolylineV, PovRayTextureOutOfRangeIsFixedGrey) {
   GeVisualization::writePovRayTexture(out, "t", 256, 0, 0);
   EXPECT_EQ(out.str(),
             "\n#declare t = texture { pigment { color rgb < 0.6 0.6 0.7 > } finish { ambient 0.3 } }\n");
+}
+
+// POV-Ray and OBJ readers take "nan" and "inf" for no number: nothing is written, the
+// scene gets no include line, and the log says which point it is. Last, since the export
+// tests above count on the first numbers of the program.
+TEST_F(GePolylineVFiles, APointThatIsNotFiniteIsNeverWritten) {
+  Held line = hold(makeLine({{0, 0, 0}, {1, std::nan(""), 0}}, false));
+  const std::string name = folder.path("n.obj");
+  std::string error;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(line->saveAs(name.c_str(), Scenelet::OBJ_FORMAT, error));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[libtovira/GePolylineV<C>::saveAs error] Couldn't save " + name + ": point 1 is (1, nan, 0)\n");
+  EXPECT_EQ(error, "Error saving to " + name + "\npoint 1 is (1, nan, 0)");
+
+  std::ostringstream includes, declarations;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(line->writePovRayObject(includes, declarations, folder.path("n").c_str()), 0);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find("[libtovira/GePolylineV<C>::writePovRayObject error] Couldn't write " + folder.path("n_")), 0u);
+  EXPECT_NE(log.find("_pl.inc: point 1 is (1, nan, 0)\n"), std::string::npos);
+  EXPECT_EQ(includes.str(), "");
+  EXPECT_EQ(declarations.str(), "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.folder()), std::filesystem::directory_iterator()), 0);
 }
 
 } // namespace

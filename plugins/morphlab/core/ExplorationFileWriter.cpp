@@ -1,8 +1,9 @@
 #include "ExplorationFileWriter.h"
 
+#include "FileSaving.h"
+
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -35,13 +36,7 @@ public:
       writeVector(vector);
   }
 
-  bool save(const std::string& fileName) const
-  {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
-    out.close();
-    return static_cast<bool>(out);
-  }
+  bool save(const std::string& fileName, std::string* reason) const { return saveFileContent(fileName, bytes_, reason); }
 
 private:
   template <typename Bits>
@@ -59,7 +54,7 @@ private:
 bool writeExploration2DFile(const std::string& fileName, const ExplorationFileHeader& header,
                             const std::vector<std::pair<double, double>>& points,
                             const std::vector<double>& fairnessValues, const std::vector<GeVector>& bases,
-                            const GeVector& firstDirection, const GeVector& secondDirection)
+                            const GeVector& firstDirection, const GeVector& secondDirection, std::string* reason)
 {
   ExplorationRecordWriter writer;
   writer.writeInt(header.first);
@@ -75,11 +70,11 @@ bool writeExploration2DFile(const std::string& fileName, const ExplorationFileHe
   writer.writeVectors(bases);
   writer.writeVector(firstDirection);
   writer.writeVector(secondDirection);
-  return writer.save(fileName);
+  return writer.save(fileName, reason);
 }
 
 bool writeExploration3DFile(const std::string& fileName, const ExplorationFileHeader& header,
-                            const std::vector<GeVector>& bases, const GeVector (&directions)[3])
+                            const std::vector<GeVector>& bases, const GeVector (&directions)[3], std::string* reason)
 {
   ExplorationRecordWriter writer;
   writer.writeInt(header.first);
@@ -88,15 +83,15 @@ bool writeExploration3DFile(const std::string& fileName, const ExplorationFileHe
   writer.writeVectors(bases);
   for (const GeVector& direction : directions)
     writer.writeVector(direction);
-  return writer.save(fileName);
+  return writer.save(fileName, reason);
 }
 
 bool writeReducedIntrinsicFile(const std::string& fileName, const GeVector& basePoint,
                                const GeVector& firstOrder, const GeVector& secondOrder,
-                               const GeVector& reducedTangent)
+                               const GeVector& reducedTangent, std::string* reason)
 {
   ExplorationRecordWriter writer;
   for (const GeVector* vector : {&basePoint, &firstOrder, &secondOrder, &reducedTangent})
     writer.writeVector(*vector);
-  return writer.save(fileName);
+  return writer.save(fileName, reason);
 }

@@ -2,11 +2,11 @@
 
 #include "ExplorationDataCheck.h"
 #include "FileContent.h"
+#include "FileSaving.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -51,15 +51,20 @@ bool refuse(std::string* reason, const std::string& text)
 
 } // namespace
 
-bool ExplorationSampleFile::write(const char* fileName, const std::vector<Point>& samples)
+bool ExplorationSampleFile::write(const char* fileName, const std::vector<Point>& samples, std::string* reason)
 {
-  FILE* file = std::fopen(fileName, "w");
-  if (!file)
-    return false;
-  bool ok = std::fprintf(file, "%d\n", static_cast<int>(samples.size())) > 0;
-  for (const Point& p : samples)
-    ok = ok && std::fprintf(file, "%lf %lf\n", p.first, p.second) > 0;
-  return std::fclose(file) == 0 && ok;
+  if (!fileName)
+    return refuse(reason, "no file name");
+  std::string text = formatted("%d\n", static_cast<int>(samples.size()));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const Point& p = samples[i];
+    // What the reader would refuse is not written: a file of ours always reads back.
+    if (!ExplorationDataCheck::isReasonable(p.first) || !ExplorationDataCheck::isReasonable(p.second))
+      return refuse(reason, "sample " + std::to_string(i) + " is (" + formatted("%g, %g", p.first, p.second) +
+                              "), not a number of reasonable size");
+    text += formatted("%lf %lf\n", p.first, p.second);
+  }
+  return saveFileContent(fileName, text, reason);
 }
 
 bool ExplorationSampleFile::read(const char* fileName, std::vector<Point>& samples, std::string* reason)

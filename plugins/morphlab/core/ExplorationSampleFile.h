@@ -12,8 +12,10 @@ class ExplorationSampleFile
 public:
   typedef std::pair<double, double> Point;
 
-  /// Writes \p samples; false when the file cannot be written.
-  static bool write(const char* fileName, const std::vector<Point>& samples);
+  /// Writes \p samples, replacing the file as every save does. False, with the cause
+  /// in \p reason when given, when the file cannot be written or a sample is no
+  /// number the reader would take back (not finite, or beyond its bound).
+  static bool write(const char* fileName, const std::vector<Point>& samples, std::string* reason = nullptr);
 
   /// Reads the samples of a file into \p samples: a line holding only the count
   /// (a non-negative int), then exactly one line of two finite numbers of

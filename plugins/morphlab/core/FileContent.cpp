@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "mtk/FileDescriptor.h"
 #include "mtk/RegularFile.h"
 
 namespace {
@@ -22,23 +23,7 @@ bool refuse(std::string* reason, const std::string& text)
   return false;
 }
 
-/// Closes the descriptor on every way out.
-class Descriptor
-{
-public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor()
-  {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
+using Descriptor = Orvanta::mtk::FileDescriptor;
 
 } // namespace
 

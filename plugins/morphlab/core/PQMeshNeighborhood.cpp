@@ -1,10 +1,10 @@
 #include "PQMeshNeighborhood.h"
 
 #include "FileContent.h"
+#include "FileSaving.h"
 #include "VertexStar.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -317,18 +317,15 @@ void PQMeshNeighborhood::rebuildVariables()
   }
 }
 
-bool PQMeshNeighborhood::save(const std::string& fileName) const
+bool PQMeshNeighborhood::save(const std::string& fileName, std::string* reason) const
 {
-  std::ofstream file(fileName);
-  if (!file.is_open())
-    return false;
-  file << vertexCount() << " " << faceCount() << std::endl;
+  std::ostringstream file;
+  file << vertexCount() << " " << faceCount() << "\n";
   for (int local = 0; local < vertexCount(); ++local)
-    file << vertices[local] << " " << vertexTypes[local] << std::endl;
+    file << vertices[local] << " " << vertexTypes[local] << "\n";
   for (int f : faces)
-    file << f << std::endl;
-  file.close();
-  return !file.fail();
+    file << f << "\n";
+  return saveFileContent(fileName, file.str(), reason);
 }
 
 bool PQMeshNeighborhood::load(GeMeshTemplate* mesh, const std::string& fileName, std::string* reason)
@@ -384,11 +381,9 @@ bool PQMeshNeighborhood::load(GeMeshTemplate* mesh, const std::string& fileName,
   return true;
 }
 
-bool PQMeshNeighborhood::saveFloor(const std::string& fileName) const
+bool PQMeshNeighborhood::saveFloor(const std::string& fileName, std::string* reason) const
 {
-  std::ofstream file(fileName);
-  if (!file.is_open())
-    return false;
+  std::ostringstream file;
   file << floorGroups.size() << "\n";
   for (const std::vector<int>& group : floorGroups) {
     file << group.size() << "\n";
@@ -396,8 +391,7 @@ bool PQMeshNeighborhood::saveFloor(const std::string& fileName) const
       file << vertex << " ";
     file << "\n";
   }
-  file.close();
-  return !file.fail();
+  return saveFileContent(fileName, file.str(), reason);
 }
 
 bool PQMeshNeighborhood::loadFloor(const std::string& fileName, std::string* reason)

@@ -115,14 +115,15 @@ public:
   /// return false with the cause in \p reason (when given) and the neighbourhood
   /// stays as it was.
   //@{
-  /// Writes the ".gnbh" file; false when it cannot be opened.
-  bool save(const std::string& fileName) const;
+  /// Writes the ".gnbh" file, replacing it as every save does; false, with the
+  /// cause in \p reason when given, when it cannot be written.
+  bool save(const std::string& fileName, std::string* reason = nullptr) const;
   /// Reads a ".gnbh" file for \p mesh, which it takes over: on success it becomes
   /// the base mesh, on failure it is deleted (unless it already is the base mesh).
   /// Samples and floor groups are kept. Prints dump() to standard output.
   bool load(GeMeshTemplate* mesh, const std::string& fileName, std::string* reason = nullptr);
-  /// Writes the ".flo" file of the floor groups; false when it cannot be opened.
-  bool saveFloor(const std::string& fileName) const;
+  /// Writes the ".flo" file of the floor groups, as save() does.
+  bool saveFloor(const std::string& fileName, std::string* reason = nullptr) const;
   /// Reads the floor groups from a ".flo" file; every index must be a base mesh vertex.
   bool loadFloor(const std::string& fileName, std::string* reason = nullptr);
   //@}

@@ -1,17 +1,17 @@
 #include "PQMeshTools.h"
 
+#include "FileSaving.h"
 #include "TriangleGeometry.h"
 #include "VertexStar.h"
+#include "ge/GeFiniteValue.h"
 #include "ge/GePovRayReading.h"
 #include "mtk/PackedColor.h"
 #include "mtk/PropertyNames.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -21,19 +21,6 @@ using OpenMesh::EdgeHandle;
 using OpenMesh::FaceHandle;
 using OpenMesh::HalfedgeHandle;
 using OpenMesh::VertexHandle;
-
-struct FileCloser
-{
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using TextFile = std::unique_ptr<std::FILE, FileCloser>;
-
-// Closes the file and tells whether everything written reached it.
-bool finish(TextFile file)
-{
-  const bool writeError = std::ferror(file.get()) != 0;
-  return std::fclose(file.release()) == 0 && !writeError;
-}
 
 void printTranslateLine(const Ge3D& barycenter)
 {
@@ -240,11 +227,44 @@ bool holdsSoundTriangle(const std::vector<PovRayTriangle>& triangles)
   });
 }
 
-void writeTriangles(std::FILE* file, const std::vector<PovRayTriangle>& triangles)
+std::string triangleLines(const std::vector<PovRayTriangle>& triangles)
 {
+  std::string text;
   for (const PovRayTriangle& t : triangles)
-    std::fprintf(file, "triangle { <%g, %g, %g>, <%g, %g, %g>, <%g, %g, %g> }\n", t[0].x, t[0].y, t[0].z, t[1].x,
-                 t[1].y, t[1].z, t[2].x, t[2].y, t[2].z);
+    text += formatted("triangle { <%g, %g, %g>, <%g, %g, %g>, <%g, %g, %g> }\n", t[0].x, t[0].y, t[0].z, t[1].x,
+                      t[1].y, t[1].z, t[2].x, t[2].y, t[2].z);
+  return text;
+}
+
+// The first vertex that POV-Ray could not read, as words, among those `written` takes;
+// "" when there is none.
+template <class Written>
+std::string nonFiniteVertex(const GeMeshTemplate& mesh, Written written)
+{
+  for (VertexHandle v : mesh.vertices())
+    if (!GeIsFinite(mesh.point(v)) && written(v))
+      return GeDescribeValue("vertex", v.idx(), mesh.point(v));
+  return "";
+}
+
+// Whether a vertex is a corner of a face the face includes write.
+bool onWrittenFace(const GeMeshTemplate& mesh, VertexHandle v)
+{
+  for (FaceHandle f : mesh.vf_range(v))
+    if (mesh.valence(f) <= 4)
+      return true;
+  return false;
+}
+
+// Saves a finished include, or names why it is not written.
+bool saveInclude(const std::string& fileName, const std::string& refusal, const std::string& text,
+                 std::string* reason)
+{
+  if (refusal.empty())
+    return saveFileContent(fileName, text, reason);
+  if (reason)
+    *reason = refusal;
+  return false;
 }
 
 } // namespace
@@ -255,85 +275,95 @@ bool PQMeshTools::hasFaceColors() const
   return mesh_->get_property_handle(color, Orvanta::mtk::PropertyName::Color);
 }
 
-bool PQMeshTools::writePovRayColorFaces(const std::string& fileName) const
+bool PQMeshTools::writePovRayColorFaces(const std::string& fileName, std::string* reason) const
 {
   OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> color;
-  if (!mesh_->get_property_handle(color, Orvanta::mtk::PropertyName::Color))
+  if (!mesh_->get_property_handle(color, Orvanta::mtk::PropertyName::Color)) {
+    if (reason)
+      *reason = "the mesh has no face colours";
     return false;
-  TextFile file(std::fopen(fileName.c_str(), "w"));
-  if (!file)
-    return false;
-  std::fputs("#declare thres_ambient = 0.2;\n", file.get());
-  std::fputs("#declare thres_diffuse = 0.8;\n", file.get());
-  std::fputs("#declare thres_phong = 0.1;\n\n", file.get());
+  }
+  const std::string refusal = nonFiniteVertex(*mesh_, [this](VertexHandle v) { return onWrittenFace(*mesh_, v); });
+  std::string text;
+  text += "#declare thres_ambient = 0.2;\n";
+  text += "#declare thres_diffuse = 0.8;\n";
+  text += "#declare thres_phong = 0.1;\n\n";
   for (FaceHandle f : mesh_->faces()) {
     const std::vector<PovRayTriangle> triangles = povRayTriangles(*mesh_, f);
-    if (!holdsSoundTriangle(triangles))
+    if (!refusal.empty() || !holdsSoundTriangle(triangles))
       continue;
-    std::fputs("mesh {\n", file.get());
-    writeTriangles(file.get(), triangles);
+    text += "mesh {\n";
+    text += triangleLines(triangles);
     const unsigned int rgb = mesh_->property(color, f);
-    std::fprintf(file.get(),
-                 "texture { pigment { rgb <%d, %d, %d>/255 } finish { ambient thres_ambient diffuse "
-                 "thres_diffuse phong thres_phong  }  }\n",
-                 Orvanta::mtk::colorRed(rgb), Orvanta::mtk::colorGreen(rgb), Orvanta::mtk::colorBlue(rgb));
-    std::fputs("}\n", file.get());
+    text += formatted("texture { pigment { rgb <%d, %d, %d>/255 } finish { ambient thres_ambient diffuse "
+                      "thres_diffuse phong thres_phong  }  }\n",
+                      Orvanta::mtk::colorRed(rgb), Orvanta::mtk::colorGreen(rgb), Orvanta::mtk::colorBlue(rgb));
+    text += "}\n";
   }
-  return finish(std::move(file));
+  return saveInclude(fileName, refusal, text, reason);
 }
 
-bool PQMeshTools::writePovRayFaces(const std::string& fileName) const
+bool PQMeshTools::writePovRayFaces(const std::string& fileName, std::string* reason) const
 {
-  TextFile file(std::fopen(fileName.c_str(), "w"));
-  if (!file)
-    return false;
+  const std::string refusal = nonFiniteVertex(*mesh_, [this](VertexHandle v) { return onWrittenFace(*mesh_, v); });
   const auto faces = mesh_->faces();
   const bool sound = std::any_of(faces.begin(), faces.end(),
                                  [this](FaceHandle f) { return holdsSoundTriangle(povRayTriangles(*mesh_, f)); });
+  std::string text;
   // Without a triangle POV-Ray keeps there is no mesh to write: the file stays empty.
-  if (sound) {
-    std::fputs("mesh {\n", file.get());
+  if (sound && refusal.empty()) {
+    text += "mesh {\n";
     for (FaceHandle f : faces)
-      writeTriangles(file.get(), povRayTriangles(*mesh_, f));
-    std::fputs("texture {\nface_tex\n}\n}\n", file.get());
+      text += triangleLines(povRayTriangles(*mesh_, f));
+    text += "texture {\nface_tex\n}\n}\n";
   }
-  return finish(std::move(file));
+  return saveInclude(fileName, refusal, text, reason);
 }
 
-bool PQMeshTools::writePovRayEdges(const std::string& fileName) const
+bool PQMeshTools::writePovRayEdges(const std::string& fileName, std::string* reason) const
 {
-  TextFile file(std::fopen(fileName.c_str(), "w"));
-  if (!file)
-    return false;
+  const std::string refusal = nonFiniteVertex(*mesh_, [this](VertexHandle v) { return !mesh_->is_isolated(v); });
+  std::string text;
   for (EdgeHandle e : mesh_->edges()) {
     const Ge3D a = povRayCorner(*mesh_, mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 0)).idx());
     const Ge3D b = povRayCorner(*mesh_, mesh_->to_vertex_handle(mesh_->halfedge_handle(e, 1)).idx());
     // POV-Ray stops at a cylinder whose ends it reads as one point.
     if (GePovRayCylinderIsSound(GePovRayRead("%lf", a), GePovRayRead("%lf", b)))
-      std::fprintf(file.get(), "cylinder { <%lf, %lf, %lf>, <%lf, %lf, %lf>, r_edge texture { edge_tex } }\n", a.x, a.y,
-                   a.z, b.x, b.y, b.z);
+      text += formatted("cylinder { <%lf, %lf, %lf>, <%lf, %lf, %lf>, r_edge texture { edge_tex } }\n", a.x, a.y,
+                        a.z, b.x, b.y, b.z);
   }
-  return finish(std::move(file));
+  return saveInclude(fileName, refusal, text, reason);
 }
 
-bool PQMeshTools::writePovRayVertices(const std::string& fileName) const
+bool PQMeshTools::writePovRayVertices(const std::string& fileName, std::string* reason) const
 {
-  TextFile file(std::fopen(fileName.c_str(), "w"));
-  if (!file)
-    return false;
+  const std::string refusal = nonFiniteVertex(*mesh_, [](VertexHandle) { return true; });
+  std::string text;
   for (VertexHandle vh : mesh_->vertices()) {
     const Ge3D p = mesh_->point(vh);
-    std::fprintf(file.get(), "sphere { <%lf, %lf, %lf>, r_vertex texture { vertex_tex } }\n", p.x, p.y, -p.z);
+    text += formatted("sphere { <%lf, %lf, %lf>, r_vertex texture { vertex_tex } }\n", p.x, p.y, -p.z);
   }
-  return finish(std::move(file));
+  return saveInclude(fileName, refusal, text, reason);
 }
 
-bool PQMeshTools::writePovRayExport() const
+bool PQMeshTools::writePovRayExport(std::string* reason) const
 {
-  const bool facesWritten =
-      hasFaceColors() ? writePovRayColorFaces(PovRayColorFacesFile) : writePovRayFaces(PovRayFacesFile);
-  const bool edgesWritten = writePovRayEdges(PovRayEdgesFile);
-  const bool verticesWritten = writePovRayVertices(PovRayVerticesFile);
+  std::string reasons;
+  const auto written = [&reasons](const char* fileName, bool ok, const std::string& why) {
+    if (!ok)
+      reasons += (reasons.empty() ? "" : "\n") + std::string(fileName) + ": " + why;
+    return ok;
+  };
+  std::string why;
+  const char* const facesFile = hasFaceColors() ? PovRayColorFacesFile : PovRayFacesFile;
+  const bool facesWritten = written(facesFile,
+                                    hasFaceColors() ? writePovRayColorFaces(facesFile, &why)
+                                                    : writePovRayFaces(facesFile, &why),
+                                    why);
+  const bool edgesWritten = written(PovRayEdgesFile, writePovRayEdges(PovRayEdgesFile, &why), why);
+  const bool verticesWritten = written(PovRayVerticesFile, writePovRayVertices(PovRayVerticesFile, &why), why);
+  if (reason)
+    *reason = reasons;
   return facesWritten && edgesWritten && verticesWritten;
 }
 

@@ -60,21 +60,24 @@ public:
   int closestPointOnTriangleMesh(const Ge3D& point, GeMeshTemplate* mesh, Ge3D& out);
 
   /// \name POV-Ray include files
-  /// Coordinates are written as x, y, -z. Each writer replaces its file and
-  /// returns false when the file cannot be written.
+  /// Coordinates are written as x, y, -z. Each writer replaces its file as every
+  /// save does and returns false, with the cause in \p reason when given, when the
+  /// file cannot be written or a vertex it would write is not finite (then it
+  /// writes nothing: POV-Ray reads no "nan").
   //@{
   /// One coloured mesh per face of at most four corners, from the face
   /// property "Color"; without that property nothing is written (false).
-  bool writePovRayColorFaces(const std::string& fileName) const;
-  bool writePovRayFaces(const std::string& fileName) const;
+  bool writePovRayColorFaces(const std::string& fileName, std::string* reason = nullptr) const;
+  bool writePovRayFaces(const std::string& fileName, std::string* reason = nullptr) const;
   /// One cylinder per edge, left out where POV-Ray would refuse it as it reads the
   /// ends (GePovRayCylinderIsSound).
-  bool writePovRayEdges(const std::string& fileName) const;
-  bool writePovRayVertices(const std::string& fileName) const;
+  bool writePovRayEdges(const std::string& fileName, std::string* reason = nullptr) const;
+  bool writePovRayVertices(const std::string& fileName, std::string* reason = nullptr) const;
   /// The export of a whole mesh: the coloured faces when the mesh has a face
   /// "Color" property, else the plain faces, then the edges and the vertices,
-  /// to the fixed file names above. False when any file could not be written.
-  bool writePovRayExport() const;
+  /// to the fixed file names above. False when any file could not be written,
+  /// with a line "<file>: <cause>" per such file in \p reason when given.
+  bool writePovRayExport(std::string* reason = nullptr) const;
   //@}
 
   /// \name Normalising transforms

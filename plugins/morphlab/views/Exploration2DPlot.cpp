@@ -113,9 +113,9 @@ void Exploration2DPlot::optimizeSamples()
   std::cout << "-------- deviation: " << deviation << " ------------" << std::endl;
 }
 
-bool Exploration2DPlot::saveSamples(const std::string& fileName) const
+bool Exploration2DPlot::saveSamples(const std::string& fileName, std::string* reason) const
 {
-  return ExplorationSampleFile::write(fileName.c_str(), sampleList);
+  return ExplorationSampleFile::write(fileName.c_str(), sampleList, reason);
 }
 
 bool Exploration2DPlot::loadSamples(const std::string& fileName, std::string* reason)

@@ -54,7 +54,9 @@ public:
   void generateSamples(int count);
   /// One spacing step on the samples; prints the deviation of their spacing.
   void optimizeSamples();
-  bool saveSamples(const std::string& fileName) const;
+  /// Writes the samples to a ".spls" file; false, with the cause in \p reason
+  /// when given, when it cannot be written.
+  bool saveSamples(const std::string& fileName, std::string* reason = nullptr) const;
   /// Replaces the samples by those of a ".spls" file; false, with the cause in
   /// \p reason when given, and the samples kept when the file is refused.
   bool loadSamples(const std::string& fileName, std::string* reason = nullptr);

@@ -409,9 +409,10 @@ TEST_F(OpenSaveTest, ScreenshotHoldsPngDataWhateverTheSuffixAndReportsOnlyWhatWa
     const QString unwritable = folder.path() + "/missing/shot.png";
     window->writeScreenShot(unwritable);
     EXPECT_FALSE(QFile::exists(unwritable));
-    EXPECT_EQ(window->statusBar()->currentMessage(), "Image not saved");
+    const std::string cause = "cannot create a file in " + folder.path().toStdString() + "/missing: No such file or directory";
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Image not saved: " + cause);
     EXPECT_EQ(cerr.text(), "ZovMainWidget::writeScreenShot: ERROR -- could not write the image file " +
-                              unwritable.toStdString() + ".\n");
+                              unwritable.toStdString() + ": " + cause + "\n");
 }
 
 TEST_F(OpenSaveTest, TheOpenDialogOffersTheFiltersInOrderWithTheLastOneChosen)

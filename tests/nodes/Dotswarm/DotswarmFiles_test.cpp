@@ -2,6 +2,7 @@
 
 #include "TempFolder.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -47,13 +48,37 @@ TEST_F(DotswarmFiles, AFailedSaveAppendsItsErrorText) {
   const std::string name = path("missing/cloud.obj");
   std::string error = "earlier text. ";
   EXPECT_FALSE(swarm->saveAs(name.c_str(), Scenelet::OBJ_FORMAT, error));
-  EXPECT_EQ(error, "earlier text. Error saving to " + name);
+  EXPECT_EQ(error, "earlier text. Error saving to " + name + "\ncannot create a file in " + path("missing") +
+                     ": No such file or directory");
 
-  if (fs::exists("/dev/full")) { // the write fails only when the buffer is flushed
+  if (fs::exists("/dev/full")) {
     error.clear();
     EXPECT_FALSE(swarm->saveAs("/dev/full", Scenelet::OBJ_FORMAT, error));
-    EXPECT_EQ(error, "Error saving to /dev/full");
+    EXPECT_EQ(error, "Error saving to /dev/full\nnot a regular file");
   }
+}
+
+// A number that is not finite could not be read back, nor by POV-Ray: nothing is written.
+TEST_F(DotswarmFiles, APointOrNormalThatIsNotFiniteIsNeverWritten) {
+  HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(1, 2, 3), Ge3D(4, std::nan(""), 6)});
+  build(swarm.get());
+  std::string error;
+  EXPECT_FALSE(swarm->saveAs(path("cloud.obj").c_str(), Scenelet::OBJ_FORMAT, error));
+  EXPECT_EQ(error, "Error saving to " + path("cloud.obj") + "\npoint 1 is (4, nan, 6)");
+
+  std::vector<std::string> files;
+  StreamCapture err(std::cerr);
+  swarm->exportGeometry2PovRay(path("scene_"), files);
+  EXPECT_TRUE(files.empty());
+  EXPECT_EQ(err.text(), "Dotswarm::exportGeometry2PovRay: ERROR -- Could not write " + path("scene_points.inc") +
+                          ": point 1 is (4, nan, 6)\n");
+
+  swarm->pointCloud->at(1).y = 5;
+  swarm->pointCloud->normals = {Ge3D(0, 0, 1), Ge3D(INFINITY, 0, 0)};
+  error.clear();
+  EXPECT_FALSE(swarm->saveAs(path("cloud.obj").c_str(), Scenelet::OBJ_FORMAT, error));
+  EXPECT_EQ(error, "Error saving to " + path("cloud.obj") + "\nnormal 1 is (inf, 0, 0)");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.folder()), fs::directory_iterator()), 0);
 }
 
 TEST_F(DotswarmFiles, PovRayIncludeHasASpherePerPointInThePointColour) {
@@ -83,8 +108,12 @@ TEST_F(DotswarmFiles, PovRayExportSkipsHiddenPointsAndFilesThatCannotBeOpened) {
   HeldNode<ExposedSwarm> swarm = makeSwarm({Ge3D(0, 0, 0)});
   build(swarm.get());
   std::vector<std::string> files;
+  StreamCapture err(std::cerr);
   swarm->exportGeometry2PovRay(path("missing/scene_"), files);
   EXPECT_TRUE(files.empty());
+  EXPECT_EQ(err.text(), "Dotswarm::exportGeometry2PovRay: ERROR -- Could not write " +
+                          path("missing/scene_points.inc") + ": cannot create a file in " + path("missing") +
+                          ": No such file or directory\n");
 
   swarm->hideStyle(Scenelet::POINTS);
   swarm->exportGeometry2PovRay(path("scene_"), files);

@@ -84,7 +84,8 @@ TEST_F(FacetrySave, FailureAppendsToTheErrorText)
   StreamCapture err(std::cerr);
   StreamCapture out(std::cout);
   EXPECT_FALSE(object->saveAs("missing/folder/x.obj", Scenelet::OBJ_FORMAT, error));
-  EXPECT_EQ(error, "earlier. Error saving to missing/folder/x.obj");
+  EXPECT_EQ(error, "earlier. Error saving to missing/folder/x.obj\n"
+                   "cannot create a file in missing/folder: No such file or directory");
 }
 
 // A mesh with a coordinate that is not finite (or, for STL, beyond float range) cannot be
@@ -383,7 +384,57 @@ TEST_F(FacetryPovRay, UnopenableFileIsReportedAndNotListed)
   StreamCapture err(std::cerr);
   object->exportGeometry2PovRay("missing/x_", files);
   EXPECT_TRUE(files.empty());
-  EXPECT_EQ(err.text(), "Facetry::exportGeometry2PovRay: ERROR -- Could not open missing/x_filled.inc\n");
+  EXPECT_EQ(err.text(), "Facetry::exportGeometry2PovRay: ERROR -- Could not write missing/x_filled.inc: "
+                        "cannot create a file in missing: No such file or directory\n");
 }
+
+// POV-Ray reads "nan" and "inf" as no number: an include that would hold one is not
+// written, and the export says which value kept it back.
+struct NonFiniteCase
+{
+  const char* include;
+  Scenelet::drawStyleT style;
+  const char* value;
+};
+
+class FacetryPovRayNonFinite : public InTempDir, public ::testing::WithParamInterface<NonFiniteCase>
+{
+};
+
+TEST_P(FacetryPovRayNonFinite, TheIncludeIsRefusedWithTheValue)
+{
+  const NonFiniteCase& c = GetParam();
+  GeMeshTemplate* mesh = makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+  OpenMesh::VPropHandleT<Orvanta::mtk::FormValue> form;
+  mesh->add_property(form, N::Form);
+  if (std::string(c.value).find("form") != std::string::npos)
+    mesh->property(form, GeMeshTemplate::VertexHandle(2)) = Orvanta::mtk::FormValue(0.5, INFINITY);
+  else if (std::string(c.value).find("vertex") != std::string::npos)
+    mesh->point(GeMeshTemplate::VertexHandle(1)).y = std::nan("");
+  FacetryPtr object = hold(new Facetry(mesh));
+  object->createSoShape();
+  object->hideStyle(Scenelet::FILLED);
+  object->showStyle(c.style);
+  if (std::string(c.value).find("colour") != std::string::npos)
+    object->getMaterial(c.style)->diffuseColor.set1Value(1, SbColor(0, NAN, 0));
+
+  std::vector<std::string> files;
+  StreamCapture err(std::cerr);
+  object->exportGeometry2PovRay("n_", files);
+  EXPECT_TRUE(files.empty());
+  EXPECT_TRUE(filesHere().empty());
+  EXPECT_EQ(err.text(), std::string("Facetry::exportGeometry2PovRay: ERROR -- Could not write n_") + c.include + ": " +
+                          c.value + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Values, FacetryPovRayNonFinite,
+  ::testing::Values(NonFiniteCase{"filled.inc", Scenelet::FILLED, "vertex 1 is (1, nan, 0)"},
+                    NonFiniteCase{"filled.inc", Scenelet::FILLED, "the form of vertex 2 is (0.5, inf, 0)"},
+                    NonFiniteCase{"filled.inc", Scenelet::FILLED, "diffuse colour 1 of the faces is (0, nan, 0)"},
+                    NonFiniteCase{"lines.inc", Scenelet::LINES, "vertex 1 is (1, nan, 0)"},
+                    NonFiniteCase{"lines.inc", Scenelet::LINES, "diffuse colour 1 of the lines is (0, nan, 0)"},
+                    NonFiniteCase{"points.inc", Scenelet::POINTS, "vertex 1 is (1, nan, 0)"},
+                    NonFiniteCase{"points.inc", Scenelet::POINTS, "diffuse colour 1 of the points is (0, nan, 0)"}));
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "CoinTestEnvironment.h"
 #include "HeldNode.h"
+#include "SceneletSavePaths.h"
 #include "StreamCapture.h"
 #include "TempFolder.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -182,6 +184,40 @@ TEST_F(OrbgroupExport, UnwritableFileIsNotListed) {
   OrbPtr orbs = makeOrbs({{1, 2, 3, 0.5}});
   orbs->createSoShape();
   std::vector<std::string> files;
+  StreamCapture err(std::cerr);
   orbs->exportGeometry2PovRay(folder_.path("missing/x_"), files);
   EXPECT_TRUE(files.empty());
+  EXPECT_EQ(err.text(), "Orbgroup::exportGeometry2PovRay: ERROR -- Could not write " + folder_.path("missing/x_spheres.inc") +
+                          ": cannot create a file in " + folder_.path("missing") + ": No such file or directory\n");
 }
+
+// POV-Ray reads "nan" and "inf" as no number: such a sphere keeps the include from being written.
+TEST_F(OrbgroupExport, ASphereThatIsNotFiniteIsNeverWritten) {
+  const double nan = std::nan("");
+  const std::pair<std::array<double, 4>, std::string> cases[] = {
+      {{1, nan, 3, 0.5}, "the centre of sphere 1 is (1, nan, 3)"},
+      {{1, 2, 3, -INFINITY}, "the radius of sphere 1 is -inf"}};
+  for (const auto& c : cases) {
+    OrbPtr orbs = makeOrbs({{0, 0, 0, 1}, c.first});
+    orbs->createSoShape();
+    std::vector<std::string> files;
+    StreamCapture err(std::cerr);
+    orbs->exportGeometry2PovRay(prefix(), files);
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(err.text(), "Orbgroup::exportGeometry2PovRay: ERROR -- Could not write " + prefix() + "spheres.inc: " +
+                            c.second + "\n");
+    EXPECT_FALSE(fs::exists(prefix() + "spheres.inc"));
+  }
+}
+
+std::vector<SavePath> orbgroupSavePaths() {
+  return {savePath("PovRaySpheres", "spheres.inc", [](const std::string& folder) {
+    OrbPtr orbs = makeOrbs({});
+    for (int i = 0; i < 200; ++i)
+      orbs->addSphere(0.1 * i, -1.0 / (i + 1), i, 0.01 * (i + 1));
+    orbs->createSoShape();
+    return exportedTo(*orbs, folder, "spheres.inc");
+  })};
+}
+
+INSTANTIATE_TEST_SUITE_P(Orbgroup, SavePathTest, ::testing::ValuesIn(orbgroupSavePaths()), SavePathTest::Name);

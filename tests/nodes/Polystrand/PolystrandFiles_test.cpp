@@ -1,8 +1,11 @@
 #include "PolystrandTestSupport.h"
 
 #include "TempFolder.h"
+#include "mtk/ReplacingWrite.h"
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -124,20 +127,56 @@ TEST_F(PolystrandFiles, PolylineTextsAreExact) {
   EXPECT_FALSE(fs::exists(path("a"))) << "the default format only writes name + \".lin\"";
 }
 
-TEST_F(PolystrandFiles, SavingIntoAMissingFolderFails) {
+TEST_F(PolystrandFiles, SavingIntoAMissingFolderFailsWithTheCause) {
   StrandPtr strand = openPolyline();
   std::string error = "earlier text";
   EXPECT_FALSE(strand->saveAs(path("missing/a").c_str(), Scenelet::DEFAULT_FORMAT, error));
-  EXPECT_EQ(error, "Could not open output file");
+  EXPECT_EQ(error, "Could not open output file\ncannot create a file in " + path("missing") +
+                     ": No such file or directory");
 }
 
-TEST_F(PolystrandFiles, AFailedWriteIsReportedAtClosing) {
+TEST_F(PolystrandFiles, AFailedWriteIsReportedAtClosingWithTheCause) {
+  StrandPtr strand = openPolyline();
+  std::string error;
+  {
+    Orvanta::mtk::SimulatedDiskSpace full(10);
+    EXPECT_FALSE(strand->saveAs(path("a.obj").c_str(), Scenelet::OBJ_FORMAT, error));
+  }
+  EXPECT_EQ(error, "Could not close output file\ncannot write the file: No space left on device");
+  EXPECT_FALSE(fs::exists(path("a.obj")));
+}
+
+TEST_F(PolystrandFiles, ADeviceIsNoFileToSaveOver) {
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full";
   StrandPtr strand = openPolyline();
   std::string error;
   EXPECT_FALSE(strand->saveAs("/dev/full", Scenelet::OBJ_FORMAT, error));
-  EXPECT_EQ(error, "Could not close output file");
+  EXPECT_EQ(error, "Could not open output file\nnot a regular file");
+}
+
+// A number that is not finite could not be read back, nor by POV-Ray: nothing is
+// written, an earlier file stays, and the user is told which vertex it is.
+TEST_F(PolystrandFiles, AVertexThatIsNotFiniteIsNeverWritten) {
+  StrandPtr strand = closedAndSingle();
+  strand->createSoShape();
+  strand->showStyle(Scenelet::POINTS);
+  strand->polylines()->vertices[2].z = -INFINITY;
+  std::ofstream(path("a.lin")) << "earlier";
+  std::string error;
+  EXPECT_FALSE(strand->saveAs(path("a").c_str(), Scenelet::DEFAULT_FORMAT, error));
+  EXPECT_EQ(error, "Could not write output file\nvertex 2 is (0, 1, -inf)");
+  EXPECT_EQ(contents(path("a.lin")), "earlier");
+
+  std::vector<std::string> files;
+  StreamCapture err(std::cerr);
+  strand->exportGeometry2PovRay(path("s_"), files);
+  EXPECT_TRUE(files.empty());
+  EXPECT_EQ(err.text(), "Polystrand::exportGeometry2PovRay: ERROR -- Could not write " + path("s_lines.inc") +
+                          ": vertex 2 is (0, 1, -inf)\n"
+                          "Polystrand::exportGeometry2PovRay: ERROR -- Could not write " + path("s_points.inc") +
+                          ": vertex 2 is (0, 1, -inf)\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(path("")), fs::directory_iterator()), 1);
 }
 
 TEST_F(PolystrandFiles, PovRayIncludesOfTheVisibleStyles) {
@@ -212,6 +251,9 @@ TEST_F(PolystrandFiles, PovRayFilesThatCannotBeOpenedAreNotListed) {
   StrandPtr strand = openPolyline();
   strand->createSoShape();
   std::vector<std::string> files;
+  StreamCapture err(std::cerr);
   strand->exportGeometry2PovRay(path("missing/scene_"), files);
   EXPECT_TRUE(files.empty());
+  EXPECT_EQ(err.text(), "Polystrand::exportGeometry2PovRay: ERROR -- Could not write " + path("missing/scene_lines.inc") +
+                          ": cannot create a file in " + path("missing") + ": No such file or directory\n");
 }

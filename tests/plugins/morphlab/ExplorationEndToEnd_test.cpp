@@ -30,14 +30,18 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <QTest>
 #include <QTreeWidget>
@@ -310,10 +314,7 @@ protected:
 TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
 {
   StreamCapture out(std::cout);
-  control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Six");
-  click("radioButton_dimension_2D_");
-  click("radioButton_case1");
-  click("pushButton_LoadTestCase");
+  loadSixCaseOne("radioButton_dimension_2D_");
   ASSERT_EQ(objects().size(), 1);
   Facetry* loaded = firstMesh();
   ASSERT_TRUE(loaded && loaded->mesh());
@@ -356,6 +357,56 @@ TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
   click("radioButton_showPlanarity");
   OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> colours;
   EXPECT_TRUE(firstMesh()->mesh()->get_property_handle(colours, Orvanta::mtk::PropertyName::Color));
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// Answers the modal dialogs `command` opens: a file dialog with `fileName`; a message
+// box is closed and its title and text returned.
+QStringList answerSaveDialogs(const std::function<void()>& command, const QString& fileName)
+{
+  QStringList boxes;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+      return;
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      if (QWidget* focused = dialog->focusWidget())
+        focused->clearFocus();
+      dialog->selectFile(fileName);
+      static_cast<QDialog*>(dialog)->accept();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      boxes << box->windowTitle() + ": " + box->text();
+      box->done(QMessageBox::Ok);
+    }
+  });
+  poll.start();
+  command();
+  return boxes;
+}
+
+TEST_F(ExplorationEndToEnd, ASampleFileThatCannotBeSavedIsToldWithItsCause)
+{
+  StreamCapture out(std::cout);
+  loadSixCaseOne("radioButton_dimension_2D_");
+  click("pushButton_demo_generateSample_");
+  QTemporaryDir folder;
+  const QString unwritable = folder.path() + "/missing/samples.spls";
+  const QStringList boxes =
+      answerSaveDialogs([this] { QMetaObject::invokeMethod(morphlab, "saveExploration2DSamples"); }, unwritable);
+  // The dialog may hand the name on in a form of its own; the box names it and the cause.
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(std::regex_match(boxes[0].toStdString(),
+                               std::regex("Save Exploration 2D Sample Points File: Save to file failed!!\n"
+                                          "(.*)/missing/samples\\.spls: cannot create a file in \\1/missing: "
+                                          "No such file or directory")))
+      << boxes[0].toStdString();
+
+  const QString saved = folder.path() + "/samples.spls";
+  EXPECT_TRUE(answerSaveDialogs([this] { QMetaObject::invokeMethod(morphlab, "saveExploration2DSamples"); }, saved)
+                  .isEmpty());
+  EXPECT_TRUE(QFileInfo(saved).isFile());
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include "Polystrand.h"
 
 #include "mtk/PropertyNames.h"
+#include "mtk/ReplacingWrite.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,23 @@ TEST_F(NeighborhoodCommandsTest, SavingNeedsANameAndANeighborhood)
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// A save that fails tells the user why; the earlier file stays as it was.
+TEST_F(NeighborhoodCommandsTest, AFailedSaveIsToldWithItsCause)
+{
+  neighborhood = new PQMeshNeighborhood;
+  neighborhood->floorGroups = {{1, 2, 1}};
+  commands().saveNeighborhood("missing/region.gnbh");
+  {
+    std::ofstream("region.flo") << "earlier";
+    Orvanta::mtk::SimulatedDiskSpace full(2);
+    commands().saveFloor("region.flo");
+  }
+  EXPECT_EQ(messages, QStringList({"Save to file failed!!\nmissing/region.gnbh: cannot create a file in missing: "
+                                   "No such file or directory",
+                                   "Save to file failed!!\nregion.flo: cannot write the file: No space left on device"}));
+  EXPECT_EQ(readFile("region.flo"), "earlier");
+}
+
 TEST_F(NeighborhoodCommandsTest, FloorGroupsAreClosedSelectionsOfTheFirstMesh)
 {
   Facetry* object = selectGrid();
@@ -361,6 +379,21 @@ TEST_F(NeighborhoodCommandsTest, PovRayExportOfTheSelectedMesh)
     EXPECT_EQ(QDir(".").entryList(QDir::Files, QDir::Name), expected);
     QDir::setCurrent("..");
   }
+  EXPECT_TRUE(messages.isEmpty());
+
+  // Files that cannot be written are told, each with its cause.
+  ASSERT_TRUE(QDir().mkpath("full"));
+  QDir::setCurrent("full");
+  QDir().mkpath("edges.inc");
+  {
+    Orvanta::mtk::SimulatedDiskSpace full(0);
+    commands().exportSelectedToPovRay();
+  }
+  QDir::setCurrent("..");
+  EXPECT_EQ(messages, QStringList({"POV-Ray export failed!!\n"
+                                   "colorfaces.inc: cannot write the file: No space left on device\n"
+                                   "edges.inc: a folder, not a file\n"
+                                   "vertices.inc: cannot write the file: No space left on device"}));
 }
 
 } // namespace

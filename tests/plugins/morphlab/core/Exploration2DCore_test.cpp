@@ -270,7 +270,25 @@ TEST(ExplorationSampleFile, MalformedFilesAreRefusedAndKeepTheSamples)
   std::ofstream(folder.path("cut.spls")) << "2\n0.1 0.2\n0.5 0.";
   EXPECT_FALSE(ExplorationSampleFile::read(folder.path("cut.spls").c_str(), samples, &reason));
   EXPECT_EQ(reason, "the last line is cut short");
-  EXPECT_FALSE(ExplorationSampleFile::write(folder.path("no/such/folder.spls").c_str(), kept));
+  EXPECT_FALSE(ExplorationSampleFile::write(folder.path("no/such/folder.spls").c_str(), kept, &reason));
+  EXPECT_EQ(reason, "cannot create a file in " + folder.path("no/such") + ": No such file or directory");
+}
+
+// What the reader would refuse is never written: an earlier file stays and the user learns which sample it is.
+TEST(ExplorationSampleFile, ASampleTheReaderWouldRefuseIsNeverWritten)
+{
+  TempFolder folder("samples");
+  const std::string file = folder.path("s.spls");
+  std::ofstream(file) << "earlier";
+  const std::pair<double, std::string> cases[] = {{std::nan(""), "sample 1 is (0.5, nan), not a number of reasonable size"},
+                                                  {-INFINITY, "sample 1 is (0.5, -inf), not a number of reasonable size"},
+                                                  {1e300, "sample 1 is (0.5, 1e+300), not a number of reasonable size"}};
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_FALSE(ExplorationSampleFile::write(file.c_str(), {{0, 0}, {0.5, c.first}}, &reason));
+    EXPECT_EQ(reason, c.second);
+    EXPECT_EQ(contents(file), "earlier");
+  }
 }
 
 TEST(ExplorationEnergyImage, LowEnergyIsLightAndHighEnergyDark)

@@ -24,6 +24,12 @@ MeshPtr quadAndTriangle()
                           {{0, 1, 2, 3}, {1, 4, 2}}));
 }
 
+struct PovRayWriterCase
+{
+  const char* file;
+  bool (PQMeshTools::*write)(const std::string&, std::string*) const;
+};
+
 void addFaceColors(GeMeshTemplate& mesh, const std::vector<unsigned int>& colors)
 {
   OpenMesh::FPropHandleT<Orvanta::mtk::ColorValue> color;
@@ -382,7 +388,9 @@ TEST(PQMeshTools, PovRayExportPicksTheFaceWriterAndReportsUnwritableFiles)
   EXPECT_FALSE(std::filesystem::exists("faces.inc"));
 
   const std::string unwritable = "no-such-folder/x.inc";
-  EXPECT_FALSE(tools.writePovRayFaces(unwritable));
+  std::string reason;
+  EXPECT_FALSE(tools.writePovRayFaces(unwritable, &reason));
+  EXPECT_EQ(reason, "cannot create a file in no-such-folder: No such file or directory");
   EXPECT_FALSE(tools.writePovRayColorFaces(unwritable));
   EXPECT_FALSE(tools.writePovRayEdges(unwritable));
   EXPECT_FALSE(tools.writePovRayVertices(unwritable));
@@ -390,8 +398,36 @@ TEST(PQMeshTools, PovRayExportPicksTheFaceWriterAndReportsUnwritableFiles)
   std::filesystem::remove("edges.inc");
   std::filesystem::create_directory("edges.inc");
   std::filesystem::remove("vertices.inc");
-  EXPECT_FALSE(tools.writePovRayExport());
+  EXPECT_FALSE(tools.writePovRayExport(&reason));
+  EXPECT_EQ(reason, "edges.inc: a folder, not a file");
   EXPECT_TRUE(std::filesystem::exists("vertices.inc"));
+}
+
+// POV-Ray reads "nan" and "inf" as no number: a writer that would print one writes
+// nothing and names the vertex; the export lists every file it could not write.
+TEST(PQMeshTools, PovRayWritersRefuseAVertexThatIsNotFinite)
+{
+  TemporaryWorkingFolder folder;
+  MeshPtr mesh = quadAndTriangle();
+  mesh->point(OpenMesh::VertexHandle(4)).z = std::numeric_limits<double>::quiet_NaN();
+  addFaceColors(*mesh, {1, 2});
+  PQMeshTools tools(mesh.get());
+  const PovRayWriterCase writers[] = {{"f.inc", &PQMeshTools::writePovRayFaces},
+                                      {"c.inc", &PQMeshTools::writePovRayColorFaces},
+                                      {"e.inc", &PQMeshTools::writePovRayEdges},
+                                      {"v.inc", &PQMeshTools::writePovRayVertices}};
+  for (const PovRayWriterCase& c : writers) {
+    std::string reason;
+    EXPECT_FALSE((tools.*c.write)(c.file, &reason)) << c.file;
+    EXPECT_EQ(reason, "vertex 4 is (2, 0.5, nan)") << c.file;
+    EXPECT_FALSE(std::filesystem::exists(c.file)) << c.file;
+  }
+  std::string reason;
+  EXPECT_FALSE(tools.writePovRayExport(&reason));
+  EXPECT_EQ(reason, "colorfaces.inc: vertex 4 is (2, 0.5, nan)\n"
+                    "edges.inc: vertex 4 is (2, 0.5, nan)\n"
+                    "vertices.inc: vertex 4 is (2, 0.5, nan)");
+  EXPECT_TRUE(std::filesystem::is_empty("."));
 }
 
 TEST(PQMeshTools, NormalisingTransformsPrintTheirPovRayLines)

@@ -1,0 +1,29 @@
+#include "mtk/ExportFile.h"
+
+#include "mtk/ReplacingWrite.h"
+
+#include <iostream>
+
+namespace Orvanta {
+namespace mtk {
+
+bool writeExportFile(const std::string& name, const std::string& content, const std::string& refusal,
+                     std::vector<std::string>& files, const std::string& origin)
+{
+  std::string reason = refusal;
+  if (reason.empty())
+  {
+    const ReplacingWriteResult result = writeReplacing(name, content);
+    if (result.written)
+    {
+      files.push_back(name);
+      return true;
+    }
+    reason = result.reason;
+  }
+  std::cerr << origin << ": ERROR -- Could not write " << name << ": " << reason << std::endl;
+  return false;
+}
+
+} // namespace mtk
+} // namespace Orvanta
