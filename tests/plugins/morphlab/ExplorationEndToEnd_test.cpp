@@ -33,7 +33,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -360,30 +359,23 @@ TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }
 
-// Answers the modal dialogs `command` opens: a file dialog with `fileName`; a message
-// box is closed and its title and text returned.
-QStringList answerSaveDialogs(const std::function<void()>& command, const QString& fileName)
+// Answers the file dialog that `command` opens with `fileName`; the panel's boxes reach
+// the fixture's message sink.
+void answerSaveDialog(const std::function<void()>& command, const QString& fileName)
 {
-  QStringList boxes;
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible())
       return;
-    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-      if (QWidget* focused = dialog->focusWidget())
-        focused->clearFocus();
-      dialog->selectFile(fileName);
-      static_cast<QDialog*>(dialog)->accept();
-    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      boxes << box->windowTitle() + ": " + box->text();
-      box->done(QMessageBox::Ok);
-    }
+    if (QWidget* focused = dialog->focusWidget())
+      focused->clearFocus();
+    dialog->selectFile(fileName);
+    static_cast<QDialog*>(dialog)->accept();
   });
   poll.start();
   command();
-  return boxes;
 }
 
 TEST_F(ExplorationEndToEnd, ASampleFileThatCannotBeSavedIsToldWithItsCause)
@@ -393,19 +385,18 @@ TEST_F(ExplorationEndToEnd, ASampleFileThatCannotBeSavedIsToldWithItsCause)
   click("pushButton_demo_generateSample_");
   QTemporaryDir folder;
   const QString unwritable = folder.path() + "/missing/samples.spls";
-  const QStringList boxes =
-      answerSaveDialogs([this] { QMetaObject::invokeMethod(morphlab, "saveExploration2DSamples"); }, unwritable);
+  answerSaveDialog([this] { QMetaObject::invokeMethod(morphlab, "saveExploration2DSamples"); }, unwritable);
   // The dialog may hand the name on in a form of its own; the box names it and the cause.
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(std::regex_match(boxes[0].toStdString(),
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(std::regex_match(warnings[0].toStdString(),
                                std::regex("Save Exploration 2D Sample Points File: Save to file failed!!\n"
                                           "(.*)/missing/samples\\.spls: cannot create a file in \\1/missing: "
                                           "No such file or directory")))
-      << boxes[0].toStdString();
+      << warnings[0].toStdString();
+  warnings.clear();
 
   const QString saved = folder.path() + "/samples.spls";
-  EXPECT_TRUE(answerSaveDialogs([this] { QMetaObject::invokeMethod(morphlab, "saveExploration2DSamples"); }, saved)
-                  .isEmpty());
+  answerSaveDialog([this] { QMetaObject::invokeMethod(morphlab, "saveExploration2DSamples"); }, saved);
   EXPECT_TRUE(QFileInfo(saved).isFile());
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }
