@@ -397,6 +397,10 @@ INSTANTIATE_TEST_SUITE_P(
     MalformedCase{"StlBinaryCutShort", StlBinary, binaryStl({flatTriangle}, 2).substr(0, 84 + 50 + 20),
                   "triangle 2 of 2 is cut short"},
     MalformedCase{"StlBinaryHeaderOnly", StlBinary, std::string(80, ' '), "too short for a binary STL header"},
+    // A ".stl" file is binary only at exactly the size its count asks: one byte more is
+    // text, and that is no STL text.
+    MalformedCase{"StlOneByteBeyondBinary", Stl, binaryStl({flatTriangle}, 1) + "\n",
+                  "\" where STL text does not have it"},
     // Coordinates the viewer cannot draw, at the bound's first value beyond it.
     MalformedCase{"ObjBeyondTheBound", Obj, triangle + "v 0 0 -1.0000001e12\n",
                   "line 4: vertex: \"-1.0000001e12\" is beyond 1e12 in magnitude"},
