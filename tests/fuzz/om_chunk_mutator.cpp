@@ -2,8 +2,9 @@
 // (header, names, type names, custom block sizes, as OpenMesh reads them) and changes
 // one thing at a time that OpenMesh's reader trusts: a chunk's entity, type, bits,
 // dimensions or name flag; a name or type name (to one the mesh or OpenMesh knows); a
-// block size; a header count; or it copies, drops or swaps whole chunks. Half of the
-// time, or when the input is no OM file, libFuzzer's own byte mutations run instead.
+// block size; a header count; one value (a handle, a status, a coordinate); or it
+// copies, drops or swaps whole chunks. Half of the time, or when the input is no OM
+// file, libFuzzer's own byte mutations run instead.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@ struct ChunkSpan
   std::size_t nameAt = 0;            // offset of the name's length byte, 0 when unnamed
   std::size_t typeAt = 0;            // offset of the type name's length byte, 0 when none
   std::size_t blockSizeAt = 0;       // offset of a custom chunk's block size, 0 when none
+  std::size_t dataAt = 0;            // offset of the values
 };
 
 // Names worth trying: the kernel's own properties, the stored-property convention's, and
@@ -105,6 +107,7 @@ std::vector<ChunkSpan> chunks(const std::vector<std::uint8_t>& b)
     }
     if (at + bytes > b.size())
       break;
+    c.dataAt = at + (type == 6 ? 4 : 0);
     at += std::size_t(bytes);
     c.end = at;
     found.push_back(c);
@@ -146,7 +149,7 @@ bool mutateChunks(std::vector<std::uint8_t>& b, std::mt19937& random)
     return false;
   const ChunkSpan& c = spans[pick(spans.size())];
   std::uint16_t h = std::uint16_t(b[c.begin] | (b[c.begin + 1] << 8));
-  switch (pick(8))
+  switch (pick(9))
   {
   case 0: h = std::uint16_t((h & ~(7u << 2)) | (pick(8) << 2)); break;   // entity
   case 1: h = std::uint16_t((h & ~(15u << 5)) | (pick(8) << 5)); break;  // type
@@ -176,6 +179,19 @@ bool mutateChunks(std::vector<std::uint8_t>& b, std::mt19937& random)
       return true;
     }
     return false;
+  case 7: // one 32-bit value of the data: a handle, a status, a coordinate
+  {
+    const std::size_t values = (c.end - c.dataAt) / 4;
+    if (values == 0)
+      return false;
+    const std::size_t at = c.dataAt + 4 * pick(values);
+    const std::uint32_t old = read32(b, at);
+    // Handles next to the old one, none, the other halfedge of the edge, the deleted flag.
+    const std::uint32_t choices[] = {0xffffffffu, 0, 1, 2, old + 1, old - 1, old ^ 1u, old | 1u, std::uint32_t(pick(64))};
+    const std::uint32_t v = choices[pick(sizeof choices / sizeof *choices)];
+    std::memcpy(&b[at], &v, 4);
+    return true;
+  }
   default: // copy a chunk to another place, or drop it
   {
     const std::vector<std::uint8_t> chunk(b.begin() + std::ptrdiff_t(c.begin), b.begin() + std::ptrdiff_t(c.end));
