@@ -4,6 +4,7 @@
 // through the conversion to curves and joining. A tool that stops on an assertion,
 // crashes or never ends is a finding; a refused file is an ordinary outcome.
 
+#include "FuzzInputFile.h"
 #include "MeshOpenHandler.h"
 
 #include "ltk/Polylines.h"
@@ -15,41 +16,23 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-std::string inputFile;
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-  const char* folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  inputFile = std::string(folder) + "/zov-fuzz-tools-" + std::to_string(::getpid()) + ".om";
-  std::atexit([] { std::remove(inputFile.c_str()); });
-  // The readers' and the tools' own messages would drown libFuzzer's.
-  omerr().disable();
-  omlog().disable();
-  std::cout.setstate(std::ios::failbit);
+  fuzz::prepareInputFile("zov-fuzz-tools", ".om");
+  std::cout.setstate(std::ios::failbit); // Coarsify's word on odd boundaries
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  {
-    std::ofstream out(inputFile, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  }
+  fuzz::writeInput(data, size);
   std::string error;
   GeMeshTemplate mesh;
-  if (!readMeshFile(mesh, inputFile.c_str(), false, error))
+  if (!readMeshFile(mesh, fuzz::inputFile().c_str(), false, error))
     return 0;
   const std::unique_ptr<GeMeshTemplate> split(Orvanta::mtk::splitMeshEdges(mesh, 1, false));
   const std::unique_ptr<GeMeshTemplate> coarse(Orvanta::mtk::coarsify_mesh(mesh, -0.9));

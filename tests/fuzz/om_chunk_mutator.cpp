@@ -97,7 +97,7 @@ std::vector<ChunkSpan> chunks(const std::vector<std::uint8_t>& b)
       if (at + 4 > b.size())
         break;
       c.blockSizeAt = at;
-      bytes = 4 + read32(b, at);
+      bytes = 4 + std::uint64_t(read32(b, at)); // no wrap at a size of 0xffffffff
     }
     else
     {

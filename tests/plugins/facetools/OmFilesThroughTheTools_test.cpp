@@ -222,10 +222,8 @@ TEST(OmFileThroughTheTools, FilesOfOpenMeshsWriterWithBoolPropertiesOpen)
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(mesh.property(marked, VH(i)), i == 0 || i == 3) << "vertex " << i;
   OpenMesh::MPropHandleT<std::vector<bool>> read;
-  if (mesh.get_property_handle(read, "switches"))
-    EXPECT_EQ(mesh.property(read), source.property(switches));
-  else
-    EXPECT_NE(messages.text().find("switches"), std::string::npos) << messages.text();
+  ASSERT_TRUE(mesh.get_property_handle(read, "switches"));
+  EXPECT_EQ(mesh.property(read), source.property(switches));
 }
 
 } // namespace
