@@ -1,8 +1,5 @@
 #include "mtk/MeshConnectivity.h"
 
-#include <algorithm>
-#include <utility>
-
 namespace Orvanta {
 namespace mtk {
 
@@ -135,20 +132,31 @@ private:
     return true;
   }
 
+  // The halfedges leaving each vertex, gathered vertex by vertex: no two of them may end
+  // at the same vertex.
   bool edgesAreDistinct()
   {
-    std::vector<std::pair<std::pair<int, int>, int>> ends; // vertices, edge
-    ends.reserve(std::size_t(nH_ / 2));
-    for (int e = 0; e < nH_ / 2; ++e)
-    {
-      const int a = mesh_.to_vertex_handle(HH(2 * e)).idx(), b = mesh_.to_vertex_handle(HH(2 * e + 1)).idx();
-      ends.push_back({{std::min(a, b), std::max(a, b)}, e});
-    }
-    std::sort(ends.begin(), ends.end());
-    for (std::size_t i = 1; i < ends.size(); ++i)
-      if (ends[i].first == ends[i - 1].first)
-        return fail("edges " + std::to_string(ends[i - 1].second) + " and " + std::to_string(ends[i].second) +
-                    " join the same two vertices");
+    std::vector<int> first(std::size_t(nV_) + 1, 0);
+    for (int h = 0; h < nH_; ++h)
+      ++first[std::size_t(mesh_.from_vertex_handle(HH(h)).idx()) + 1];
+    for (int v = 0; v < nV_; ++v)
+      first[std::size_t(v) + 1] += first[std::size_t(v)];
+    std::vector<int> leaving(static_cast<std::size_t>(nH_));
+    std::vector<int> filled(first.begin(), first.end() - 1);
+    for (int h = 0; h < nH_; ++h)
+      leaving[std::size_t(filled[std::size_t(mesh_.from_vertex_handle(HH(h)).idx())]++)] = h;
+    std::vector<int> reachedFrom(std::size_t(nV_), -1), reachedBy(std::size_t(nV_), -1);
+    for (int v = 0; v < nV_; ++v)
+      for (int k = first[std::size_t(v)]; k < first[std::size_t(v) + 1]; ++k)
+      {
+        const int h = leaving[std::size_t(k)];
+        const std::size_t to = std::size_t(mesh_.to_vertex_handle(HH(h)).idx());
+        if (reachedFrom[to] == v)
+          return fail("edges " + std::to_string(reachedBy[to] / 2) + " and " + std::to_string(h / 2) +
+                      " join the same two vertices");
+        reachedFrom[to] = v;
+        reachedBy[to] = h;
+      }
     return true;
   }
 
