@@ -67,7 +67,7 @@ OmLinks strip()
 {
   OmLinks t;
   t.positions = {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1, 0};
-  // Bottom edges, top edges, then the rungs.
+  // The bottom row's edges, the top row's, then the four between the rows.
   t.edges = {{0, 1}, {1, 2}, {2, 3}, {5, 4}, {6, 5}, {7, 6}, {4, 0}, {1, 5}, {2, 6}, {3, 7}};
   t.faces = {{0, 14, 6, 12}, {2, 16, 8, 15}, {4, 18, 10, 17}};
   return t;
@@ -118,6 +118,8 @@ TEST_P(OmFileThroughTheTools, IsRefusedOrTakenByEveryTool)
   const GeMeshTemplate& split = *dynamic_cast<Facetry*>(host.appended[0])->mesh();
   EXPECT_EQ(split.n_faces(), source.n_faces());
   EXPECT_EQ(split.n_vertices(), source.n_vertices() + source.n_edges());
+  // No corner of these meshes lies on a straight side: Coarsify keeps them all.
+  EXPECT_EQ(dynamic_cast<Facetry*>(host.appended[1])->mesh()->n_faces(), source.n_faces());
 }
 
 INSTANTIATE_TEST_SUITE_P(
