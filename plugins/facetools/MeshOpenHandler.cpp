@@ -5,6 +5,7 @@
 
 #include "Facetry.h"
 #include "mtk/FileExtension.h"
+#include "mtk/MeshConnectivity.h"
 #include "mtk/PreciseTextReader.h"
 #include "mtk/PropertyNames.h"
 #include "mtk/RegularFile.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 const char* const meshFileNameFilter = "OpenMesh (*.obj *.stl *.stlb *.om *.off)";
 const char* const readFailure = "OpenMesh failed. See omerr() for details.";
@@ -180,6 +182,11 @@ bool readMeshFile(GeMeshTemplate& mesh, const char* fileName, bool readVertexNor
       ok = restoreStoredProperties(mesh, path, options, reason);
     // A file that yields no vertex holds no mesh, whatever the reader made of it.
     ok = ok && hasVertices(mesh, reason);
+    // Whatever the format, no tool gets a mesh whose links it cannot follow.
+    std::vector<std::string> mended;
+    ok = ok && Orvanta::mtk::connectivityHolds(mesh, reason, mended);
+    for (const std::string& line : mended)
+      omerr() << path << ": " << line << std::endl;
     if (!ok) {
       omerr() << path << ": " << reason << std::endl;
       error = std::string(readFailure) + "\n" + reason;

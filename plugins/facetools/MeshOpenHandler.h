@@ -16,7 +16,9 @@ extern const char* const readFailure;
 
 /// Reads a mesh file (OBJ, OFF, STL, OM, ... as OpenMesh knows them) into a new Facetry.
 /// Only regular files are read; OBJ, OFF and STL go through the project's own reader, OM
-/// through OpenMesh after OmFileCheck has walked it for the mesh it is read into.
+/// through OpenMesh after OmFileCheck has walked it for the mesh it is read into. A mesh
+/// of any format is then refused unless its connectivity holds (connectivityHolds), so
+/// that every mesh tool can take what opened.
 ///
 /// OM files may be read twice: the first read restores the stored-property mask
 /// "STOREDPROP" and "Nr Names", then every property the mask names is added and marked

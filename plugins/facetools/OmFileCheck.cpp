@@ -1,5 +1,6 @@
 #include "OmFileCheck.h"
 
+#include "mtk/DrawableCoordinate.h"
 #include "mtk/ImportedFace.h"
 #include "mtk/RegularFile.h"
 
@@ -7,6 +8,7 @@
 #include <OpenMesh/Core/Mesh/PolyConnectivity.hh>
 #include <OpenMesh/Core/Utils/PropertyCreator.hh>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -23,6 +25,7 @@ using Chunk = OMF::Chunk;
 const char* const curvatureTypeName = "Orvanta::mtk::Curvature";
 const char* const stringTypeName = "std::string";
 const char* const vectorPrefix = "std::vector<";
+const char* const boolVectorTypeName = "std::vector<bool>";
 const std::uint64_t curvatureFixedBytes = 72; // three vectors of three doubles
 const std::uint32_t minimumCurvatureValues = 2;
 // A type OpenMesh's property types use: the size of its values when they all have one.
@@ -88,6 +91,19 @@ bool walkValue(const std::string& typeName, const unsigned char*& p, const unsig
     // against the restored values: fewer than two stored would stop it.
     const std::uint64_t bytes = curvatureFixedBytes + sizeof count + std::uint64_t(count) * sizeof(double);
     if (count < minimumCurvatureValues || left < bytes)
+      return false;
+    p += bytes;
+    return true;
+  }
+  if (typeName == boolVectorTypeName)
+  {
+    // A count, then the values packed eight to a byte.
+    std::uint32_t count = 0;
+    if (left < sizeof count)
+      return false;
+    std::memcpy(&count, p, sizeof count);
+    const std::uint64_t bytes = sizeof count + (std::uint64_t(count) + 7) / 8;
+    if (left < bytes)
       return false;
     p += bytes;
     return true;
@@ -305,6 +321,7 @@ private:
       if (!once(positionChunk_, "vertex position chunks"))
         return false;
       vertices_ += count;
+      return positions(chunk, count);
     }
     // OpenMesh sets the values of as many elements as the header counts.
     else if (meshCount(entity) < count)
@@ -313,6 +330,35 @@ private:
     if (valueBytes != 0 && count > remaining() / valueBytes)
       return fail(aChunk(chunk) + " of " + std::to_string(count) + " elements runs past the end of the file");
     return skip(count * valueBytes);
+  }
+
+  // The positions of `count` vertices, three floats or doubles each: a position the
+  // viewer cannot draw is refused with its vertex, as the text readers refuse its line.
+  bool positions(const Chunk::Header& chunk, std::uint64_t count)
+  {
+    const std::uint64_t width = chunk.bits_ == Chunk::Float_64 ? 8 : 4;
+    if (count > remaining() / (3 * width))
+      return fail(aChunk(chunk) + " of " + std::to_string(count) + " elements runs past the end of the file");
+    std::vector<unsigned char> bytes(std::size_t(count * 3 * width));
+    if (!bytes.empty() && !read(bytes.data(), bytes.size()))
+      return fail(aChunk(chunk) + " cannot be read");
+    for (std::uint64_t i = 0; i < 3 * count; ++i)
+    {
+      double value = 0;
+      if (width == 8)
+        std::memcpy(&value, &bytes[std::size_t(8 * i)], 8);
+      else
+      {
+        float f = 0;
+        std::memcpy(&f, &bytes[std::size_t(4 * i)], 4);
+        value = f;
+      }
+      if (!std::isfinite(value))
+        return fail("vertex " + std::to_string(i / 3) + " is not at a finite position");
+      if (!Orvanta::mtk::isDrawableCoordinate(value))
+        return fail("vertex " + std::to_string(i / 3) + " lies " + Orvanta::mtk::beyondLargestCoordinate);
+    }
+    return true;
   }
 
   // Bytes per element of a chunk that is neither custom nor topology, as OpenMesh 9's
@@ -401,16 +447,19 @@ private:
   }
 
   // Faces of formats before 2.0: a corner count (fixed by the mesh kind, else 16 bits)
-  // and that many vertex indices per face. They go into the mesh as OpenMesh's importer
-  // puts them, which is followed here on the vertices the mesh has by then: faces naming
-  // others are dropped, faces of repeated corners too, and a face the mesh cannot take
-  // gets fresh copies of its corners.
+  // and that many vertex indices per face, after the positions. They go into the mesh as
+  // OpenMesh's importer puts them, which is followed here: faces of repeated corners are
+  // dropped, and a face the mesh cannot take gets fresh copies of its corners.
   bool legacyFaces(const Chunk::Header& chunk)
   {
     if (chunk.entity_ != Chunk::Entity_Face || chunk.dim_ != Chunk::Dim_1D || chunk.bits_ == Chunk::Integer_64)
       return fail(aChunk(chunk) + " of a kind OpenMesh does not write");
     if (!once(faceChunk_, "face topology chunks"))
       return false;
+    // OpenMesh would drop every face, naming vertices it does not have yet, and show the
+    // bare vertices without a word.
+    if (!positionChunk_ && header_.n_vertices_ > 0 && header_.n_faces_ > 0)
+      return fail("the faces come before the vertex positions");
     OpenMesh::PolyConnectivity scratch; // connectivity only
     for (std::uint64_t v = 0; v < vertices_; ++v)
       scratch.new_vertex();
@@ -439,17 +488,15 @@ private:
       if (valence < 3 || valence > OmFileCheck::maximumLegacyFaceCorners || valence * width > remaining())
         return fail("face " + std::to_string(f) + " of " + std::to_string(valence) + " corners");
       face.clear();
-      bool named = true;
       for (unsigned k = 0; k < valence; ++k)
       {
         std::uint32_t index = 0;
         read(&index, width); // little-endian: the low bytes come first
         if (index >= header_.n_vertices_)
           return fail("face " + std::to_string(f) + " names vertex " + std::to_string(index));
-        named = named && index < scratch.n_vertices();
         face.emplace_back(int(index));
       }
-      if (!named || Orvanta::mtk::repeatsACorner(face))
+      if (Orvanta::mtk::repeatsACorner(face))
         continue;
       if (!scratch.add_face(face).is_valid())
       {

@@ -17,7 +17,9 @@
 ///   properties) and fits in the rest of the file;
 /// - the chunks that create elements (positions; halfedge, vertex and face topology;
 ///   the faces of older files) come once each, before any other chunk of their elements,
-///   and every chunk of values finds as many elements in the mesh as the header counts;
+///   the faces of older files after the positions, and every chunk of values finds as
+///   many elements in the mesh as the header counts;
+/// - every position is one the viewer can draw (isDrawableCoordinate);
 /// - every handle lies in range, `next` links every halfedge to one that starts where it
 ///   ends, each face's loop closes on three or more halfedges of that face, and each
 ///   vertex's halfedge leaves it; a face of an older file has at most

@@ -1,5 +1,6 @@
 #include "mtk/ObjTextParser.h"
 
+#include "mtk/DrawableCoordinate.h"
 #include "mtk/TextScanning.h"
 
 #include <limits>
@@ -38,7 +39,8 @@ public:
         return normal(words);
       if (keyword == "vc")
         return colour(words);
-      if (keyword == "f")
+      // "fo" is the face of OBJ's first version, still met in old files.
+      if (keyword == "f" || keyword == "fo")
         return face(words);
       // Groups, materials, smoothing, lines and the rest do not change the mesh.
       return true;
@@ -76,6 +78,8 @@ private:
       double d = 0;
       if (!parseDouble(rest[i], d))
         return fail_(line_, "vertex: \"" + std::string(rest[i]) + "\" is not a finite number");
+      if (i < 3 && !isDrawableCoordinate(d))
+        return fail_(line_, "vertex: \"" + std::string(rest[i]) + "\" is " + beyondLargestCoordinate);
       if (i < 3)
         xyz[i] = d;
     }
@@ -152,7 +156,6 @@ private:
 
   bool face(Words& words)
   {
-    const std::size_t first = mesh_.corners.size();
     std::string_view word;
     while (words.next(word))
     {
@@ -178,11 +181,7 @@ private:
       noteForward(corner);
       mesh_.corners.push_back(corner);
     }
-    if (mesh_.corners.size() - first < 3)
-    {
-      mesh_.corners.resize(first);
-      return fail_(line_, "face: fewer than three corners");
-    }
+    // A face of fewer than three corners is kept here; the reader drops it with its line.
     mesh_.faceEnds.push_back(mesh_.corners.size());
     mesh_.faceLines.push_back(line_);
     return true;

@@ -1,5 +1,6 @@
 #include "mtk/OffTextParser.h"
 
+#include "mtk/DrawableCoordinate.h"
 #include "mtk/TextScanning.h"
 
 #include <algorithm>
@@ -171,6 +172,8 @@ private:
         double x = 0;
         if (!parseDouble(words[i], x))
           return fail_(lines.number(), "vertex: \"" + std::string(words[i]) + "\" is not a finite number");
+        if (i < 3 && !isDrawableCoordinate(x))
+          return fail_(lines.number(), "vertex: \"" + std::string(words[i]) + "\" is " + beyondLargestCoordinate);
         if (i < fixed)
           d[i] = x;
       }
@@ -263,6 +266,8 @@ private:
       takeFloats(p, 3);
       if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
         return fail_("binary OFF: vertex " + std::to_string(v) + " is not finite");
+      if (!isDrawableCoordinate(p[0]) || !isDrawableCoordinate(p[1]) || !isDrawableCoordinate(p[2]))
+        return fail_("binary OFF: vertex " + std::to_string(v) + " lies " + beyondLargestCoordinate);
       mesh_.points.emplace_back(p[0], p[1], p[2]);
       if (header_.normals)
       {

@@ -84,26 +84,28 @@ bool PreciseTextReader::read(std::string_view bytes, Format format, GeMeshTempla
     error_ = "neither OBJ, OFF nor STL";
   if (!ok)
     return false;
-  // Faces are checked for repeated corners first: a refused file leaves the mesh as it was.
-  std::vector<std::size_t> dropped;
+  // Faces are checked first: a refused file leaves the mesh as it was.
+  std::vector<std::pair<std::size_t, const char*>> dropped; // face and why
   for (std::size_t f = 0, begin = 0; f < parsed.faceEnds.size(); begin = parsed.faceEnds[f++])
   {
     std::vector<OpenMesh::VertexHandle> corners;
     for (std::size_t k = begin; k < parsed.faceEnds[f]; ++k)
       corners.emplace_back(parsed.corners[k].vertex);
-    if (repeatsACorner(corners))
-      dropped.push_back(f);
+    if (corners.size() < 3)
+      dropped.emplace_back(f, "face of fewer than three corners");
+    else if (repeatsACorner(corners))
+      dropped.emplace_back(f, "face repeats a corner");
   }
   auto where = [&parsed](std::size_t f) {
     return f < parsed.faceLines.size() ? "line " + std::to_string(parsed.faceLines[f]) : "face " + std::to_string(f + 1);
   };
   if (!dropped.empty() && dropped.size() == parsed.faceEnds.size())
   {
-    error_ = where(dropped.front()) + ": face repeats a corner; no face of the file is left";
+    error_ = where(dropped.front().first) + ": " + dropped.front().second + "; no face of the file is left";
     return false;
   }
-  for (std::size_t f : dropped)
-    warnings_.push_back(where(f) + ": face repeats a corner, dropped");
+  for (const auto& [f, why] : dropped)
+    warnings_.push_back(where(f) + ": " + why + ", dropped");
   parsed.addTo(mesh, options, fileOptions);
   options = fileOptions;
   return true;

@@ -17,8 +17,8 @@ namespace mtk {
 /// PreciseTextWriter would not come back as it was. It reads STL too (see parseStl),
 /// which OpenMesh reads without looking at what the numbers are.
 ///
-/// It takes what OpenMesh's readers take: OBJ vertices, faces of `v`, `v/vt`, `v//vn` or
-/// `v/vt/vn` corners (negative numbers count back from the last element read so far),
+/// It takes what OpenMesh's readers take: OBJ vertices, faces (`f`, or the older `fo`) of
+/// `v`, `v/vt`, `v//vn` or `v/vt/vn` corners (negative numbers count back from the last element read so far),
 /// normals, texture coordinates and vertex colours (`v x y z r g b`, `vc`); OFF as
 /// `[ST][C][N]OFF` text or `OFF BINARY` with normals, colours and texture coordinates.
 /// Normals, colours and texture coordinates go into the mesh only when the options ask
@@ -27,10 +27,11 @@ namespace mtk {
 /// take gets fresh vertices as it would there.
 ///
 /// Anything malformed (a missing or non-numeric value, an index of nothing, counts that
-/// the file cannot hold, a face of fewer than three corners) fails the whole read with a
-/// message that names the line; the mesh is then left as it was. A face that repeats a
-/// corner is dropped, as OpenMesh drops it, with a warning naming its line; a file whose
-/// faces are all dropped so is refused. Only regular files are read.
+/// the file cannot hold, a coordinate the viewer cannot draw) fails the whole read with
+/// a message that names the line; the mesh is then left as it was. A face that repeats a
+/// corner, or an OBJ face of fewer than three corners, is dropped, as OpenMesh drops it,
+/// with a warning naming its line; a file whose faces are all dropped so is refused.
+/// Only regular files are read.
 class PreciseTextReader
 {
 public:

@@ -1,5 +1,6 @@
 #include "mtk/StlParser.h"
 
+#include "mtk/DrawableCoordinate.h"
 #include "mtk/TextScanning.h"
 
 #include <array>
@@ -108,7 +109,7 @@ private:
     {
       if (mesh_.corners.size() - facetStart_ == 3)
         return fail_(line_, "a fourth corner in the facet of line " + std::to_string(facetLine_));
-      if (!numbers(words, "vertex"))
+      if (!numbers(words, "vertex", true))
         return false;
       merger_.add(values_);
       return true;
@@ -132,8 +133,8 @@ private:
     return fail_(line_, quoted(keyword) + " where STL text does not have it");
   }
 
-  // Three finite floats and nothing more.
-  bool numbers(Words& words, const char* what)
+  // Three finite floats and nothing more; coordinates the viewer can draw when `drawn`.
+  bool numbers(Words& words, const char* what, bool drawn = false)
   {
     std::string_view word;
     for (float& value : values_)
@@ -142,6 +143,8 @@ private:
         return fail_(line_, std::string(what) + ": fewer than three numbers");
       if (!parseFloat(word, value))
         return fail_(line_, std::string(what) + ": " + quoted(word) + " is not a finite float");
+      if (drawn && !isDrawableCoordinate(value))
+        return fail_(line_, std::string(what) + ": " + quoted(word) + " is " + beyondLargestCoordinate);
     }
     if (words.next(word))
       return fail_(line_, std::string(what) + ": more than three numbers");
@@ -185,6 +188,9 @@ bool parseBinary(std::string_view bytes, ParsedTextMesh& mesh, std::string& erro
     for (float v : values)
       if (!std::isfinite(v))
         return fail("triangle " + std::to_string(t + 1) + ": a number that is not finite");
+    for (int i = 3; i < 12; ++i) // the corners; the normal is not drawn
+      if (!isDrawableCoordinate(values[i]))
+        return fail("triangle " + std::to_string(t + 1) + ": a corner " + beyondLargestCoordinate);
     for (int k = 1; k <= 3; ++k)
       merger.add({values[3 * k], values[3 * k + 1], values[3 * k + 2]});
     mesh.faceEnds.push_back(mesh.corners.size());

@@ -16,9 +16,10 @@ bool stlIsBinary(std::string_view bytes);
 
 /// Parses STL, text or binary, into `mesh`: one face per facet, corners of equal
 /// coordinates made one vertex. Coordinates are floats, as the format holds them (text is
-/// rounded once to float); a number that is not finite or beyond float range, a facet of
-/// other than three corners, a record or a solid cut short is refused with its line
-/// (text) or triangle (binary). `fileOptions` gets Binary for binary STL.
+/// rounded once to float); a number that is not finite or beyond float range, a corner
+/// the viewer cannot draw (isDrawableCoordinate), a facet of other than three corners, a
+/// record or a solid cut short is refused with its line (text) or triangle (binary).
+/// `fileOptions` gets Binary for binary STL.
 bool parseStl(std::string_view bytes, bool binary, ParsedTextMesh& mesh, OpenMesh::IO::Options& fileOptions,
               std::string& error);
 

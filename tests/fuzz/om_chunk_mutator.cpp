@@ -2,8 +2,10 @@
 // (header, names, type names, custom block sizes, as OpenMesh reads them) and changes
 // one thing at a time that OpenMesh's reader trusts: a chunk's entity, type, bits,
 // dimensions or name flag; a name or type name (to one the mesh or OpenMesh knows); a
-// block size; a header count; or it copies, drops or swaps whole chunks. Half of the
-// time, or when the input is no OM file, libFuzzer's own byte mutations run instead.
+// block size; a header count; one value (a handle, a status, a coordinate); links in
+// ways that keep them readable (mutateLinks); or it copies, drops or swaps whole chunks.
+// Half of the time, or when the input is no OM file, libFuzzer's own byte mutations run
+// instead.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,8 @@ struct ChunkSpan
   std::size_t nameAt = 0;            // offset of the name's length byte, 0 when unnamed
   std::size_t typeAt = 0;            // offset of the type name's length byte, 0 when none
   std::size_t blockSizeAt = 0;       // offset of a custom chunk's block size, 0 when none
+  std::size_t dataAt = 0;            // offset of the values
+  unsigned entity = 0, type = 0, bits = 0;
 };
 
 // Names worth trying: the kernel's own properties, the stored-property convention's, and
@@ -95,7 +99,7 @@ std::vector<ChunkSpan> chunks(const std::vector<std::uint8_t>& b)
       if (at + 4 > b.size())
         break;
       c.blockSizeAt = at;
-      bytes = 4 + read32(b, at);
+      bytes = 4 + std::uint64_t(read32(b, at)); // no wrap at a size of 0xffffffff
     }
     else
     {
@@ -105,11 +109,93 @@ std::vector<ChunkSpan> chunks(const std::vector<std::uint8_t>& b)
     }
     if (at + bytes > b.size())
       break;
+    c.dataAt = at + (type == 6 ? 4 : 0);
+    c.entity = entity;
+    c.type = type;
+    c.bits = bits;
     at += std::size_t(bytes);
     c.end = at;
     found.push_back(c);
   }
   return found;
+}
+
+// The topology chunk of an entity with 32-bit handles, or null.
+const ChunkSpan* topology(const std::vector<ChunkSpan>& spans, unsigned entity)
+{
+  for (const ChunkSpan& c : spans)
+    if (c.entity == entity && c.type == 7 && c.bits == 2)
+      return &c;
+  return nullptr;
+}
+
+// Changes of the links that keep what OpenMesh's reader and a first look at the links
+// accept (every next starts where its halfedge ends), so that the connectivity behind
+// them is what breaks: two vertices merged into one (self-loops, figure-eight faces,
+// doubled edges, vertices of two fans), a vertex naming another halfedge that leaves it
+// (an inner one at the boundary), or an element flagged deleted through a custom chunk
+// restored into the kernel's status.
+bool mutateLinks(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spans, std::mt19937& random)
+{
+  auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+  const ChunkSpan* halfedges = topology(spans, 6);
+  const std::uint32_t vertices = read32(b, 4);
+  const std::size_t nH = halfedges ? (halfedges->end - halfedges->dataAt) / 12 : 0;
+  auto to = [&](std::size_t h) { return read32(b, halfedges->dataAt + 12 * h + 4); };
+  switch (pick(3))
+  {
+  case 0: // merge vertex `gone` into `kept`
+  {
+    if (!halfedges || vertices < 2)
+      return false;
+    const std::uint32_t gone = std::uint32_t(pick(vertices)), kept = std::uint32_t(pick(vertices));
+    for (std::size_t h = 0; h < nH; ++h)
+      if (to(h) == gone)
+        std::memcpy(&b[halfedges->dataAt + 12 * h + 4], &kept, 4);
+    return true;
+  }
+  case 1: // a vertex names another of the halfedges leaving it
+  {
+    const ChunkSpan* named = topology(spans, 0);
+    if (!halfedges || !named || vertices == 0 || (named->end - named->dataAt) / 4 < vertices)
+      return false;
+    const std::uint32_t v = std::uint32_t(pick(vertices));
+    std::vector<std::uint32_t> leaving;
+    for (std::size_t h = 0; h < nH; ++h)
+      if (to(h ^ 1) == v)
+        leaving.push_back(std::uint32_t(h));
+    if (leaving.empty())
+      return false;
+    std::memcpy(&b[named->dataAt + 4 * v], &leaving[pick(leaving.size())], 4);
+    return true;
+  }
+  default: // one element flagged deleted
+  {
+    static const char* const statusNames[] = {"v:status", "", "f:status", "", "e:status", "", "h:status"};
+    const unsigned entity = unsigned(2 * pick(4));
+    const std::uint64_t count = entity == 6 ? 2ull * read32(b, 12) : read32(b, entity == 0 ? 4 : (entity == 2 ? 8 : 12));
+    if (count == 0 || count > 4096 || spans.empty())
+      return false;
+    std::vector<std::uint8_t> chunk = {std::uint8_t(1 << 1 | entity << 2 | 6 << 5), 0};
+    const std::string name = statusNames[entity];
+    chunk.push_back(std::uint8_t(name.size()));
+    chunk.insert(chunk.end(), name.begin(), name.end());
+    if (b[3] >= ((2 << 5) | 2))
+    {
+      const std::string typeName = "StatusInfo";
+      chunk.push_back(std::uint8_t(typeName.size()));
+      chunk.insert(chunk.end(), typeName.begin(), typeName.end());
+    }
+    const std::uint32_t blockSize = std::uint32_t(4 * count);
+    chunk.insert(chunk.end(), reinterpret_cast<const std::uint8_t*>(&blockSize),
+                 reinterpret_cast<const std::uint8_t*>(&blockSize) + 4);
+    std::vector<std::uint8_t> flags(std::size_t(4 * count), 0);
+    flags[4 * pick(std::size_t(count))] = 1; // OpenMesh's DELETED
+    chunk.insert(chunk.end(), flags.begin(), flags.end());
+    b.insert(b.begin() + std::ptrdiff_t(spans.back().end), chunk.begin(), chunk.end());
+    return true;
+  }
+  }
 }
 
 void replaceString(std::vector<std::uint8_t>& b, std::size_t lengthAt, const std::string& text)
@@ -140,13 +226,16 @@ bool mutateChunks(std::vector<std::uint8_t>& b, std::mt19937& random)
     b[3] = versions[pick(5)];
     return true;
   }
+  case 2:
+  case 3:
+    return mutateLinks(b, spans, random);
   default: break;
   }
   if (spans.empty())
     return false;
   const ChunkSpan& c = spans[pick(spans.size())];
   std::uint16_t h = std::uint16_t(b[c.begin] | (b[c.begin + 1] << 8));
-  switch (pick(8))
+  switch (pick(9))
   {
   case 0: h = std::uint16_t((h & ~(7u << 2)) | (pick(8) << 2)); break;   // entity
   case 1: h = std::uint16_t((h & ~(15u << 5)) | (pick(8) << 5)); break;  // type
@@ -176,6 +265,19 @@ bool mutateChunks(std::vector<std::uint8_t>& b, std::mt19937& random)
       return true;
     }
     return false;
+  case 7: // one 32-bit value of the data: a handle, a status, a coordinate
+  {
+    const std::size_t values = (c.end - c.dataAt) / 4;
+    if (values == 0)
+      return false;
+    const std::size_t at = c.dataAt + 4 * pick(values);
+    const std::uint32_t old = read32(b, at);
+    // Handles next to the old one, none, the other halfedge of the edge, the deleted flag.
+    const std::uint32_t choices[] = {0xffffffffu, 0, 1, 2, old + 1, old - 1, old ^ 1u, old | 1u, std::uint32_t(pick(64))};
+    const std::uint32_t v = choices[pick(sizeof choices / sizeof *choices)];
+    std::memcpy(&b[at], &v, 4);
+    return true;
+  }
   default: // copy a chunk to another place, or drop it
   {
     const std::vector<std::uint8_t> chunk(b.begin() + std::ptrdiff_t(c.begin), b.begin() + std::ptrdiff_t(c.end));

@@ -4,6 +4,7 @@
 #include "MeshOpenHandler.h"
 #include "OmFileCheck.h"
 
+#include <cmath>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -18,7 +19,7 @@ struct Triangle
   std::int32_t next[6] = {2, 5, 4, 1, 0, 3};
   std::int32_t to[6] = {1, 0, 2, 1, 0, 2};
   std::int32_t face[6] = {0, -1, 0, -1, 0, -1};
-  std::int32_t vertexHalfedge[3] = {0, 2, 4};
+  std::int32_t vertexHalfedge[3] = {5, 1, 3}; // on the boundary, as OpenMesh keeps them
   std::int32_t faceHalfedge = 0;
   std::uint32_t vertices = 3, faces = 1, edges = 3;
   int minor = 2;
@@ -223,14 +224,23 @@ INSTANTIATE_TEST_SUITE_P(
              "face 0 of 1025 corners"},
     RuleCase{"LegacyVerticesWithoutPositions", B('T', 1, 2, 1, 0, 0).bytes(), "vertices without positions"},
     RuleCase{"LegacyFacesWithoutTopology", B('T', 1, 2, 0, 1, 0).bytes(), "faces without face topology"},
-    // Faces before the positions name vertices the mesh does not have yet: OpenMesh drops
-    // them, and a chunk of face values finds no face.
+    // Faces before the positions name vertices the mesh does not have yet: OpenMesh would
+    // drop them all.
+    RuleCase{"LegacyFacesBeforePositions", legacyTriangle({}, legacyPositions),
+             "the faces come before the vertex positions"},
+    // OpenMesh drops a face that repeats a corner, and a chunk of face values then finds
+    // fewer faces than the header counts.
     RuleCase{"LegacyValuesOfDroppedFaces",
-             legacyTriangle({}, [](B& b) { legacyPositions(b); b.chunk(B::Face, B::Status, 0, 0).values({0u}); }),
+             legacyTriangle(legacyPositions, [](B& b) { b.chunk(B::Face, B::Status, 0, 0).values({0u}); }, {0, 1, 1}),
              "a face status chunk of 1 elements where the mesh has 0"},
     RuleCase{"LegacyCustomOfDroppedFaces",
-             legacyTriangle({}, [](B& b) { legacyPositions(b); b.custom(B::Face, "f:colors", "", "abc"); }),
+             legacyTriangle(legacyPositions, [](B& b) { b.custom(B::Face, "f:colors", "", "abc"); }, {0, 1, 1}),
              "the custom chunk \"f:colors\" holds 1 values where the mesh has 0 elements"},
+    RuleCase{"PositionNotANumber", B('T', 2, 2, 2, 0, 0).positions({0, 0, 0, 1, NAN, 0}).bytes(),
+             "vertex 1 is not at a finite position"},
+    RuleCase{"PositionBeyondTheBound",
+             B('T', 2, 2, 1, 0, 0).chunk(B::Vertex, B::Position, 2, 1, true).values<double>({0, -1e13, 0}).bytes(),
+             "vertex 0 lies beyond 1e12 in magnitude"},
     // Chunks named after a property the mesh has, whatever type they claim: OpenMesh
     // restores into the kernel's points, normals and links, which it cannot restore, and
     // stopped on its assertion that the chunk's size is theirs.

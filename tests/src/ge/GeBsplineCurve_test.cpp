@@ -282,6 +282,8 @@ TEST(GeBsplineCurve, InterpolationSislCannotTakeIsRefusedBeforeSisl)
       {"two consecutive points coincide", {{0, 0}, {1, 0}, {1, 0}, {2, 1}, {3, 0}}, 2, 0, false},
       {"apart by less than squaring tells", {{0, 0}, {1e-170, 0}, {2e-170, 0}, {2e-170, 1e-170}}, 2, 0,
        false},
+      // The squares are subnormal, not zero: SISL would take them.
+      {"apart by a subnormal square", {{0, 0}, {1e-160, 0}, {2e-160, 0}, {2e-160, 1e-160}}, 2, 0, false},
       {"NaN coordinate", waveWith(nan), 3, 0, false},
       {"NaN coordinate, uniform", waveWith(nan), 3, 0, true},
       {"infinite coordinate, uniform", waveWith(inf), 3, 0, true},

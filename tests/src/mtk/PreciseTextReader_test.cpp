@@ -335,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
     MalformedCase{"NormalIndexBeyond", Obj, triangle + "f 1//1 2//1 3//1\n", "normal index 1 beyond the 0"},
     MalformedCase{"NotAnIndex", Obj, triangle + "f 1 2 x\n", "bad vertex index \"x\""},
     MalformedCase{"FourParts", Obj, triangle + "vt 0 0\nvn 0 0 1\nf 1/1/1/1 2 3\n", "more than three parts"},
-    MalformedCase{"TwoCorners", Obj, triangle + "f 1 2\n", "fewer than three corners"},
+    MalformedCase{"OnlyFaceOfTwoCorners", Obj, triangle + "f 1 2\n",
+                  "line 4: face of fewer than three corners; no face of the file is left"},
     MalformedCase{"ShortVertex", Obj, "v 1 2\n", "line 1: vertex: 2 numbers"},
     MalformedCase{"VertexNotANumber", Obj, "v 1 y 2\n", "\"y\" is not a finite number"},
     MalformedCase{"VertexNotFinite", Obj, "v 1 nan 2\n", "\"nan\" is not a finite number"},
@@ -395,7 +396,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "triangle 2: a number that is not finite"},
     MalformedCase{"StlBinaryCutShort", StlBinary, binaryStl({flatTriangle}, 2).substr(0, 84 + 50 + 20),
                   "triangle 2 of 2 is cut short"},
-    MalformedCase{"StlBinaryHeaderOnly", StlBinary, std::string(80, ' '), "too short for a binary STL header"}),
+    MalformedCase{"StlBinaryHeaderOnly", StlBinary, std::string(80, ' '), "too short for a binary STL header"},
+    // A ".stl" file is binary only at exactly the size its count asks: one byte more is
+    // text, and that is no STL text.
+    MalformedCase{"StlOneByteBeyondBinary", Stl, binaryStl({flatTriangle}, 1) + "\n",
+                  "\" where STL text does not have it"},
+    // Coordinates the viewer cannot draw, at the bound's first value beyond it.
+    MalformedCase{"ObjBeyondTheBound", Obj, triangle + "v 0 0 -1.0000001e12\n",
+                  "line 4: vertex: \"-1.0000001e12\" is beyond 1e12 in magnitude"},
+    MalformedCase{"ObjFarBeyondTheBound", Obj, "v 1e308 -1e308 1e308\n",
+                  "line 1: vertex: \"1e308\" is beyond 1e12 in magnitude"},
+    MalformedCase{"OffBeyondTheBound", Off, "NOFF\n3 1 0\n0 0 0 0 0 1\n1 0 0 0 0 1\n0 2e12 0 0 0 1\n3 0 1 2\n",
+                  "line 5: vertex: \"2e12\" is beyond 1e12 in magnitude"},
+    MalformedCase{"OffBinaryBeyondTheBound", Off, binaryOffTriangle(1.f, 0.f, 3e38f),
+                  "binary OFF: vertex 1 lies beyond 1e12 in magnitude"},
+    MalformedCase{"StlBeyondTheBound", Stl, "solid s\n" + stlFacet("vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 1e13\n"),
+                  "line 6: vertex: \"1e13\" is beyond 1e12 in magnitude"},
+    MalformedCase{"StlBinaryBeyondTheBound", StlBinary, binaryStl({flatTriangle, {0, 0, 1, 0, 0, 0, 1, 0, 0, -1e20f, 1, 0}}, 2),
+                  "triangle 2: a corner beyond 1e12 in magnitude"}),
   [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 // --- files that read right, against values written out here ------------------------------
@@ -466,6 +484,33 @@ TEST(PreciseTextReader, FacesThatRepeatACornerAreDroppedWithTheirLine)
   EXPECT_EQ(faceCycles(mesh), (std::vector<int>{0, 1, 2, -1}));
   EXPECT_EQ(warnings, (std::vector<std::string>{"line 6: face repeats a corner, dropped",
                                                 "line 8: face repeats a corner, dropped"}));
+}
+
+// As OpenMesh skips them: the rest of the file is read, each dropped face named by its line.
+TEST(PreciseTextReader, FacesOfFewerThanThreeCornersAreDroppedWithTheirLine)
+{
+  std::vector<std::string> warnings;
+  const GeMeshTemplate mesh = readText(triangle + "f 1 2\nf 1 2 3\nf\nf 3\n", Obj, Options(), &warnings);
+  EXPECT_EQ(faceCycles(mesh), (std::vector<int>{0, 1, 2, -1}));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"line 4: face of fewer than three corners, dropped",
+                                                "line 6: face of fewer than three corners, dropped",
+                                                "line 7: face of fewer than three corners, dropped"}));
+}
+
+// "fo", the face of OBJ's first version, is a face like "f".
+TEST(PreciseTextReader, OldFaceKeywordReadsAsAFace)
+{
+  const GeMeshTemplate mesh = readText(triangle + "v 1 1 0\nfo 1 2 3\nf 2 4 3\n", Obj);
+  EXPECT_EQ(faceCycles(mesh), (std::vector<int>{0, 1, 2, -1, 1, 3, 2, -1}));
+}
+
+// The bound itself is drawn: only what lies beyond it is refused.
+TEST(PreciseTextReader, CoordinatesAtTheBoundAreRead)
+{
+  const GeMeshTemplate obj = readText("v 1e12 -1e12 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", Obj);
+  EXPECT_EQ(obj.point(VH(0)), Ge3D(1e12, -1e12, 0));
+  const GeMeshTemplate off = readText("OFF\n3 1 0\n0 0 -1e12\n1 0 0\n0 1 0\n3 0 1 2\n", Off);
+  EXPECT_EQ(off.point(VH(0)), Ge3D(0, 0, -1e12));
 }
 
 // A face of many corners goes in without comparing every two of them.

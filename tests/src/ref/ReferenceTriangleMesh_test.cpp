@@ -28,7 +28,9 @@ double nearest(const std::vector<Primitive>& primitives, const Ge3D& p)
   return best;
 }
 
-double bruteFaceDistance(const GeMeshTemplate& mesh, const Ge3D& p)
+// The faces as triangles, in face order: the brute-force search's list, built once per
+// mesh rather than once per query.
+std::vector<TrianglePrimitive> faceTriangles(const GeMeshTemplate& mesh)
 {
   std::vector<TrianglePrimitive> triangles;
   for (auto f : mesh.faces())
@@ -39,17 +41,17 @@ double bruteFaceDistance(const GeMeshTemplate& mesh, const Ge3D& p)
       t.corner[k++] = mesh.point(mesh.to_vertex_handle(h));
     triangles.push_back(t);
   }
-  return nearest(triangles, p);
+  return triangles;
 }
 
-double bruteBoundaryDistance(const GeMeshTemplate& mesh, const Ge3D& p)
+std::vector<SegmentPrimitive> boundarySegments(const GeMeshTemplate& mesh)
 {
   std::vector<SegmentPrimitive> segments;
   for (auto e : mesh.edges())
     if (mesh.is_boundary(e))
       segments.push_back(SegmentPrimitive::fromEndPoints(mesh.point(mesh.to_vertex_handle(mesh.halfedge_handle(e, 1))),
                                                          mesh.point(mesh.to_vertex_handle(mesh.halfedge_handle(e, 0)))));
-  return nearest(segments, p);
+  return segments;
 }
 
 double bruteVertexDistance(const GeMeshTemplate& mesh, const Ge3D& p)
@@ -67,6 +69,8 @@ protected:
   {
     mesh_.reset(reftest::makeWavyGrid(24, 7));
     reference_ = std::make_unique<Reference>(mesh_.get());
+    triangles_ = faceTriangles(*mesh_);
+    segments_ = boundarySegments(*mesh_);
   }
 
   std::vector<Ge3D> randomPoints(int count, unsigned seed) const
@@ -81,6 +85,8 @@ protected:
 
   std::unique_ptr<GeMeshTemplate> mesh_;
   std::unique_ptr<Reference> reference_;
+  std::vector<TrianglePrimitive> triangles_;
+  std::vector<SegmentPrimitive> segments_;
 };
 
 TEST_F(ReferenceAgainstBruteForce, ClosestPointMatchesExactly)
@@ -90,7 +96,7 @@ TEST_F(ReferenceAgainstBruteForce, ClosestPointMatchesExactly)
     Ge3D closest(9, 9, 9), normal;
     Reference::FaceHandle face;
     const double d = reference_->closestPointFace(p, closest, face);
-    ASSERT_EQ(d, bruteFaceDistance(*mesh_, p)) << p;
+    ASSERT_EQ(d, nearest(triangles_, p)) << p;
     ASSERT_TRUE(face.is_valid());
     EXPECT_NEAR((closest - p).sqrnorm(), d, 1e-9 * (1 + d));
     EXPECT_EQ(reference_->closestPointNormal(p, closest, normal), d);
@@ -105,7 +111,7 @@ TEST_F(ReferenceAgainstBruteForce, BoundaryPointMatchesExactly)
     Ge3D closest, normal;
     Reference::EdgeHandle edge;
     const double d = reference_->closestBoundaryPointEdge(p, closest, edge);
-    ASSERT_EQ(d, bruteBoundaryDistance(*mesh_, p)) << p;
+    ASSERT_EQ(d, nearest(segments_, p)) << p;
     ASSERT_TRUE(edge.is_valid());
     EXPECT_TRUE(mesh_->is_boundary(edge));
     EXPECT_NEAR((closest - p).sqrnorm(), d, 1e-9 * (1 + d));
@@ -135,12 +141,14 @@ TEST_F(ReferenceAgainstBruteForce, UpdateRebuildsEveryStructure)
   for (auto v : mesh_->vertices())
     mesh_->point(v) += Ge3D(0, 0, 5);
   reference_->update();
+  const std::vector<TrianglePrimitive> triangles = faceTriangles(*mesh_);
+  const std::vector<SegmentPrimitive> segments = boundarySegments(*mesh_);
   for (const Ge3D& p : randomPoints(200, 4))
   {
     Ge3D closest;
     Reference::VertexHandle vertex;
-    EXPECT_EQ(reference_->closestPoint(p, closest), bruteFaceDistance(*mesh_, p));
-    EXPECT_EQ(reference_->closestBoundaryPoint(p, closest), bruteBoundaryDistance(*mesh_, p));
+    EXPECT_EQ(reference_->closestPoint(p, closest), nearest(triangles, p));
+    EXPECT_EQ(reference_->closestBoundaryPoint(p, closest), nearest(segments, p));
     EXPECT_EQ(reference_->closestVertex(p, vertex), bruteVertexDistance(*mesh_, p));
   }
 }

@@ -44,6 +44,10 @@ TEST(ExplorationDataCheck, APolyhedronNeedsFacesThatEncloseAnArea)
      "a polyhedron vertex is not at a reasonable position"},
     {"a vertex far away", makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1e13, 0}}, {{0, 1, 2}}),
      "a polyhedron vertex is not at a reasonable position"},
+    {"a vertex far away in x", makeMesh({{-1e13, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}),
+     "a polyhedron vertex is not at a reasonable position"},
+    {"a vertex far away in z", makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 1e13}}, {{0, 1, 2}}),
+     "a polyhedron vertex is not at a reasonable position"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
