@@ -29,12 +29,10 @@ int usableCores()
 }
 
 // OpenBLAS's count before any solve changed it: one per core, or what
-// OPENBLAS_NUM_THREADS asked for.
-int startupThreads()
-{
-  static const int count = openblas_get_num_threads();
-  return count;
-}
+// OPENBLAS_NUM_THREADS asked for. Read as the program starts, after OpenBLAS,
+// which this library links, has set itself up: read at the first large solve
+// it would be whatever count a scope around that solve had set.
+const int startupThreads = openblas_get_num_threads ? openblas_get_num_threads() : 1;
 
 // The head of a /proc file, through plain system calls: this runs before
 // every large solve.
@@ -111,16 +109,19 @@ int GeBlasThreads::busyThreads(const std::string& loadavg, int ownRunnable)
   return std::max(0L, count - ownRunnable);
 }
 
-GeBlasThreads::GeBlasThreads(int order) : previous_(1), count_(1)
+int GeBlasThreads::availableCores()
+{
+  return std::max(1, std::min(usableCores(), startupThreads));
+}
+
+GeBlasThreads::GeBlasThreads(int order, const char* loadFile) : previous_(1), count_(1)
 {
   if (!openblas_set_num_threads || !openblas_get_num_threads)
     return;
   previous_ = openblas_get_num_threads();
   // Small systems need neither the cores nor the load: they always get one thread.
-  if (order >= minimumThreadedOrder) {
-    const int cores = std::min(usableCores(), startupThreads());
-    count_ = threadsFor(order, cores, busyThreads(fileHead("/proc/loadavg"), ownRunnableThreads()));
-  }
+  if (order >= minimumThreadedOrder)
+    count_ = threadsFor(order, availableCores(), busyThreads(fileHead(loadFile), ownRunnableThreads()));
   if (count_ != previous_)
     openblas_set_num_threads(count_);
 }

@@ -31,8 +31,9 @@ public:
   /// (measured: 400 by 400, 1.3 ms on one thread, 1.0 ms on eight).
   static constexpr int minimumThreadedOrder = 400;
 
-  /// Sets the count for a system of order \p order.
-  explicit GeBlasThreads(int order);
+  /// Sets the count for a system of order \p order, reading the moment's load
+  /// from \p loadFile (the kernel's; tests give their own).
+  explicit GeBlasThreads(int order, const char* loadFile = "/proc/loadavg");
   ~GeBlasThreads();
   GeBlasThreads(const GeBlasThreads&) = delete;
   GeBlasThreads& operator=(const GeBlasThreads&) = delete;
@@ -47,6 +48,11 @@ public:
   /// @param[in] cores  cores this process may use
   /// @param[in] busy   runnable threads of other processes at this moment
   static int threadsFor(int order, int cores, int busy);
+
+  /// The cores a solve may take on an idle machine: those this process may
+  /// use, at most OpenBLAS's count when the program started (one per core, or
+  /// what OPENBLAS_NUM_THREADS asked for); 1 without OpenBLAS.
+  static int availableCores();
 
   /// Runnable threads of other processes from the text of /proc/loadavg
   /// ("0.52 0.58 0.59 3/467 12345": 3 runnable now) and the number of this

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
 extern "C" {
 void openblas_set_num_threads(int count);
 int openblas_get_num_threads();
@@ -60,21 +65,75 @@ TEST(GeBlasThreads, BusyThreadsAreTheRunnableOnesOfOthers)
     EXPECT_EQ(GeBlasThreads::busyThreads(c.loadavg, c.own), c.busy) << c.loadavg;
 }
 
-TEST(GeBlasThreads, ScopeSetsAndRestoresTheCount)
+/// A file holding \p text, as /proc/loadavg would.
+class LoadFile
 {
-  const int before = openblas_get_num_threads();
+public:
+  explicit LoadFile(const std::string& text)
   {
-    const GeBlasThreads threads(10);
+    char pattern[] = "/tmp/zov_loadavg_XXXXXX";
+    const int file = mkstemp(pattern);
+    name_ = pattern;
+    if (file >= 0) {
+      if (write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        name_.clear();
+      close(file);
+    }
+  }
+  ~LoadFile() { std::remove(name_.c_str()); }
+  const char* name() const { return name_.c_str(); }
+
+private:
+  std::string name_;
+};
+
+// The load is read where the count is set: a large solve takes the cores that
+// the moment's runnable threads leave idle, less one.
+TEST(GeBlasThreads, ConstructorTakesWhatTheMomentsLoadLeaves)
+{
+  const int cores = GeBlasThreads::availableCores();
+  if (cores < 3)
+    GTEST_SKIP() << "one or two cores: the load changes nothing";
+  const LoadFile busy("7.90 7.10 6.30 40/400 999\n"), idle("0.00 0.00 0.00 1/80 1\n");
+  {
+    const GeBlasThreads threads(5000, busy.name());
     EXPECT_EQ(threads.count(), 1);
     EXPECT_EQ(openblas_get_num_threads(), 1);
+  }
+  {
+    const GeBlasThreads threads(5000, idle.name());
+    EXPECT_EQ(threads.count(), cores - 1);
+    EXPECT_EQ(openblas_get_num_threads(), cores - 1);
+  }
+  // Without a readable load the machine counts as busy.
+  const GeBlasThreads unknown(5000, "/nonexistent/loadavg");
+  EXPECT_EQ(unknown.count(), 1);
+}
+
+TEST(GeBlasThreads, ScopeRestoresTheCountBeforeIt)
+{
+  const int before = openblas_get_num_threads();
+  const int cores = GeBlasThreads::availableCores();
+  if (cores < 3)
+    GTEST_SKIP() << "OpenBLAS has fewer than three threads to set";
+  const LoadFile idle("0.00 0.00 0.00 1/80 1\n");
+  // A count above one before the scopes, other than any scope sets.
+  const int outside = cores == 3 ? 2 : 3;
+  openblas_set_num_threads(outside);
+  ASSERT_EQ(openblas_get_num_threads(), outside);
+  {
+    const GeBlasThreads small(10, idle.name());
+    EXPECT_EQ(small.count(), 1);
+    EXPECT_EQ(openblas_get_num_threads(), 1);
     {
-      const GeBlasThreads inner(5000);
-      EXPECT_GE(inner.count(), 1);
-      EXPECT_EQ(openblas_get_num_threads(), inner.count());
+      const GeBlasThreads large(5000, idle.name());
+      EXPECT_EQ(large.count(), cores - 1);
+      EXPECT_EQ(openblas_get_num_threads(), cores - 1);
     }
     EXPECT_EQ(openblas_get_num_threads(), 1);
   }
-  EXPECT_EQ(openblas_get_num_threads(), before);
+  EXPECT_EQ(openblas_get_num_threads(), outside);
+  openblas_set_num_threads(before);
 }
 
 } // namespace
