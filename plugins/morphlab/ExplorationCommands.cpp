@@ -157,7 +157,7 @@ bool ExplorationCommands::exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evo
     Evolution evolution;
     evolution.setup(next.get(), settings, plugin);
     evolution.evolve();
-    evolutionStop_ = evolution.stopMessage();
+    evolutionWarning_ = evolution.warning();
   }
 
   auto* evolved = new Facetry(next->sampleMesh(next->sampleCount() - 1));
@@ -250,7 +250,7 @@ int ExplorationCommands::localDeformation(double distance, int rings, int sequen
     Evolution evolution;
     evolution.setup(deformed, parameters, plugin);
     evolution.evolve();
-    evolutionStop_ = evolution.stopMessage();
+    evolutionWarning_ = evolution.warning();
   }
 
   delete object->mesh();

@@ -47,7 +47,7 @@ public:
 
   /// One exploration step on the last managed mesh with a new neighbourhood;
   /// prints "Step num:  <steps>" to \p out. False when nothing happened. An
-  /// evolution that stops early leaves its reason in evolutionStop().
+  /// evolution that stops early leaves its reason in evolutionWarning().
   bool exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evolution::SettingsBlock& settings, std::ostream& out);
 
   /// Appends a copy of the one selected mesh as "Ref Mesh".
@@ -59,13 +59,14 @@ public:
   /// When the user has not selected one vertex or set a distance, \p whyNot
   /// (when given) receives the message that tells them.
   /// @return the new neighbourhood's sample count (below ten when the
-  ///         evolution stopped early: see evolutionStop()); -1 when the command did not run
+  ///         evolution stopped early: see evolutionWarning()); -1 when the command did not run
   int localDeformation(double distance, int rings, int sequenceValue, bool plainColouring,
                        QString* whyNot = nullptr);
 
-  /// Why the evolution of the last exploration step or local deformation
-  /// stopped before its tenth sample; empty when it did not.
-  const std::string& evolutionStop() const { return evolutionStop_; }
+  /// What the evolution of the last exploration step or local deformation
+  /// tells the user: why it stopped before its tenth sample, or that nothing
+  /// is dragged; empty when neither.
+  const std::string& evolutionWarning() const { return evolutionWarning_; }
 
   /// Shows sample \p sequenceValue - 1 (0: the base mesh) in place of the first object.
   bool showDeformationSample(int sequenceValue);
@@ -96,7 +97,7 @@ private:
   State state;
   GraphWindowHost* plugin;
   PanelDisplay display;
-  std::string evolutionStop_;
+  std::string evolutionWarning_;
 };
 
 #endif

@@ -35,7 +35,7 @@ void Morphlab::ExploreOneStep()
   if (!commands)
     return;
   commands->exploreOneStep(Singularity_PQMesh_ShapeSpace_Evolution::SettingsBlock{}, std::cout);
-  warnOfEvolutionStop(commands->evolutionStop());
+  warnOfEvolutionStop(commands->evolutionWarning());
 }
 
 void Morphlab::DragOneVertexInNormalDirection()
@@ -72,7 +72,7 @@ void Morphlab::LocalDeformationExploration()
   ui.spinBox_MeshSequence->setValue(samples);
   ui.horizontalSlider_DeformationSequence->setValue(samples);
   ui.doubleSpinBox_DeformationDistance->setValue(0.0);
-  warnOfEvolutionStop(commands->evolutionStop());
+  warnOfEvolutionStop(commands->evolutionWarning());
 }
 
 void Morphlab::warnOfEvolutionStop(const std::string& stopMessage)

@@ -5,20 +5,73 @@
 
 #include "ge/GeLog.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+/// The largest distance of a variable between the base and the reference mesh; 0 without a reference.
+double largestMove(const PQMeshNeighborhood& nb)
+{
+  GeVector base, reference;
+  nb.getVariables(-1, base);
+  nb.getReferenceVariables(reference);
+  if (reference.size != base.size)
+    return 0.0;
+  double largest = 0.0;
+  for (int k = 0; 3 * k < base.size; ++k) {
+    const double* b = base.data + 3 * k;
+    const double* r = reference.data + 3 * k;
+    largest = std::max(largest, std::sqrt((r[0] - b[0]) * (r[0] - b[0]) + (r[1] - b[1]) * (r[1] - b[1]) +
+                                          (r[2] - b[2]) * (r[2] - b[2])));
+  }
+  return largest;
+}
+
+} // namespace
+
+std::string ConstrainedShapeSpaceEvolution::RunResult::nothingDraggedMessage() const
+{
+  if (undraggedMove <= 0.0)
+    return std::string();
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "Nothing is dragged: the largest move is %.3g, below %.3g; the evolution only fairs the "
+                "neighbourhood.",
+                undraggedMove, std::sqrt(PQMeshNeighborhood::movedSquaredDistance));
+  return text;
+}
+
+std::string ConstrainedShapeSpaceEvolution::RunResult::warning() const
+{
+  const std::string notice = nothingDraggedMessage();
+  const std::string stop = stopMessage();
+  return notice.empty() || stop.empty() ? notice + stop : notice + "\n" + stop;
+}
+
 ConstrainedShapeSpaceEvolution::RunResult ConstrainedShapeSpaceEvolution::run(PQMeshNeighborhood& nb,
                                                                              SolverMethod method)
 {
   nb.clearSamples();
   GeVector x;
   nb.getVariables(-1, x);
+  RunResult result;
+  std::vector<int> moved;
+  nb.getMovedVariables(moved);
+  if (moved.empty()) {
+    result.undraggedMove = largestMove(nb);
+    if (result.undraggedMove > 0.0)
+      GeWarning("ConstrainedShapeSpaceEvolution::run", "%s", result.nothingDraggedMessage().c_str());
+  }
   ConstrainedStepSolver solver(method);
   std::vector<SparseRow> rows;
   std::vector<int> faceFlags;
-  RunResult result;
   for (int k = 0; k < stepCount; ++k) {
     buildPlanarityRows(nb, k - 1, rows, faceFlags);
     GeVector step;
     result.stop = solver.step(nb, rows, k, step);
+    result.solves = solver.solveCounts();
     if (result.stopped()) {
       GeError("ConstrainedShapeSpaceEvolution::run", "%s", result.stopMessage().c_str());
       return result;

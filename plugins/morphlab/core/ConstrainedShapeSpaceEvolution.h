@@ -19,8 +19,8 @@ class PQMeshNeighborhood;
 /// unchanged to first order, and within these constraints minimises the
 /// quadratic model of third-order fairness plus orthogonality around the
 /// previous sample: ConstrainedStepSystem is the system, ConstrainedStepSolver
-/// solves it (sparse unless asked otherwise) with the residual test and the one
-/// regularised retry, and ConstrainedStepVerdict judges the solution.
+/// solves it (sparse unless asked otherwise), and ConstrainedStepVerdict judges
+/// the solution.
 class ConstrainedShapeSpaceEvolution
 {
 public:
@@ -34,15 +34,24 @@ public:
   {
     int samples = 0;             ///< the samples added
     ConstrainedStepVerdict stop; ///< why step \c samples was not taken; Taken when every step was
+    ConstrainedStepSolver::SolveCounts solves; ///< how the steps' systems were solved
+    /// When no vertex is dragged although the reference mesh moves one: the
+    /// largest move, below the drag threshold; 0 otherwise.
+    double undraggedMove = 0.0;
 
     bool stopped() const { return !stop.taken(); }
     /// The line the run logged when it stopped; empty when it did not.
     std::string stopMessage() const { return stop.message(samples); }
+    /// The line the run logged when nothing is dragged; empty otherwise.
+    std::string nothingDraggedMessage() const;
+    /// What the user is told: the lines above that are not empty, one per line.
+    std::string warning() const;
   };
 
   /// Clears the samples and adds one per step. A step whose solution is not
   /// taken (ConstrainedStepVerdict) stops the run, which logs why; the samples
-  /// made until then stay.
+  /// made until then stay. A reference mesh whose moves are all too short to
+  /// drag a vertex gives a run of pure fairing, which logs that too.
   /// @param[in] method  the solver of the steps' systems; the dense one is the reference
   static RunResult run(PQMeshNeighborhood& nb, SolverMethod method = SolverMethod::Sparse);
 

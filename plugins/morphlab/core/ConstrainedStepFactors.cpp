@@ -4,28 +4,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
 /// Relative size of the quasi-definite shift: refinement removes it in two
 /// steps, and it still keeps the factors of dependent constraints apart.
 constexpr double quasiDefiniteShift = 1e-12;
-/// A variable's pivot within this factor of the shift shows the variables'
-/// block singular where no constraint has fixed it: the shift, not K, would
-/// pick the solution, which must then be the LU's. A constraint's row whose
-/// pivot after its corners would be as small is barely enforced by the
-/// factors: the shift would pick how far it holds.
-constexpr double smallPivot = 1e3;
-/// Largest number of refinement steps; each must at least halve the error.
-constexpr int refinementSteps = 8;
-/// Componentwise backward errors, max over the rows of |b - K x| / (|K| |x| + |b|):
-/// every row against its own scale, so that neither large multipliers nor a
-/// row much smaller than the others hide a row that does not hold. Refinement
-/// stops below the first bound, a few units of rounding; a solution is taken
-/// below the second, which makes it as accurate as an LU with partial
-/// pivoting would be.
+/// Largest number of refinement steps; each must at least halve the error. A
+/// K with an eigenvalue a few times the shift (a constraint row that nearly
+/// depends on others) takes a dozen or more.
+constexpr int refinementSteps = 40;
+/// Refinement stops below this backward error, a few units of rounding.
 constexpr double refinedBackwardError = 1e-15;
-constexpr double acceptedBackwardError = 1e-14;
+
+/// The factors kept for the next run, and how many analyses were made.
+struct Kept
+{
+  std::mutex mutex;
+  std::unique_ptr<ConstrainedStepFactors> factors;
+  int analyses = 0;
+};
+
+Kept& kept()
+{
+  static Kept instance;
+  return instance;
+}
 
 /// \p out becomes the n by n pattern of the \p count (row, column) pairs that
 /// \p pairOf gives, duplicates merged, rows ascending in each column, values 0;
@@ -74,34 +79,56 @@ void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatri
 
 } // namespace
 
-ConstrainedStepFactors::Outcome ConstrainedStepFactors::solve(const ConstrainedStepSystem& system, double shift,
-                                                              GeVector& z)
+ConstrainedStepFactors::Outcome ConstrainedStepFactors::solve(const ConstrainedStepSystem& system, GeVector& z)
 {
   prepare(system);
-  double* values = matrix_.valuePtr();
-  std::fill(values, values + matrix_.nonZeros(), 0.0);
-  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
-  for (size_t e = 0; e < entries.size(); ++e)
-    values[slot_[e]] += entries[e].value();
-  for (int p = 0; p < matrix_.cols(); ++p)
-    values[diagonalSlot_[p]] += shift;
-
-  for (int i = 0; i < system.size(); ++i)
-    b_[position_[i]] = system.rhs().data[i];
-
-  Outcome outcome = Outcome::Rejected;
-  if (factorSymmetric() && refine([this](const Eigen::VectorXd& r) { return ldlt_.solve(r); }))
-    outcome = Outcome::Symmetric;
-  else if (factorLowerUpper() && refine([this](const Eigen::VectorXd& r) -> Eigen::VectorXd { return lu_.solve(r); }))
-    outcome = Outcome::LU;
-  if (outcome == Outcome::Rejected) {
+  if (!factorSymmetric() || !refine()) {
     z = GeVector();
-    return outcome;
+    return Outcome::Rejected;
   }
   z = GeVector(system.size());
   for (int i = 0; i < z.size; ++i)
     z.data[i] = x_[position_[i]];
-  return outcome;
+  return Outcome::Symmetric;
+}
+
+bool ConstrainedStepFactors::accepts(const ConstrainedStepSystem& system, const GeVector& z)
+{
+  if (z.size != system.size())
+    return false;
+  prepare(system);
+  x_.resize(z.size);
+  for (int i = 0; i < z.size; ++i)
+    x_[position_[i]] = z.data[i];
+  return backwardError(x_, residual_) <= acceptedBackwardError;
+}
+
+std::unique_ptr<ConstrainedStepFactors> ConstrainedStepFactors::reuse()
+{
+  Kept& k = kept();
+  const std::lock_guard<std::mutex> lock(k.mutex);
+  return k.factors ? std::move(k.factors) : std::make_unique<ConstrainedStepFactors>();
+}
+
+void ConstrainedStepFactors::keep(std::unique_ptr<ConstrainedStepFactors> factors)
+{
+  if (!factors)
+    return;
+  // The analysis is small beside the factors, which the next run makes anew.
+  factors->ldlt_.releaseWorkspace();
+  for (Eigen::VectorXd* v : {&factors->x_, &factors->residual_, &factors->candidate_, &factors->correction_,
+                             &factors->scale_, &factors->floor_})
+    v->resize(0);
+  Kept& k = kept();
+  const std::lock_guard<std::mutex> lock(k.mutex);
+  k.factors = std::move(factors);
+}
+
+int ConstrainedStepFactors::analysesMade()
+{
+  Kept& k = kept();
+  const std::lock_guard<std::mutex> lock(k.mutex);
+  return k.analyses;
 }
 
 bool ConstrainedStepFactors::samePattern(const ConstrainedStepSystem& system) const
@@ -123,8 +150,24 @@ bool ConstrainedStepFactors::samePattern(const ConstrainedStepSystem& system) co
 
 void ConstrainedStepFactors::prepare(const ConstrainedStepSystem& system)
 {
-  if (samePattern(system))
-    return;
+  if (!samePattern(system))
+    analyse(system);
+  double* values = matrix_.valuePtr();
+  std::fill(values, values + matrix_.nonZeros(), 0.0);
+  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  for (size_t e = 0; e < entries.size(); ++e)
+    values[slot_[e]] += entries[e].value();
+  for (int i = 0; i < system.size(); ++i)
+    b_[position_[i]] = system.rhs().data[i];
+}
+
+void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
+{
+  {
+    Kept& k = kept();
+    const std::lock_guard<std::mutex> lock(k.mutex);
+    ++k.analyses;
+  }
   orderByBlocks(system);
 
   // The matrix in that order, and where each entry and each diagonal entry sits
@@ -148,7 +191,6 @@ void ConstrainedStepFactors::prepare(const ConstrainedStepSystem& system)
   quasiDefinite_ = matrix_;
   b_.resize(size);
   symmetricAnalysed_ = false;
-  lowerUpperAnalysed_ = false;
 }
 
 void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system)
@@ -219,24 +261,12 @@ bool ConstrainedStepFactors::factorSymmetric()
   return true;
 }
 
-bool ConstrainedStepFactors::factorLowerUpper()
+bool ConstrainedStepFactors::refine()
 {
-  if (!lowerUpperAnalysed_)
-    lu_.analyzePattern(matrix_);
-  lowerUpperAnalysed_ = true;
-  lu_.factorize(matrix_);
-  return lu_.info() == Eigen::Success;
-}
-
-template <typename Solve>
-bool ConstrainedStepFactors::refine(Solve solveWithFactors)
-{
-  // Refine as far as an LU's solution would go: K may be ill-conditioned, and
-  // the solution must still agree with the LU's.
-  x_ = solveWithFactors(b_);
+  x_ = ldlt_.solve(b_);
   double error = backwardError(x_, residual_);
   for (int step = 0; step < refinementSteps && error > refinedBackwardError; ++step) {
-    candidate_ = x_ + solveWithFactors(residual_);
+    candidate_ = x_ + ldlt_.solve(residual_);
     const double candidateError = backwardError(candidate_, correction_);
     if (!(candidateError < 0.5 * error)) {
       if (candidateError < error) {
@@ -256,21 +286,29 @@ double ConstrainedStepFactors::backwardError(const Eigen::VectorXd& x, Eigen::Ve
 {
   residual = b_;
   scale_ = b_.cwiseAbs();
+  floor_.setZero(b_.size());
+  double largestVariable = 0.0;
   const int* outer = matrix_.outerIndexPtr();
   const int* inner = matrix_.innerIndexPtr();
   const double* values = matrix_.valuePtr();
   for (int j = 0; j < matrix_.cols(); ++j) {
     const double xj = x[j];
+    const bool variable = quasiDefiniteSign_[j] > 0.0;
+    if (variable)
+      largestVariable = std::max(largestVariable, std::fabs(xj));
     for (int k = outer[j]; k < outer[j + 1]; ++k) {
-      residual[inner[k]] -= values[k] * xj;
-      scale_[inner[k]] += std::fabs(values[k] * xj);
+      const int i = inner[k];
+      residual[i] -= values[k] * xj;
+      scale_[i] += std::fabs(values[k] * xj);
+      if (variable)
+        floor_[i] = std::max(floor_[i], std::fabs(values[k]));
     }
   }
   double worst = 0.0;
   for (int i = 0; i < residual.size(); ++i) {
     if (residual[i] == 0.0)
       continue;
-    const double error = std::fabs(residual[i]) / scale_[i];
+    const double error = std::fabs(residual[i]) / (scale_[i] + floor_[i] * largestVariable);
     if (!(error <= worst)) // a NaN ends the search as a failure
       worst = std::isnan(error) ? HUGE_VAL : error;
     if (worst == HUGE_VAL)

@@ -6,52 +6,80 @@
 
 #include "ge/GeVector.h"
 
-#include <Eigen/SparseLU>
-
+#include <memory>
 #include <vector>
 
-/// ConstrainedStepFactors solves the step systems of one evolution run with
-/// sparse factorisations, giving a solution at least as accurate as an LU
-/// with partial pivoting would give, or none.
+/// ConstrainedStepFactors solves the step systems of evolution runs with a
+/// sparse factorisation, giving an accurate solution or none.
 ///
 /// K is a saddle point matrix [2H Aᵀ; A 0] with 2H positive semi-definite.
 /// Moving its diagonal by +δ on the variables and -δ on the constraints
 /// (δ = 1e-12 times its largest entry) makes it quasi-definite, and the LDLᵀ
 /// factorisation of a quasi-definite matrix is stable in any order, without
 /// pivoting (Vanderbei 1995; Gill, Saunders and Shinnerl 1996). Iterative
-/// refinement against K removes the shift. Where it cannot, or where a pivot
-/// as small as the shift shows K singular or nearly so, or a constraint row
-/// too small for the factors to enforce (the shift would then pick the
-/// solution), a sparse LU with partial pivoting solves K itself, refined too.
+/// refinement against K removes the shift. It also solves a K made singular
+/// by constraint rows that depend on each other, as long as they agree: the
+/// shifted factors leave the multipliers' part along the dependency alone,
+/// and the residual falls all the same. Where a pivot as small as the shift
+/// shows the variables' block singular where no constraint fixes it, or a
+/// constraint row too small for the factors to enforce (the shift, not K,
+/// would then pick the solution), the factors are not used.
 ///
-/// A solution is taken only when its componentwise backward error is that of
-/// a stable solve: every row of K z = b, each constraint row included, holds
-/// to a few units of rounding of its own terms, which large multipliers
-/// cannot hide. Otherwise the caller solves densely.
+/// A solution is taken only when its backward error is that of a stable
+/// solve: every row of K z = b holds to a few units of rounding of its own
+/// terms, with a floor per row made of its entries on the variables times the
+/// largest variable (Arioli, Demmel and Duff 1989). Neither large multipliers
+/// nor a row much smaller than the others hide a row that does not hold,
+/// since the floor leaves the multipliers out; and a pin row whose right side
+/// is rounding noise (a drag along a normal with a zero component) is not
+/// asked to hold to its own noise. Otherwise the caller solves densely.
 ///
-/// The LDLᵀ is SupernodalLdlt's, in dense blocks. Both factorisations work in
-/// one fill-reducing order: the approximate minimum degree order of the graph
-/// whose nodes are the vertices (three coordinates each) and the constraints,
-/// which fills less than ordering the coordinates one by one. Order and
-/// symbolic analyses are made once and kept while the system's sparsity
-/// pattern stays the same, as it does from step to step.
+/// The LDLᵀ is SupernodalLdlt's, in dense blocks, in the approximate minimum
+/// degree order of the graph whose nodes are the vertices (three coordinates
+/// each) and the constraints, which fills less than ordering the coordinates
+/// one by one. The order and the symbolic analysis depend on the sparsity
+/// pattern only, which stays the same from step to step and from run to run
+/// on one neighbourhood: they are made once and kept, also from one object to
+/// the next through reuse() and keep().
 class ConstrainedStepFactors
 {
 public:
   enum class Outcome {
     Symmetric, ///< solved by the refined LDLᵀ
-    LU,        ///< solved by the refined sparse LU
-    Rejected   ///< neither gives an accurate solution (the LU may find K singular)
+    Rejected   ///< the factors give no accurate solution
   };
 
-  /// Solves (K + \p shift I) z = b of \p system; Rejected leaves \p z empty.
-  Outcome solve(const ConstrainedStepSystem& system, double shift, GeVector& z);
+  /// Largest backward error of a solution taken; see accepts().
+  static constexpr double acceptedBackwardError = 1e-14;
+  /// A constraint's pivot after its corners within this factor of the shift
+  /// is barely enforced by the factors: the shift would pick how far its row
+  /// holds, and the factors are not used. A variable's pivot as small shows
+  /// the variables' block singular where no constraint fixes it.
+  static constexpr double smallPivot = 1e3;
+
+  /// Solves K z = b of \p system; Rejected leaves \p z empty.
+  Outcome solve(const ConstrainedStepSystem& system, GeVector& z);
+
+  /// True when \p z solves \p system to within acceptedBackwardError: for
+  /// every row i, |b - K z|_i <= 1e-14 (|b_i| + Σ_j |K_ij z_j| + max over the
+  /// variables j of |K_ij| times the largest |z_j| of a variable). A NaN fails.
+  bool accepts(const ConstrainedStepSystem& system, const GeVector& z);
+
+  /// The object of the last run, with its analysis, or a new one.
+  static std::unique_ptr<ConstrainedStepFactors> reuse();
+  /// Keeps \p factors, with its analysis but without its working space, for reuse().
+  static void keep(std::unique_ptr<ConstrainedStepFactors> factors);
+  /// How many order and symbolic analyses all objects have made so far.
+  static int analysesMade();
 
 private:
   using SparseMatrix = Eigen::SparseMatrix<double>;
 
-  /// The order and the analyses, unless the system's pattern is that of the last.
+  /// The order and the analysis, unless the system's pattern is that of the last,
+  /// and the system's values and right side in that order.
   void prepare(const ConstrainedStepSystem& system);
+  /// The order of \p system and matrix_'s pattern in it.
+  void analyse(const ConstrainedStepSystem& system);
   /// True when every entry of \p system has the row and column of the same
   /// entry of the pattern prepared last.
   bool samePattern(const ConstrainedStepSystem& system) const;
@@ -60,28 +88,22 @@ private:
   /// The LDLᵀ of matrix_ with the quasi-definite shift; false when a pivot
   /// shows that the shift, not K, would pick the solution.
   bool factorSymmetric();
-  /// The LU of matrix_; false when it is singular.
-  bool factorLowerUpper();
-  /// x_ from the factors' solve \p solveWithFactors, refined against
-  /// matrix_; true when its backward error is that of a stable solve.
-  template <typename Solve>
-  bool refine(Solve solveWithFactors);
-  /// The componentwise backward error of \p x as a solution of matrix_ x = b_,
-  /// with \p residual = b_ - matrix_ x.
+  /// x_ from the factors, refined against matrix_; true when accepted.
+  bool refine();
+  /// The backward error of \p x as a solution of matrix_ x = b_ (see
+  /// accepts()), with \p residual = b_ - matrix_ x; infinite for a NaN.
   double backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual);
 
   std::vector<int> position_;                ///< place of every system index in the order
   std::vector<int> slot_;                    ///< per entry, its place among matrix_'s values
   std::vector<int> diagonalSlot_;            ///< per place, its diagonal entry among the values
-  std::vector<double> quasiDefiniteSign_;    ///< +1 or -1 per place
+  std::vector<double> quasiDefiniteSign_;    ///< +1 at a variable's place, -1 at a constraint's
   bool symmetricAnalysed_ = false;
-  bool lowerUpperAnalysed_ = false;
 
-  SparseMatrix matrix_;        ///< K + shift I in the order
+  SparseMatrix matrix_;        ///< K in the order
   SparseMatrix quasiDefinite_; ///< matrix_ with the quasi-definite shift
-  Eigen::VectorXd b_, x_, residual_, candidate_, correction_, scale_;
+  Eigen::VectorXd b_, x_, residual_, candidate_, correction_, scale_, floor_;
   SupernodalLdlt ldlt_;
-  Eigen::SparseLU<SparseMatrix, Eigen::COLAMDOrdering<int>> lu_;
 };
 
 #endif

@@ -1,9 +1,8 @@
 #include "ConstrainedStepSolver.h"
 
 #include "ConstrainedStepFactors.h"
+#include "ConstrainedStepNullSpace.h"
 #include "PQMeshNeighborhood.h"
-
-#include "ge/GeMatrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +19,13 @@ bool allFinite(const GeVector& v)
 ConstrainedStepSolver::ConstrainedStepSolver(Method method) : method_(method)
 {
   if (method_ == Method::Sparse)
-    sparse_ = std::make_unique<ConstrainedStepFactors>();
+    sparse_ = ConstrainedStepFactors::reuse();
 }
 
-ConstrainedStepSolver::~ConstrainedStepSolver() = default;
+ConstrainedStepSolver::~ConstrainedStepSolver()
+{
+  ConstrainedStepFactors::keep(std::move(sparse_));
+}
 
 ConstrainedStepVerdict ConstrainedStepSolver::step(const PQMeshNeighborhood& nb,
                                                    const std::vector<ConstrainedStepSystem::SparseRow>& rows, int k,
@@ -40,10 +42,7 @@ ConstrainedStepVerdict ConstrainedStepSolver::step(const PQMeshNeighborhood& nb,
     return {ConstrainedStepVerdict::NoFiniteSolution, 0.0};
 
   GeVector z;
-  solve(0.0, z);
-  // A NaN residual fails this test too, so a broken solution is never taken as it is.
-  if (!(system_.residualNorm(z) <= ConstrainedStepVerdict::residualTolerance))
-    solve(regularisation, z);
+  solve(z);
   const ConstrainedStepVerdict verdict = ConstrainedStepVerdict::of(system_, z);
   if (verdict.taken()) {
     step = GeVector(system_.variableCount());
@@ -52,21 +51,17 @@ ConstrainedStepVerdict ConstrainedStepSolver::step(const PQMeshNeighborhood& nb,
   return verdict;
 }
 
-void ConstrainedStepSolver::solve(double diagonalShift, GeVector& z)
+void ConstrainedStepSolver::solve(GeVector& z)
 {
-  if (method_ == Method::Dense)
-    return solveDense(diagonalShift, z);
-  switch (sparse_->solve(system_, diagonalShift, z)) {
-  case ConstrainedStepFactors::Outcome::Symmetric: ++counts_.symmetric; break;
-  case ConstrainedStepFactors::Outcome::LU: ++counts_.lu; break;
-  case ConstrainedStepFactors::Outcome::Rejected: solveDense(diagonalShift, z); break;
+  if (method_ == Method::Sparse && sparse_->solve(system_, z) == ConstrainedStepFactors::Outcome::Symmetric) {
+    ++counts_.symmetric;
+    return;
   }
+  solveDense(z);
 }
 
-void ConstrainedStepSolver::solveDense(double diagonalShift, GeVector& z)
+void ConstrainedStepSolver::solveDense(GeVector& z)
 {
-  GeMatrix K;
-  system_.toDense(K, diagonalShift);
-  z = K.solve(system_.rhs());
+  ConstrainedStepNullSpace::solve(system_, z);
   ++counts_.dense;
 }

@@ -13,38 +13,29 @@ class ConstrainedStepFactors;
 class PQMeshNeighborhood;
 
 /// ConstrainedStepSolver takes the constrained Newton steps of one evolution
-/// run: it assembles each step's ConstrainedStepSystem and solves it.
+/// run: it assembles each step's ConstrainedStepSystem, solves it and judges
+/// the solution (ConstrainedStepVerdict): its residual, its pinned vertices and
+/// its moves must show it right, or the step is not taken.
 ///
-/// A solution whose residual |K z - b| is above 0.005 (or not a number) is
-/// replaced by that of the system with 1e-6 added to every diagonal entry,
-/// which singular systems need. The solution then in hand is judged
-/// (ConstrainedStepVerdict): its residual, its pinned vertices and its moves
-/// must show it right, or the step is not taken.
-///
-/// The dense method assembles K as a GeMatrix and solves with GeMatrix::solve,
-/// an LU with partial pivoting. The sparse method (ConstrainedStepFactors)
-/// gives the same solutions, or more accurate ones, at a fraction of the time
-/// and memory; when neither of its factorisations gives an accurate solution,
-/// GeMatrix::solve takes over that solve, so the solution and the LAPACK
-/// report are those of the dense method.
+/// The dense method is ConstrainedStepNullSpace, the reference: it finds the
+/// constraint rows that depend on others and solves singular systems as such.
+/// The sparse method (ConstrainedStepFactors) gives the same solutions at a
+/// fraction of the time and memory; a system its factors cannot solve
+/// accurately goes to the dense method, which then gives that step.
 class ConstrainedStepSolver
 {
 public:
   enum class Method { Sparse, Dense };
 
-  /// Added to K's diagonal when a solution's residual is above
-  /// ConstrainedStepVerdict::residualTolerance.
-  static constexpr double regularisation = 1e-6;
-
   /// How the solves of a run were done.
   struct SolveCounts
   {
     int symmetric = 0; ///< by the refined LDLᵀ
-    int lu = 0;        ///< by the sparse LU
-    int dense = 0;     ///< by GeMatrix::solve
+    int dense = 0;     ///< by the dense null-space method
   };
 
   explicit ConstrainedStepSolver(Method method = Method::Sparse);
+  /// Hands the sparse factors, with their analysis, to the next run.
   ~ConstrainedStepSolver();
   ConstrainedStepSolver(const ConstrainedStepSolver&) = delete;
   ConstrainedStepSolver& operator=(const ConstrainedStepSolver&) = delete;
@@ -58,9 +49,9 @@ public:
   const SolveCounts& solveCounts() const { return counts_; }
 
 private:
-  /// z of the assembled system with \p diagonalShift on the diagonal.
-  void solve(double diagonalShift, GeVector& z);
-  void solveDense(double diagonalShift, GeVector& z);
+  /// z of the assembled system.
+  void solve(GeVector& z);
+  void solveDense(GeVector& z);
 
   Method method_;
   ConstrainedStepSystem system_;

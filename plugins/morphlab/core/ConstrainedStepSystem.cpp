@@ -81,16 +81,6 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   }
 }
 
-void ConstrainedStepSystem::toDense(GeMatrix& out, double diagonalShift) const
-{
-  const int T = size();
-  out = GeMatrix(T, T);
-  for (const Entry& e : entries_)
-    out.data[static_cast<std::size_t>(e.row()) * T + e.col()] += e.value();
-  for (int i = 0; i < T; ++i)
-    out.data[static_cast<std::size_t>(i) * T + i] += diagonalShift;
-}
-
 double ConstrainedStepSystem::residualNorm(const GeVector& z) const
 {
   if (z.size != size())

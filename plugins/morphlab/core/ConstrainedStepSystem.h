@@ -3,7 +3,6 @@
 
 #include "Singularity_ImplicitFuncPlanarity.h"
 
-#include "ge/GeMatrix.h"
 #include "ge/GeVector.h"
 
 #include <Eigen/SparseCore>
@@ -25,7 +24,7 @@ class PQMeshNeighborhood;
 /// HF and gF are the third-order fairness Hessian and gradient at sample s, HO
 /// the orthogonality Hessian and S picks the three coordinates of each moved
 /// variable. The entries list every diagonal entry (zero where K has none), so
-/// regularising the diagonal keeps the sparsity pattern.
+/// shifting the diagonal keeps the sparsity pattern.
 ///
 /// An object is meant to live for a run: its buffers keep their capacity from
 /// one step to the next.
@@ -42,11 +41,11 @@ public:
   int variableCount() const { return variableCount_; }
   /// T, the order of K.
   int size() const { return rhs_.size; }
+  /// 3 |M|: the pin rows, which follow the variables' rows.
+  int pinRowCount() const { return 3 * static_cast<int>(moved_.size()); }
   const std::vector<Entry>& entries() const { return entries_; }
   const GeVector& rhs() const { return rhs_; }
 
-  /// \p out becomes K, with \p diagonalShift added to every diagonal entry.
-  void toDense(GeMatrix& out, double diagonalShift = 0.0) const;
   /// |K z - b|; infinite for a \p z of another size.
   double residualNorm(const GeVector& z) const;
 

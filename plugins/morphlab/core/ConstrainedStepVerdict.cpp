@@ -21,20 +21,21 @@ ConstrainedStepVerdict ConstrainedStepVerdict::of(const ConstrainedStepSystem& s
 {
   if (z.size != system.size() || !std::all_of(z.data, z.data + z.size, [](double v) { return std::isfinite(v); }))
     return {NoFiniteSolution, 0.0};
-  const double residual = system.residualNorm(z);
-  if (!(residual <= residualTolerance))
-    return {ResidualTooLarge, residual};
-
   GeVector step(system.variableCount());
   std::copy(z.data, z.data + step.size, step.data);
-  const double miss = system.pinMiss(step);
-  if (miss > pinTolerance)
-    return {PinMissed, miss};
+  // The move first: a step thousands of drags long loses more to cancellation
+  // than the residual's tolerance, and its length is why it is not taken.
   if (system.drag() > 0.0) {
     const double drags = system.largestMoveFromBase(step) / system.drag();
     if (drags > moveLimit)
       return {MovedTooFar, drags};
   }
+  const double residual = system.residualNorm(z);
+  if (!(residual <= residualTolerance))
+    return {ResidualTooLarge, residual};
+  const double miss = system.pinMiss(step);
+  if (miss > pinTolerance)
+    return {PinMissed, miss};
   return {};
 }
 
@@ -48,8 +49,9 @@ std::string ConstrainedStepVerdict::message(int step) const
     why = "its step has no finite solution";
     break;
   case ResidualTooLarge:
-    why = format("its step leaves a residual of %.3g after the regularised retry, above %g", figure_,
-                 residualTolerance);
+    why = format("its step leaves a residual of %.3g, above %g: no step keeps every face planar and moves the "
+                 "dragged vertices as asked",
+                 figure_, residualTolerance);
     break;
   case PinMissed:
     why = format("its step misses a dragged vertex's target by %.3g of the step's length, more than %g", figure_,

@@ -17,12 +17,12 @@ public:
   enum Kind {
     Taken,
     NoFiniteSolution, ///< the solution is missing or not finite
-    ResidualTooLarge, ///< figure: |K z - b| of the solution taken after the regularised retry
+    ResidualTooLarge, ///< figure: |K z - b|; the constraints contradict each other
     PinMissed,        ///< figure: the pinned vertices' miss, relative to their step
     MovedTooFar       ///< figure: the largest move from the base mesh in drags
   };
 
-  /// Largest |K z - b| of a solution taken, with or without regularising.
+  /// Largest |K z - b| of a solution taken.
   static constexpr double residualTolerance = 0.005;
   /// Largest distance of a pinned vertex from where its pin rows ask, per
   /// length of its step.
@@ -34,9 +34,10 @@ public:
   ConstrainedStepVerdict() = default;
   ConstrainedStepVerdict(Kind kind, double figure) : kind_(kind), figure_(figure) {}
 
-  /// The verdict on the solution \p z of \p system: finite, within the
-  /// residual tolerance, its pinned vertices where they belong and no vertex
-  /// absurdly far for the drag (without a drag no move is too far).
+  /// The verdict on the solution \p z of \p system: finite, no vertex
+  /// absurdly far for the drag (without a drag no move is too far), within the
+  /// residual tolerance and its pinned vertices where they belong, judged in
+  /// this order.
   static ConstrainedStepVerdict of(const ConstrainedStepSystem& system, const GeVector& z);
 
   Kind kind() const { return kind_; }

@@ -173,7 +173,7 @@ void PQMeshNeighborhood::getMovedVariables(std::vector<int>& out) const
       const double d = current.data[3 * k + c] - reference.data[3 * k + c];
       squaredDistance += d * d;
     }
-    if (squaredDistance > 0.00001)
+    if (squaredDistance > movedSquaredDistance)
       out.push_back(k);
   }
 }

@@ -72,8 +72,11 @@ public:
   void getVariables(int sampleIndex, GeVector& out) const;
   /// Variable vector read from the reference mesh; empty without a usable reference mesh.
   void getReferenceVariables(GeVector& out) const;
-  /// Appends every variable that moved by more than 1e-5 (squared) between the
-  /// base and the reference mesh; nothing without a usable reference mesh.
+  /// A variable whose base and reference positions are further apart than
+  /// this, squared, is dragged.
+  static constexpr double movedSquaredDistance = 1e-5;
+  /// Appends every variable that moved by more than movedSquaredDistance
+  /// between the base and the reference mesh; nothing without a usable reference mesh.
   void getMovedVariables(std::vector<int>& out) const;
   /// Appends a sample when \p x has 3 * deformableCount() entries; ignores it otherwise.
   void addSample(const GeVector& x);

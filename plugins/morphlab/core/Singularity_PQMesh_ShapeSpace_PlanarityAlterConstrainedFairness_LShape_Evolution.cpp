@@ -5,7 +5,7 @@ Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution
 
 void Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution::evolve()
 {
-  stopMessage_.clear();
+  warning_.clear();
   if (neighborhood)
-    stopMessage_ = run(*neighborhood).stopMessage();
+    warning_ = run(*neighborhood).warning();
 }

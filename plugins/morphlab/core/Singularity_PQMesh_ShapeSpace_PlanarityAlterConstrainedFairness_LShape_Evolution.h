@@ -18,9 +18,10 @@ class Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evo
 public:
   ~Singularity_PQMesh_ShapeSpace_PlanarityAlterConstrainedFairness_LShape_Evolution() override;
 
-  /// Why the last evolve() stopped before its tenth sample (the line it
-  /// logged); empty when it did not.
-  const std::string& stopMessage() const { return stopMessage_; }
+  /// What the last evolve() tells the user (the lines it logged): why it
+  /// stopped before its tenth sample, that nothing is dragged, or both; empty
+  /// when neither.
+  const std::string& warning() const { return warning_; }
 
 public slots:
   /// Replaces the neighbourhood's samples by the ten steps, or by those
@@ -28,7 +29,7 @@ public slots:
   void evolve() override;
 
 private:
-  std::string stopMessage_;
+  std::string warning_;
 };
 
 #endif

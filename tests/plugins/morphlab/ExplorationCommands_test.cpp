@@ -90,7 +90,7 @@ TEST_F(ExplorationCommandsTest, TwoExplorationStepsKeepTheFirstNeighborhood)
 
   ExplorationCommands step = commands();
   ASSERT_TRUE(step.exploreOneStep({}, out));
-  EXPECT_EQ(step.evolutionStop(), "");
+  EXPECT_EQ(step.evolutionWarning(), "");
   EXPECT_EQ(out.str(), "Step num:  1\n");
   EXPECT_EQ(initialNeighborhood, first);
   EXPECT_NE(neighborhood, first);
@@ -180,7 +180,7 @@ TEST_F(ExplorationCommandsTest, LocalDeformationRunsOnlyWhenItsConditionsHold)
   tagMesh(*object->mesh());
   ExplorationCommands deformation = commands();
   EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 10);
-  EXPECT_EQ(deformation.evolutionStop(), "");
+  EXPECT_EQ(deformation.evolutionWarning(), "");
   EXPECT_EQ(neighborhood->sampleCount(), 10);
   EXPECT_FALSE(isTagged(*object->mesh())) << "the object shows a new mesh";
   // The object shows the last sample, which carries the displaced vertex to
@@ -210,13 +210,32 @@ TEST_F(ExplorationCommandsTest, ALocalDeformationThatCannotBeMadeSaysWhy)
   ExplorationCommands deformation = commands();
   FdCapture err(2);
   EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 0);
-  const std::string reason = "Sample 0 is not taken: its step leaves a residual of 0.0124 after the regularised "
-                             "retry, above 0.005; the evolution stops with no sample.";
-  EXPECT_EQ(deformation.evolutionStop(), reason);
+  const std::string reason = "Sample 0 is not taken: its step leaves a residual of 0.0624, above 0.005: no step "
+                             "keeps every face planar and moves the dragged vertices as asked; the evolution stops "
+                             "with no sample.";
+  EXPECT_EQ(deformation.evolutionWarning(), reason);
   EXPECT_EQ(err.text(), "[libtovira/ConstrainedShapeSpaceEvolution::run error] " + reason + "\n");
   EXPECT_EQ(neighborhood->sampleCount(), 0);
   // The object shows the mesh the evolution started from.
   EXPECT_EQ(position(*object->mesh(), centre), Ge3D(10, 10, 0));
+}
+
+TEST_F(ExplorationCommandsTest, ALocalDeformationTooShortToDragSaysSo)
+{
+  neighborhood = makeNeighborhood();
+  auto* object = new Facetry(curvedGrid());
+  object->mesh()->point(GeMeshTemplate::VertexHandle(24))[2] += 0.003;
+  host.manage(object, "mesh");
+  host.select(object, "mesh");
+  host.vertexSelection[object] = {24};
+
+  ExplorationCommands deformation = commands();
+  FdCapture err(2);
+  EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 10);
+  const std::string notice =
+      "Nothing is dragged: the largest move is 0.003, below 0.00316; the evolution only fairs the neighbourhood.";
+  EXPECT_EQ(deformation.evolutionWarning(), notice);
+  EXPECT_EQ(err.text(), "[libtovira/ConstrainedShapeSpaceEvolution::run warning] " + notice + "\n");
 }
 
 TEST_F(ExplorationCommandsTest, TheSequenceShowsASampleInPlaceOfTheFirstObject)

@@ -26,6 +26,7 @@ public:
   explicit NullSpaceSolver(const ConstrainedStepSystem& system);
 
   bool unique() const { return unique_; }
+  int rank() const { return rank_; }
   /// x minimising ½ xᵀ G x + cᵀ x subject to A x = d; false when A x = d has no solution.
   bool solve(const std::vector<Real>& d, const std::vector<Real>& c, std::vector<Real>& x) const;
   /// d - A x and c + G x in quadruple precision.
@@ -266,6 +267,7 @@ AccurateStep AccurateStep::of(const ConstrainedStepSystem& system)
 {
   AccurateStep result;
   const NullSpaceSolver solver(system);
+  result.dependentRows = solver.m - solver.rank();
   if (!solver.unique()) {
     result.kind = NotUnique;
     return result;

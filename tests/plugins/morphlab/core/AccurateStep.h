@@ -24,7 +24,8 @@ struct AccurateStep
   };
 
   Kind kind = Unique;
-  GeVector step; ///< the N step entries when Unique
+  GeVector step;         ///< the N step entries when Unique
+  int dependentRows = 0; ///< constraint rows that depend on the others
 
   static AccurateStep of(const ConstrainedStepSystem& system);
 };

@@ -1,4 +1,7 @@
 #include "ConstrainedShapeSpaceEvolution.h"
+#include "AccurateStep.h"
+#include "ConstrainedStepFactors.h"
+#include "ConstrainedStepNullSpace.h"
 #include "ConstrainedStepSolver.h"
 #include "ConstrainedStepSystem.h"
 #include "PQMeshNeighborhood.h"
@@ -151,7 +154,6 @@ TEST_P(SparseAgainstDense, EveryStepTakesTheSymmetricFactorisation)
     nb->addSample(x);
   }
   EXPECT_EQ(solver.solveCounts().symmetric, 10);
-  EXPECT_EQ(solver.solveCounts().lu, 0);
   EXPECT_EQ(solver.solveCounts().dense, 0);
 }
 
@@ -203,15 +205,14 @@ struct PathCase
 {
   const char* label;
   std::function<NeighborhoodPtr()> make;
-  ConstrainedStepSolver::SolveCounts counts; // symmetric, LU, dense
-  std::string err;
+  ConstrainedStepSolver::SolveCounts counts; // symmetric, dense
   ConstrainedStepVerdict::Kind verdict;
 };
 
 // One quad with every corner a variable and one displaced: only the planarity
-// row ties the normal motion of the three free corners, so K is singular
-// (though its system has solutions). Flat, the LU meets an exact zero pivot;
-// tilted, rounding leaves every pivot nonzero.
+// row ties the normal motion of the three free corners, so K is singular and
+// many steps minimise the model equally. Flat, an LU meets an exact zero
+// pivot; tilted, rounding leaves every pivot nonzero.
 NeighborhoodPtr singleQuad(double tilt)
 {
   GeMeshTemplate* mesh = makeGrid(1, 1, [tilt](int i, int j) { return Ge3D(i, j, tilt * (i + 2 * j)); });
@@ -229,19 +230,16 @@ NeighborhoodPtr pinnedFlatBlock()
   return withDisplacedVertex(mesh, faces, 3 * 7 + 3, 0.3);
 }
 
-TEST(ConstrainedStepSolver, SingularSystemsGoWhereTheDenseMethodWouldTakeThem)
+TEST(ConstrainedStepSolver, SingularSystemsTheFactorsCannotSolveGoToTheDenseMethod)
 {
   const PathCase cases[] = {
-    // The sparse LU's exact zero pivot sends the first solve to LAPACK, which
-    // reports its own and leaves b; the regularised retry is well posed again.
-    {"flat quad", [] { return singleQuad(0.0); }, {1, 0, 1}, "[libtovira/GeMatrix::solve error] LAPACK returned 6.\n",
-     ConstrainedStepVerdict::Taken},
-    // The sparse LU finds a column without pivot where LAPACK's rounding does
-    // not; the regularised retry's compromise misses the pin rows, and neither
-    // method takes it.
-    {"pinned flat block", pinnedFlatBlock, {1, 0, 1}, "", ConstrainedStepVerdict::ResidualTooLarge},
-    // Pivots too small for the shift to be refined away, but none zero: the LU's solution.
-    {"tilted quad", [] { return singleQuad(1e-3); }, {0, 1, 0}, "", ConstrainedStepVerdict::Taken},
+    // Variables' pivots as small as the shift: the shift would pick one of the
+    // steps, and the dense method takes the shortest.
+    {"flat quad", [] { return singleQuad(0.0); }, {0, 1}, ConstrainedStepVerdict::Taken},
+    {"tilted quad", [] { return singleQuad(1e-3); }, {0, 1}, ConstrainedStepVerdict::Taken},
+    // Dependent rows that contradict the pin: refinement cannot converge, and
+    // the dense method's step shows the contradiction.
+    {"pinned flat block", pinnedFlatBlock, {0, 1}, ConstrainedStepVerdict::ResidualTooLarge},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -249,23 +247,17 @@ TEST(ConstrainedStepSolver, SingularSystemsGoWhereTheDenseMethodWouldTakeThem)
     std::vector<SparseRow> rows;
     std::vector<int> flags;
     ConstrainedShapeSpaceEvolution::buildPlanarityRows(*nb, -1, rows, flags);
+    FdCapture err(2);
     ConstrainedStepSolver solver(Method::Sparse);
     GeVector step;
-    ConstrainedStepVerdict verdict;
-    {
-      FdCapture err(2);
-      verdict = solver.step(*nb, rows, 0, step);
-      EXPECT_EQ(err.text(), c.err);
-    }
+    const ConstrainedStepVerdict verdict = solver.step(*nb, rows, 0, step);
     EXPECT_EQ(verdict.kind(), c.verdict);
     EXPECT_EQ(solver.solveCounts().symmetric, c.counts.symmetric);
-    EXPECT_EQ(solver.solveCounts().lu, c.counts.lu);
     EXPECT_EQ(solver.solveCounts().dense, c.counts.dense);
 
-    FdCapture err(2);
     GeVector expected;
     const ConstrainedStepVerdict denseVerdict = ConstrainedStepSolver(Method::Dense).step(*nb, rows, 0, expected);
-    EXPECT_EQ(err.text(), c.err);
+    EXPECT_EQ(err.text(), "");
     EXPECT_EQ(denseVerdict.kind(), verdict.kind());
     EXPECT_NEAR(denseVerdict.figure(), verdict.figure(), 1e-9);
     ASSERT_EQ(step.size, expected.size);
@@ -273,6 +265,176 @@ TEST(ConstrainedStepSolver, SingularSystemsGoWhereTheDenseMethodWouldTakeThem)
       EXPECT_LT((step - expected).norm(), 1e-9 * expected.norm());
     }
   }
+}
+
+TEST(ConstrainedStepSolver, RunsOfOnePatternShareOneAnalysis)
+{
+  NeighborhoodPtr other = irregularPatch();
+  ConstrainedShapeSpaceEvolution::run(*other); // the analysis kept is of another pattern
+  NeighborhoodPtr nb = curvedGrid();
+  const int before = ConstrainedStepFactors::analysesMade();
+  ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*nb).samples, 10);
+  const std::vector<std::vector<Ge3D>> first = nb->samples;
+  ASSERT_EQ(ConstrainedShapeSpaceEvolution::run(*nb).samples, 10);
+  EXPECT_EQ(ConstrainedStepFactors::analysesMade(), before + 1);
+  EXPECT_EQ(nb->samples, first);
+  ConstrainedShapeSpaceEvolution::run(*other);
+  EXPECT_EQ(ConstrainedStepFactors::analysesMade(), before + 2);
+}
+
+/// The first step's system of \p nb, its planarity rows changed by \p change when given.
+ConstrainedStepSystem firstSystem(const PQMeshNeighborhood& nb,
+                                  const std::function<void(std::vector<SparseRow>&)>& change = nullptr)
+{
+  std::vector<SparseRow> rows;
+  std::vector<int> flags;
+  ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, -1, rows, flags);
+  if (change)
+    change(rows);
+  ConstrainedStepSystem system;
+  system.assemble(nb, rows, 0);
+  return system;
+}
+
+TEST(ConstrainedStepFactors, AConstraintRowTooSmallForTheShiftIsLeftToTheDenseMethod)
+{
+  // The first planarity row scaled down: its pivot after its corners, 283 and
+  // 2927 times the shift, on either side of the limit.
+  struct Case
+  {
+    double rowScale;
+    ConstrainedStepSolver::SolveCounts counts;
+  };
+  for (const Case& c : {Case{2.7e-3, {0, 1}}, Case{8.7e-3, {1, 0}}}) {
+    SCOPED_TRACE(c.rowScale);
+    NeighborhoodPtr nb = curvedGrid();
+    std::vector<SparseRow> rows;
+    std::vector<int> flags;
+    ConstrainedShapeSpaceEvolution::buildPlanarityRows(*nb, -1, rows, flags);
+    rows.front() *= c.rowScale;
+    ConstrainedStepSolver solver(Method::Sparse);
+    GeVector step;
+    EXPECT_TRUE(solver.step(*nb, rows, 0, step).taken());
+    EXPECT_EQ(solver.solveCounts().symmetric, c.counts.symmetric);
+    EXPECT_EQ(solver.solveCounts().dense, c.counts.dense);
+  }
+}
+
+/// The index of the largest entry of a moved variable's three in \p z.
+int largestPinnedEntry(const PQMeshNeighborhood& nb, const GeVector& z)
+{
+  std::vector<int> moved;
+  nb.getMovedVariables(moved);
+  int largest = 3 * moved.front();
+  for (int t = 1; t < 3; ++t)
+    if (std::fabs(z.data[3 * moved.front() + t]) > std::fabs(z.data[largest]))
+      largest = 3 * moved.front() + t;
+  return largest;
+}
+
+double largestVariable(const ConstrainedStepSystem& system, const GeVector& z)
+{
+  double largest = 0.0;
+  for (int i = 0; i < system.variableCount(); ++i)
+    largest = std::max(largest, std::fabs(z.data[i]));
+  return largest;
+}
+
+TEST(ConstrainedStepFactors, AcceptsWhatHoldsToRoundingOnly)
+{
+  // The middle of a symmetric translational grid dragged along its normal:
+  // two pin rows ask for the rounding noise of a zero normal component.
+  GeMeshTemplate* grid = makeGrid(8, 8, [](int i, int j) {
+    const double x = (i - 4) / 3.0, y = (j - 4) / 3.0;
+    return Ge3D(x, y, 0.1 * x * x + 0.05 * y * y);
+  });
+  NeighborhoodPtr nb = deformation(*grid, 4 * 9 + 4, 3, 0.5);
+  delete grid;
+  const ConstrainedStepSystem system = firstSystem(*nb);
+  ConstrainedStepFactors factors;
+  GeVector z;
+  ASSERT_EQ(factors.solve(system, z), ConstrainedStepFactors::Outcome::Symmetric);
+  ASSERT_TRUE(factors.accepts(system, z));
+  const double scale = largestVariable(system, z);
+
+  // A pin row of a zero component holds to rounding noise, far from its own scale.
+  std::vector<int> moved;
+  nb->getMovedVariables(moved);
+  const int zeroComponent = 3 * moved.front();
+  ASSERT_LT(std::fabs(system.rhs().data[system.variableCount()]), 1e-15);
+  GeVector noisy = z;
+  noisy.data[zeroComponent] += 1e-16 * scale;
+  EXPECT_TRUE(factors.accepts(system, noisy));
+
+  // Moved by a share of the largest variable, the dragged vertex's largest
+  // entry leaves a backward error between a third of that share and all of it.
+  const int pinned = largestPinnedEntry(*nb, z);
+  for (double share : {9e-15, 9e-14}) {
+    GeVector moved = z;
+    moved.data[pinned] += share * scale;
+    EXPECT_EQ(factors.accepts(system, moved), share < ConstrainedStepFactors::acceptedBackwardError) << share;
+  }
+
+  GeVector broken = z;
+  broken.data[system.size() - 1] = NAN;
+  EXPECT_FALSE(factors.accepts(system, broken));
+  EXPECT_FALSE(factors.accepts(system, GeVector(3)));
+}
+
+TEST(ConstrainedStepFactors, LargeMultipliersHideNoConstraintRow)
+{
+  // Every planarity row twice: a multiplier and its twin may grow together
+  // without changing K z, and the variables' rows then hold to a far larger scale.
+  NeighborhoodPtr nb = curvedGrid();
+  const ConstrainedStepSystem system = firstSystem(*nb, [](std::vector<SparseRow>& rows) {
+    const std::vector<SparseRow> once = rows;
+    rows.insert(rows.end(), once.begin(), once.end());
+  });
+  ConstrainedStepFactors factors;
+  GeVector z;
+  ASSERT_EQ(factors.solve(system, z), ConstrainedStepFactors::Outcome::Symmetric);
+  const int rows = (system.size() - system.variableCount() - system.pinRowCount()) / 2;
+  const int first = system.variableCount() + system.pinRowCount();
+  for (int r = 0; r < rows; ++r) {
+    z.data[first + r] += 1e8;
+    z.data[first + rows + r] -= 1e8;
+  }
+  ASSERT_TRUE(factors.accepts(system, z));
+
+  // A move of a free vertex by 1e-10 of the largest variable breaks the
+  // planarity rows of its faces by as much, far beyond rounding.
+  const int pinned = largestPinnedEntry(*nb, z);
+  const int free = pinned < 3 ? pinned + 3 : pinned - 3;
+  z.data[free] += 1e-10 * largestVariable(system, z);
+  EXPECT_FALSE(factors.accepts(system, z));
+}
+
+TEST(ConstrainedStepNullSpace, SetsAsideTheRowsThatDependOnOthers)
+{
+  // Every planarity row twice: each copy depends on its row, besides the
+  // dependency the grid's rows have of their own.
+  NeighborhoodPtr nb = curvedGrid();
+  int rows = 0;
+  const ConstrainedStepSystem twice = firstSystem(*nb, [&rows](std::vector<SparseRow>& r) {
+    rows = static_cast<int>(r.size());
+    const std::vector<SparseRow> once = r;
+    r.insert(r.end(), once.begin(), once.end());
+  });
+  GeVector z;
+  const ConstrainedStepNullSpace::Result result = ConstrainedStepNullSpace::solve(twice, z);
+  const AccurateStep accurate = AccurateStep::of(twice);
+  EXPECT_EQ(result.dependentRows, accurate.dependentRows);
+  EXPECT_EQ(result.dependentRows, rows + AccurateStep::of(firstSystem(*nb)).dependentRows);
+  EXPECT_TRUE(result.unique);
+  ASSERT_EQ(z.size, twice.size());
+  GeVector step(twice.variableCount());
+  std::copy(z.data, z.data + step.size, step.data);
+  EXPECT_LT((step - accurate.step).norm(), 1e-12 * accurate.step.norm());
+
+  // The flat quad: many steps minimise the model.
+  NeighborhoodPtr quad = singleQuad(0.0);
+  EXPECT_FALSE(ConstrainedStepNullSpace::solve(firstSystem(*quad), z).unique);
+  EXPECT_EQ(AccurateStep::of(firstSystem(*quad)).kind, AccurateStep::NotUnique);
 }
 
 } // namespace

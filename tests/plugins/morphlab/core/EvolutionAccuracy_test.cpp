@@ -1,17 +1,21 @@
-// The evolution on ill-conditioned neighbourhoods: every sample a run returns
-// must be the step from the sample before it that an accurate solve of the
-// same system gives, with its dragged vertex on its way and no vertex far
-// off; otherwise the run stops and says why. Where both methods return a
-// sample they agree.
+// The evolution judged by the step an accurate solve of each step's system
+// gives. On ill-conditioned neighbourhoods every sample a run returns is that
+// step from the sample before it, with its dragged vertex on its way and no
+// vertex far off; otherwise the run stops where that step does not exist or
+// breaks a limit, and says why. On the planar-quad meshes the program exists
+// for, whose constraint rows depend on each other, both methods take every
+// step, the sparse one without the dense fallback.
 
 #include "AccurateStep.h"
 #include "ConstrainedShapeSpaceEvolution.h"
 #include "ConstrainedStepSolver.h"
 #include "ConstrainedStepSystem.h"
 #include "PQMeshNeighborhood.h"
+#include "TestCaseModel.h"
 
 #include "EvolutionNeighborhoods.h"
 #include "FdCapture.h"
+#include "MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +31,111 @@ namespace {
 using NeighborhoodPtr = std::unique_ptr<PQMeshNeighborhood>;
 using Method = ConstrainedStepSolver::Method;
 using Rows = std::vector<ConstrainedStepSystem::SparseRow>;
+using ChangeRows = std::function<void(Rows&)>;
 using Kind = ConstrainedStepVerdict::Kind;
+
+/// A run of \p method on \p nb as ConstrainedShapeSpaceEvolution::run makes it,
+/// with \p changeRows (when not null) changing the planarity rows before every step.
+struct Evolved
+{
+  ConstrainedShapeSpaceEvolution::RunResult result;
+  std::string err;
+};
+
+Evolved evolve(PQMeshNeighborhood& nb, Method method, const ChangeRows& changeRows = nullptr)
+{
+  FdCapture err(2);
+  Evolved run;
+  if (!changeRows) {
+    run.result = ConstrainedShapeSpaceEvolution::run(nb, method);
+    run.err = err.text();
+    return run;
+  }
+  nb.clearSamples();
+  GeVector x;
+  nb.getVariables(-1, x);
+  ConstrainedStepSolver solver(method);
+  Rows rows;
+  std::vector<int> flags;
+  for (int k = 0; k < ConstrainedShapeSpaceEvolution::stepCount && !run.result.stopped(); ++k) {
+    ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, k - 1, rows, flags);
+    changeRows(rows);
+    GeVector step;
+    run.result.stop = solver.step(nb, rows, k, step);
+    if (run.result.stop.taken()) {
+      x += step;
+      nb.addSample(x);
+      run.result.samples = k + 1;
+    }
+  }
+  run.result.solves = solver.solveCounts();
+  run.err = err.text();
+  return run;
+}
+
+double vertexDistance(const GeVector& a, const GeVector& b, int vertex)
+{
+  double sum = 0.0;
+  for (int t = 0; t < 3; ++t)
+    sum += (a.data[3 * vertex + t] - b.data[3 * vertex + t]) * (a.data[3 * vertex + t] - b.data[3 * vertex + t]);
+  return std::sqrt(sum);
+}
+
+/// The largest distance of a vertex between \p a and \p b.
+double largestDistance(const GeVector& a, const GeVector& b)
+{
+  double largest = 0.0;
+  for (int vertex = 0; 3 * vertex < a.size; ++vertex)
+    largest = std::max(largest, vertexDistance(a, b, vertex));
+  return largest;
+}
+
+/// The system of the step from sample \p k - 1 of \p nb and its accurate step.
+struct ReferenceStep
+{
+  ReferenceStep(const PQMeshNeighborhood& nb, int k, const ChangeRows& changeRows)
+  {
+    Rows rows;
+    std::vector<int> flags;
+    ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, k - 1, rows, flags);
+    if (changeRows)
+      changeRows(rows);
+    system.assemble(nb, rows, k);
+    accurate = AccurateStep::of(system);
+  }
+
+  /// What the verdict on the accurate step is: why no step is taken, if none is.
+  Kind verdict() const
+  {
+    if (accurate.kind == AccurateStep::Inconsistent)
+      return Kind::ResidualTooLarge;
+    if (system.drag() > 0.0 &&
+        system.largestMoveFromBase(accurate.step) / system.drag() > ConstrainedStepVerdict::moveLimit)
+      return Kind::MovedTooFar;
+    return Kind::Taken;
+  }
+
+  ConstrainedStepSystem system;
+  AccurateStep accurate;
+};
+
+/// Per sample of \p nb, the largest distance of a vertex between its step from
+/// the sample before and the accurate step of that system.
+std::vector<double> distancesFromAccurateSteps(const PQMeshNeighborhood& nb, const ChangeRows& changeRows)
+{
+  std::vector<double> distances;
+  for (int k = 0; k < nb.sampleCount(); ++k) {
+    const ReferenceStep reference(nb, k, changeRows);
+    EXPECT_EQ(reference.accurate.kind, AccurateStep::Unique) << "sample " << k;
+    if (reference.accurate.kind != AccurateStep::Unique)
+      return distances;
+    GeVector before, after;
+    nb.getVariables(k - 1, before);
+    nb.getVariables(k, after);
+    distances.push_back(largestDistance(after - before, reference.accurate.step));
+  }
+  return distances;
+}
 
 /// How a run of one method ends: its sample count and why it stopped.
 struct Outcome
@@ -41,7 +149,7 @@ struct IllConditionedCase
   const char* name;
   std::function<NeighborhoodPtr()> make;
   /// Changes the planarity rows before every step; null for the run as it is.
-  std::function<void(Rows&)> changeRows;
+  ChangeRows changeRows;
   Outcome dense, sparse;
 };
 
@@ -56,78 +164,32 @@ NeighborhoodPtr scaledGrid(double y, double z, int rings = 3)
       rings);
 }
 
-const IllConditionedCase cases[] = {
+const IllConditionedCase illConditionedCases[] = {
   // Well conditioned, for comparison.
   {"curved", curvedGrid, nullptr, {10, Kind::Taken}, {10, Kind::Taken}},
   // The planarity rows only see normal motion, and the rim holds that still:
   // the drag cannot be met.
   {"flat", [] { return scaledGrid(1.0, 0.0); }, nullptr, {0, Kind::ResidualTooLarge}, {0, Kind::ResidualTooLarge}},
-  {"nearlyFlat1e_8", [] { return scaledGrid(1.0, 1e-8); }, nullptr, {0, Kind::ResidualTooLarge},
-   {0, Kind::ResidualTooLarge}},
-  // Solvable, but only by moving vertices thousands of drags.
+  // Solvable, but only by moving vertices millions of drags (so far that
+  // double precision keeps only part of the residual's digits) or thousands.
+  {"nearlyFlat1e_8", [] { return scaledGrid(1.0, 1e-8); }, nullptr, {0, Kind::MovedTooFar}, {0, Kind::MovedTooFar}},
   {"nearlyFlat1e_4", [] { return scaledGrid(1.0, 1e-4); }, nullptr, {0, Kind::MovedTooFar}, {0, Kind::MovedTooFar}},
   {"skinnyAndFlat", [] { return scaledGrid(1e-6, 1e-6); }, nullptr, {10, Kind::Taken}, {10, Kind::Taken}},
-  // Too ill-conditioned for double precision: the LU's residual passes, its pin does not.
-  {"skinny", [] { return scaledGrid(1e-6, 1.0); }, nullptr, {0, Kind::PinMissed}, {0, Kind::PinMissed}},
-  // A singular K whose steps still exist: the dense retry misses the pin, the
-  // sparse refined factorisation finds them.
+  // Too ill-conditioned for the factors; the dense method finds a step of
+  // tens of thousands of drags.
+  {"skinny", [] { return scaledGrid(1e-6, 1.0); }, nullptr, {0, Kind::MovedTooFar}, {0, Kind::MovedTooFar}},
+  // A singular K whose steps exist: both methods find them.
   {"duplicatedRows", curvedGrid,
    [](Rows& rows) {
      const Rows once = rows;
      rows.insert(rows.end(), once.begin(), once.end());
    },
-   {0, Kind::PinMissed}, {10, Kind::Taken}},
+   {10, Kind::Taken}, {10, Kind::Taken}},
   {"scaledRow", curvedGrid, [](Rows& rows) { rows.front() *= 1e-10; }, {10, Kind::Taken}, {10, Kind::Taken}},
   // Four planar faces around one free vertex leave it no way along the drag.
   {"oneRingStar", [] { return scaledGrid(1.0, 1.0, 1); }, nullptr, {0, Kind::ResidualTooLarge},
    {0, Kind::ResidualTooLarge}},
 };
-
-/// A run of \p method on \p nb as ConstrainedShapeSpaceEvolution::run makes it,
-/// with the case's change of the rows before every step.
-struct Evolved
-{
-  ConstrainedShapeSpaceEvolution::RunResult result;
-  std::string err;
-};
-
-Evolved evolve(const IllConditionedCase& c, PQMeshNeighborhood& nb, Method method)
-{
-  FdCapture err(2);
-  Evolved run;
-  if (!c.changeRows) {
-    run.result = ConstrainedShapeSpaceEvolution::run(nb, method);
-    run.err = err.text();
-    return run;
-  }
-  nb.clearSamples();
-  GeVector x;
-  nb.getVariables(-1, x);
-  ConstrainedStepSolver solver(method);
-  Rows rows;
-  std::vector<int> flags;
-  for (int k = 0; k < ConstrainedShapeSpaceEvolution::stepCount && !run.result.stopped(); ++k) {
-    ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, k - 1, rows, flags);
-    c.changeRows(rows);
-    GeVector step;
-    run.result.stop = solver.step(nb, rows, k, step);
-    if (run.result.stop.taken()) {
-      x += step;
-      nb.addSample(x);
-      run.result.samples = k + 1;
-    }
-  }
-  run.err = err.text();
-  return run;
-}
-
-double vertexDistance(const GeVector& a, const GeVector& b, int vertex)
-{
-  double sum = 0.0;
-  for (int t = 0; t < 3; ++t)
-    sum += (a.data[3 * vertex + t] - b.data[3 * vertex + t]) * (a.data[3 * vertex + t] - b.data[3 * vertex + t]);
-  return std::sqrt(sum);
-}
 
 /// Each sample of \p nb is the accurate step from the one before, its dragged
 /// vertices a tenth of their drag further, no vertex beyond 50 drags.
@@ -144,22 +206,15 @@ void expectAccurateAndBounded(const IllConditionedCase& c, const PQMeshNeighborh
   for (int variable : moved)
     drag = std::max(drag, vertexDistance(reference, base, variable));
 
-  ConstrainedStepSystem system;
-  Rows rows;
-  std::vector<int> flags;
   for (int k = 0; k < nb.sampleCount(); ++k) {
     SCOPED_TRACE("sample " + std::to_string(k));
-    ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, k - 1, rows, flags);
-    if (c.changeRows)
-      c.changeRows(rows);
-    system.assemble(nb, rows, k);
-    const AccurateStep accurate = AccurateStep::of(system);
-    ASSERT_EQ(accurate.kind, AccurateStep::Unique);
+    const ReferenceStep accurate(nb, k, c.changeRows);
+    ASSERT_EQ(accurate.accurate.kind, AccurateStep::Unique);
     GeVector before, after;
     nb.getVariables(k - 1, before);
     nb.getVariables(k, after);
     const GeVector step = after - before;
-    EXPECT_LT((step - accurate.step).norm(), 1e-6 * accurate.step.norm());
+    EXPECT_LT((step - accurate.accurate.step).norm(), 1e-6 * accurate.accurate.step.norm());
 
     for (int variable : moved)
       EXPECT_LE(vertexDistance(step, pinStep, variable), 1e-6 * vertexDistance(pinStep, noStep, variable));
@@ -181,16 +236,20 @@ TEST_P(IllConditionedEvolution, ReturnsAccurateSamplesOrStopsSayingWhy)
     SCOPED_TRACE(dense ? "dense" : "sparse");
     const Outcome expected = dense ? c.dense : c.sparse;
     NeighborhoodPtr nb = c.make();
-    const Evolved run = evolve(c, *nb, method);
+    const Evolved run = evolve(*nb, method, c.changeRows);
     EXPECT_EQ(run.result.samples, expected.samples);
     EXPECT_EQ(run.result.stop.kind(), expected.stop);
     ASSERT_EQ(nb->sampleCount(), run.result.samples);
-    if (run.result.stopped() && !c.changeRows) {
-      // The run's own line comes last, after any LAPACK report.
-      const std::string line =
-          "[libtovira/ConstrainedShapeSpaceEvolution::run error] " + run.result.stopMessage() + "\n";
-      ASSERT_GE(run.err.size(), line.size());
-      EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line);
+    if (run.result.stopped()) {
+      // The true reason: the accurate step of that system is not taken either, and for the same reason.
+      EXPECT_EQ(ReferenceStep(*nb, run.result.samples, c.changeRows).verdict(), run.result.stop.kind());
+      if (!c.changeRows) {
+        // The run's own line comes last.
+        const std::string line =
+            "[libtovira/ConstrainedShapeSpaceEvolution::run error] " + run.result.stopMessage() + "\n";
+        ASSERT_GE(run.err.size(), line.size());
+        EXPECT_EQ(run.err.substr(run.err.size() - line.size()), line);
+      }
     }
     expectAccurateAndBounded(c, *nb);
     GeVector base, x;
@@ -205,7 +264,93 @@ TEST_P(IllConditionedEvolution, ReturnsAccurateSamplesOrStopsSayingWhy)
     EXPECT_LT((moves[1][k] - moves[0][k]).norm(), 1e-6 * moves[0][k].norm()) << "sample " << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(Neighborhoods, IllConditionedEvolution, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Neighborhoods, IllConditionedEvolution, ::testing::ValuesIn(illConditionedCases),
                          [](const ::testing::TestParamInfo<IllConditionedCase>& info) { return info.param.name; });
+
+/// A translational surface z = f(x) + g(y) over a grid of \p cells by \p cells
+/// quads of side \p spacing centred on the origin: every quad is planar.
+GeMeshTemplate* translationalGrid(int cells, double spacing, const std::function<double(double)>& f,
+                                  const std::function<double(double)>& g)
+{
+  return makeGrid(cells, cells, [=](int i, int j) {
+    const double x = spacing * (i - cells / 2), y = spacing * (j - cells / 2);
+    return Ge3D(x, y, f(x) + g(y));
+  });
+}
+
+struct PlanarQuadCase
+{
+  const char* name;
+  std::function<NeighborhoodPtr()> make;
+  int dependentRows; ///< of the first step's constraint rows
+};
+
+const PlanarQuadCase planarQuadCases[] = {
+  // The middle of a symmetric translational grid: its normal has zero x and y,
+  // so two pin rows ask for nothing but rounding noise.
+  {"symmetricTranslationalGrid",
+   [] {
+     GeMeshTemplate* grid = translationalGrid(14, 1.0 / 3.0, [](double x) { return 0.1 * x * x; },
+                                              [](double y) { return 0.05 * y * y; });
+     NeighborhoodPtr nb = deformation(*grid, 7 * 15 + 7, 3, 0.5);
+     delete grid;
+     return nb;
+   },
+   1},
+  {"translationalGrid",
+   [] {
+     GeMeshTemplate* grid = translationalGrid(12, 0.5, [](double x) { return 0.4 * std::sin(0.7 * x); },
+                                              [](double y) { return -0.04 * y * y + 0.01 * y; });
+     NeighborhoodPtr nb = deformation(*grid, 5 * 13 + 7, 3, 0.4);
+     delete grid;
+     return nb;
+   },
+   1},
+  {"scaledCurvedGrid", [] { return scaledGrid(1.0, 0.03627); }, 1},
+  // Deformation on the test cases: vertex 1188, by the middle of Six's region,
+  // lies on the model's symmetry plane; at the other vertices an LU met an
+  // exact zero pivot where a planarity row depends on the others.
+  {"sixSymmetryPlane", [] { return deformation(TestCaseModel::six().mesh(), 1188, 3, 4.0); }, 1},
+  {"six", [] { return deformation(TestCaseModel::six().mesh(), 834, 3, 4.0); }, 1},
+  {"yas", [] { return deformation(TestCaseModel::yas().mesh(), 520, 3, 4.0); }, 1},
+  {"trainStation", [] { return deformation(TestCaseModel::trainStation().mesh(), 836, 3, 4.0); }, 1},
+};
+
+class PlanarQuadEvolution : public ::testing::TestWithParam<PlanarQuadCase>
+{
+};
+
+TEST_P(PlanarQuadEvolution, BothMethodsTakeTheAccurateStepsTheSparseOneWithoutFallback)
+{
+  const PlanarQuadCase& c = GetParam();
+  {
+    const NeighborhoodPtr nb = c.make();
+    EXPECT_EQ(ReferenceStep(*nb, 0, nullptr).accurate.dependentRows, c.dependentRows);
+  }
+  std::vector<std::vector<Ge3D>> samples[2];
+  for (Method method : {Method::Sparse, Method::Dense}) {
+    const bool sparse = method == Method::Sparse;
+    SCOPED_TRACE(sparse ? "sparse" : "dense");
+    const NeighborhoodPtr nb = c.make();
+    const Evolved run = evolve(*nb, method);
+    EXPECT_EQ(run.result.samples, 10) << run.result.stopMessage();
+    EXPECT_EQ(run.err, "");
+    if (sparse) {
+      EXPECT_EQ(run.result.solves.symmetric, 10);
+      EXPECT_EQ(run.result.solves.dense, 0);
+    }
+    const std::vector<double> distances = distancesFromAccurateSteps(*nb, nullptr);
+    for (size_t k = 0; k < distances.size(); ++k)
+      EXPECT_LT(distances[k], 1e-8) << "sample " << k;
+    samples[sparse ? 0 : 1] = nb->samples;
+  }
+  ASSERT_EQ(samples[0].size(), samples[1].size());
+  for (size_t k = 0; k < samples[0].size(); ++k)
+    for (size_t v = 0; v < samples[0][k].size(); ++v)
+      EXPECT_LT((samples[0][k][v] - samples[1][k][v]).norm(), 1e-8) << "sample " << k << ", variable " << v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, PlanarQuadEvolution, ::testing::ValuesIn(planarQuadCases),
+                         [](const ::testing::TestParamInfo<PlanarQuadCase>& info) { return info.param.name; });
 
 } // namespace

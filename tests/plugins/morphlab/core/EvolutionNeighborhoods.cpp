@@ -48,3 +48,12 @@ std::unique_ptr<PQMeshNeighborhood> curvedGrid()
 {
   return draggedGridCentre([](int i, int j) { return lifted(i, j); });
 }
+
+std::unique_ptr<PQMeshNeighborhood> deformation(const GeMeshTemplate& model, int vertex, int rings, double distance)
+{
+  auto* mesh = new GeMeshTemplate(model);
+  mesh->update_normals();
+  std::vector<int> faces;
+  PQMeshTools(mesh).facesWithinRings(vertex, rings, faces);
+  return withDisplacedVertex(mesh, faces, vertex, distance);
+}

@@ -36,6 +36,11 @@ std::unique_ptr<PQMeshNeighborhood> draggedGridCentre(const std::function<Ge3D(i
 /// draggedGridCentre() of the curved grid of lifted().
 std::unique_ptr<PQMeshNeighborhood> curvedGrid();
 
+/// What Deformation hands the evolution on a copy of \p model: the faces within
+/// \p rings rings of \p vertex, typed by their stars, and a reference mesh in
+/// which \p vertex moved \p distance along its normal.
+std::unique_ptr<PQMeshNeighborhood> deformation(const GeMeshTemplate& model, int vertex, int rings, double distance);
+
 //@}
 
 #endif

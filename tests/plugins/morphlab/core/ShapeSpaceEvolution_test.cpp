@@ -229,30 +229,62 @@ TEST(ShapeSpaceEvolution, UndisplacedFlatGridStaysWhereItIs)
   }
 }
 
-TEST(ShapeSpaceEvolution, SingularSystemsAreRetriedRegularised)
+TEST(ShapeSpaceEvolution, SingularSystemsTakeTheShortestOfTheirSteps)
 {
   // One quad with every corner a variable: nothing but the planarity row ties
-  // the normal motion of the three free corners, so the system is singular.
+  // the normal motion of the three free corners, so many steps minimise the
+  // model equally; the shortest of them moves none of them along its normal.
   NeighborhoodPtr nb = neighborhoodWithReference(makeUnitGrid(1, 1), {0});
   displaceReference(*nb, 2, Ge3D(0, 0, 0.3));
 
   FdCapture err(2);
   EXPECT_EQ(ConstrainedShapeSpaceEvolution::run(*nb).samples, 10);
-  std::string expected;
-  for (int k = 0; k < 10; ++k)
-    expected += "[libtovira/GeMatrix::solve error] LAPACK returned 6.\n";
-  EXPECT_EQ(err.text(), expected);
+  EXPECT_EQ(err.text(), "");
 
   ASSERT_EQ(nb->sampleCount(), 10);
   EXPECT_TRUE(allSamplesFinite(*nb));
-  EXPECT_NEAR(nb->vertexPosition(2, 9).z, 0.3, 1e-6);
+  EXPECT_NEAR(nb->vertexPosition(2, 9).z, 0.3, 1e-9);
   EXPECT_LT(Singularity_ImplicitFuncPlanarity::maxPlanarityError(*nb, 9), 1e-6);
+  // A lift of corner 2 by 0.03 keeps the quad planar when z0 - z1 + z3 = 0.03;
+  // the shortest such step moves each of the others by a third of it.
+  const double third = 0.01;
+  EXPECT_NEAR(nb->vertexPosition(0, 0).z, third, 1e-12);
+  EXPECT_NEAR(nb->vertexPosition(1, 0).z, -third, 1e-12);
+  EXPECT_NEAR(nb->vertexPosition(3, 0).z, third, 1e-12);
+}
+
+TEST(ShapeSpaceEvolution, AMoveTooShortToDragAVertexIsReported)
+{
+  // Squared moves above 1e-5 drag a vertex: 0.004 does, 0.003 does not, and
+  // the run only fairs the block, saying so.
+  struct Case
+  {
+    double move;
+    const char* warning;
+  };
+  const Case cases[] = {
+    {0.004, ""},
+    {0.003, "Nothing is dragged: the largest move is 0.003, below 0.00316; the evolution only fairs the "
+            "neighbourhood."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    NeighborhoodPtr nb = bentBlock(translational, 0.0);
+    displaceReference(*nb, gridVertex(5, 5), Ge3D(0, 0, c.move));
+    FdCapture err(2);
+    const ConstrainedShapeSpaceEvolution::RunResult result = ConstrainedShapeSpaceEvolution::run(*nb);
+    EXPECT_EQ(result.samples, 10);
+    EXPECT_EQ(result.warning(), c.warning);
+    EXPECT_EQ(err.text(), *c.warning ? "[libtovira/ConstrainedShapeSpaceEvolution::run warning] " +
+                                           std::string(c.warning) + "\n"
+                                     : "");
+  }
 }
 
 TEST(ShapeSpaceEvolution, OverconstrainedBlockStopsBeforeItsFirstSample)
 {
-  // With the whole rim fixed, a planar-quad block cannot bend: the retry's
-  // compromise between the pinned vertex and the planarity rows is no step.
+  // With the whole rim fixed, a planar-quad block cannot bend: the pinned
+  // vertex and the planarity rows contradict each other, and no step holds both.
   NeighborhoodPtr nb = blockNeighborhood(flat, 2, 7);
   displaceReference(*nb, gridVertex(5, 5), Ge3D(0, 0, 0.3));
   FdCapture err(2);
