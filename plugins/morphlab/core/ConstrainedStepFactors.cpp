@@ -114,11 +114,6 @@ void ConstrainedStepFactors::keep(std::unique_ptr<ConstrainedStepFactors> factor
 {
   if (!factors)
     return;
-  // The analysis is small beside the factors, which the next run makes anew.
-  factors->ldlt_.releaseWorkspace();
-  for (Eigen::VectorXd* v : {&factors->x_, &factors->residual_, &factors->candidate_, &factors->correction_,
-                             &factors->scale_, &factors->floor_})
-    v->resize(0);
   Kept& k = kept();
   const std::lock_guard<std::mutex> lock(k.mutex);
   k.factors = std::move(factors);

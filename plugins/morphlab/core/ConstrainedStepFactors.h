@@ -39,8 +39,11 @@
 /// each) and the constraints, which fills less than ordering the coordinates
 /// one by one. The order and the symbolic analysis depend on the sparsity
 /// pattern only, which stays the same from step to step and from run to run
-/// on one neighbourhood: they are made once and kept, also from one object to
-/// the next through reuse() and keep().
+/// on one neighbourhood: they are made once and kept, also from one run's
+/// object to the next through keep() and reuse(). The object is kept whole,
+/// with the memory of its factors: a run of the same pattern then neither
+/// analyses nor allocates (allocating and first touching the factors' pages
+/// took a third of a 15-ring evolve).
 class ConstrainedStepFactors
 {
 public:
@@ -67,7 +70,7 @@ public:
 
   /// The object of the last run, with its analysis, or a new one.
   static std::unique_ptr<ConstrainedStepFactors> reuse();
-  /// Keeps \p factors, with its analysis but without its working space, for reuse().
+  /// Keeps \p factors, with its analysis and its working space, for reuse().
   static void keep(std::unique_ptr<ConstrainedStepFactors> factors);
   /// How many order and symbolic analyses all objects have made so far.
   static int analysesMade();
