@@ -18,8 +18,17 @@ constexpr Real inconsistency = 1e-9L;
 constexpr Real singularPivot = 1e-15L;
 constexpr int refinementSteps = 3;
 
+/// A sparse matrix by rows, in doubles as the system gives them.
+struct SparseRows
+{
+  explicit SparseRows(int rows) : start(rows + 1, 0) {}
+  std::vector<int> start, column;
+  std::vector<double> value;
+};
+
 /// The null-space solver of one system: its factors, then solve() for any
-/// right-hand side.
+/// right-hand side. Every dense matrix is stored so that the loops run along
+/// contiguous memory: Aᵀ and Q by columns.
 class NullSpaceSolver
 {
 public:
@@ -33,17 +42,21 @@ public:
   void residuals(const std::vector<Real>& x, std::vector<Real>& d, std::vector<Real>& c) const;
 
   int n = 0, m = 0;
-  std::vector<double> G, A; ///< row-major, as given
+  SparseRows G{0}, A{0};
   std::vector<double> c, d;
 
 private:
   void factorRows();
   void factorReducedHessian();
+  /// G v, in long double.
+  std::vector<Real> timesG(const Real* v) const;
+  /// Column j of Q, n entries.
+  const Real* qColumn(int j) const { return &Q_[static_cast<std::size_t>(j) * n]; }
 
   std::vector<Real> rowScale_;  ///< 1 / |row i of A|
-  std::vector<Real> R_;         ///< n by m, the rows of A as columns, reduced to R above its diagonal
+  std::vector<Real> R_;         ///< by columns: column j is row order_[j] of A, reduced to R above the diagonal
   std::vector<int> order_;      ///< the pivoted column order
-  std::vector<Real> Q_;         ///< n by n, row-major
+  std::vector<Real> Q_;         ///< n by n, by columns
   std::vector<Real> cholesky_;  ///< of Zᵀ G Z, lower triangle, row-major
   int rank_ = 0;
   bool unique_ = true;
@@ -53,14 +66,29 @@ NullSpaceSolver::NullSpaceSolver(const ConstrainedStepSystem& system)
 {
   n = system.variableCount();
   m = system.size() - n;
-  G.assign(static_cast<std::size_t>(n) * n, 0.0);
-  A.assign(static_cast<std::size_t>(m) * n, 0.0);
-  for (const ConstrainedStepSystem::Entry& e : system.entries()) {
-    if (e.row() < n && e.col() < n)
-      G[static_cast<std::size_t>(e.row()) * n + e.col()] += e.value();
-    else if (e.row() >= n && e.col() < n)
-      A[static_cast<std::size_t>(e.row() - n) * n + e.col()] += e.value();
-  }
+  // The entries by rows, duplicates summed.
+  std::vector<std::vector<std::pair<int, double>>> rows(system.size());
+  for (const ConstrainedStepSystem::Entry& e : system.entries())
+    if (e.col() < n)
+      rows[e.row()].emplace_back(e.col(), e.value());
+  const auto fill = [&](SparseRows& out, int first, int count) {
+    out = SparseRows(count);
+    for (int i = 0; i < count; ++i) {
+      std::vector<std::pair<int, double>>& row = rows[first + i];
+      std::sort(row.begin(), row.end());
+      for (size_t k = 0; k < row.size(); ++k) {
+        if (k > 0 && row[k].first == row[k - 1].first) {
+          out.value.back() += row[k].second;
+          continue;
+        }
+        out.column.push_back(row[k].first);
+        out.value.push_back(row[k].second);
+      }
+      out.start[i + 1] = static_cast<int>(out.column.size());
+    }
+  };
+  fill(G, 0, n);
+  fill(A, n, m);
   c.resize(n);
   d.resize(m);
   for (int i = 0; i < n; ++i)
@@ -71,39 +99,50 @@ NullSpaceSolver::NullSpaceSolver(const ConstrainedStepSystem& system)
   factorReducedHessian();
 }
 
+std::vector<Real> NullSpaceSolver::timesG(const Real* v) const
+{
+  std::vector<Real> out(n, 0.0L);
+  for (int i = 0; i < n; ++i)
+    for (int k = G.start[i]; k < G.start[i + 1]; ++k)
+      out[i] += G.value[k] * v[G.column[k]];
+  return out;
+}
+
 void NullSpaceSolver::factorRows()
 {
   // Aᵀ with every row of A scaled to unit length: scaling a constraint changes
   // neither its solutions nor whether it depends on the others.
   rowScale_.assign(m, 0.0L);
   R_.assign(static_cast<std::size_t>(n) * m, 0.0L);
-  const auto at = [&](int i, int j) -> Real& { return R_[static_cast<std::size_t>(i) * m + j]; };
+  const auto column = [&](int j) { return &R_[static_cast<std::size_t>(j) * n]; };
   for (int j = 0; j < m; ++j) {
     Real length = 0.0L;
-    for (int i = 0; i < n; ++i)
-      length += static_cast<Real>(A[static_cast<std::size_t>(j) * n + i]) * A[static_cast<std::size_t>(j) * n + i];
+    for (int k = A.start[j]; k < A.start[j + 1]; ++k)
+      length += static_cast<Real>(A.value[k]) * A.value[k];
     length = std::sqrt(length);
     rowScale_[j] = length > 0.0L ? 1.0L / length : 0.0L;
-    for (int i = 0; i < n; ++i)
-      at(i, j) = A[static_cast<std::size_t>(j) * n + i] * rowScale_[j];
+    for (int k = A.start[j]; k < A.start[j + 1]; ++k)
+      column(j)[A.column[k]] = A.value[k] * rowScale_[j];
   }
   order_.resize(m);
   for (int j = 0; j < m; ++j)
     order_[j] = j;
 
-  // Householder QR with column pivoting; the reflectors are applied to Q as they come.
-  Q_.assign(static_cast<std::size_t>(n) * n, 0.0L);
+  // Householder QR with column pivoting; the reflectors are applied to Qᵀ as
+  // they come (Q = Q H_k is Qᵀ = H_k Qᵀ), whose rows are Q's columns.
+  std::vector<Real> Qt(static_cast<std::size_t>(n) * n, 0.0L);
   for (int i = 0; i < n; ++i)
-    Q_[static_cast<std::size_t>(i) * n + i] = 1.0L;
-  std::vector<Real> v(n);
+    Qt[static_cast<std::size_t>(i) * n + i] = 1.0L;
+  std::vector<Real> v(n), w(n);
   rank_ = 0;
   for (int k = 0; k < std::min(n, m); ++k) {
     int best = k;
     Real bestNorm = -1.0L;
     for (int j = k; j < m; ++j) {
       Real norm = 0.0L;
+      const Real* col = column(j);
       for (int i = k; i < n; ++i)
-        norm += at(i, j) * at(i, j);
+        norm += col[i] * col[i];
       if (norm > bestNorm) {
         bestNorm = norm;
         best = j;
@@ -111,85 +150,89 @@ void NullSpaceSolver::factorRows()
     }
     if (std::sqrt(bestNorm) <= dependentRow)
       break;
-    for (int i = 0; i < n; ++i)
-      std::swap(at(i, k), at(i, best));
+    std::swap_ranges(column(k), column(k) + n, column(best));
     std::swap(order_[k], order_[best]);
 
     const Real length = std::sqrt(bestNorm);
-    const Real alpha = at(k, k) > 0.0L ? -length : length;
+    const Real* pivot = column(k);
+    const Real alpha = pivot[k] > 0.0L ? -length : length;
     Real vv = 0.0L;
     for (int i = k; i < n; ++i) {
-      v[i] = at(i, k) - (i == k ? alpha : 0.0L);
+      v[i] = pivot[i] - (i == k ? alpha : 0.0L);
       vv += v[i] * v[i];
     }
     const Real beta = 2.0L / vv;
     for (int j = k; j < m; ++j) {
+      Real* col = column(j);
       Real dot = 0.0L;
       for (int i = k; i < n; ++i)
-        dot += v[i] * at(i, j);
+        dot += v[i] * col[i];
       for (int i = k; i < n; ++i)
-        at(i, j) -= beta * dot * v[i];
+        col[i] -= beta * dot * v[i];
     }
-    // Q = Q H_k: the columns k .. n - 1 of every row.
-    for (int r = 0; r < n; ++r) {
-      Real* row = &Q_[static_cast<std::size_t>(r) * n];
-      Real dot = 0.0L;
-      for (int i = k; i < n; ++i)
-        dot += row[i] * v[i];
-      for (int i = k; i < n; ++i)
-        row[i] -= beta * dot * v[i];
+    // Rows k .. n - 1 of Qᵀ: w = vᵀ Qᵀ, then Qᵀ -= beta v w.
+    std::fill(w.begin(), w.end(), 0.0L);
+    for (int i = k; i < n; ++i) {
+      const Real* row = &Qt[static_cast<std::size_t>(i) * n];
+      for (int r = 0; r < n; ++r)
+        w[r] += v[i] * row[r];
+    }
+    for (int i = k; i < n; ++i) {
+      Real* row = &Qt[static_cast<std::size_t>(i) * n];
+      const Real scale = beta * v[i];
+      for (int r = 0; r < n; ++r)
+        row[r] -= scale * w[r];
     }
     rank_ = k + 1;
   }
+  Q_.swap(Qt); // the rows of Qᵀ are the columns of Q
 }
 
 void NullSpaceSolver::factorReducedHessian()
 {
   // Zᵀ G Z with Z the columns rank .. n - 1 of Q.
   const int z = n - rank_;
-  std::vector<Real> GZ(static_cast<std::size_t>(n) * z, 0.0L);
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < n; ++k) {
-      const Real g = G[static_cast<std::size_t>(i) * n + k];
-      if (g == 0.0L)
-        continue;
-      for (int j = 0; j < z; ++j)
-        GZ[static_cast<std::size_t>(i) * z + j] += g * Q_[static_cast<std::size_t>(k) * n + rank_ + j];
-    }
+  std::vector<std::vector<Real>> GZ(z);
+  for (int j = 0; j < z; ++j)
+    GZ[j] = timesG(qColumn(rank_ + j));
   cholesky_.assign(static_cast<std::size_t>(z) * z, 0.0L);
-  for (int i = 0; i < z; ++i)
+  for (int i = 0; i < z; ++i) {
+    const Real* zi = qColumn(rank_ + i);
     for (int j = 0; j <= i; ++j) {
       Real sum = 0.0L;
       for (int k = 0; k < n; ++k)
-        sum += Q_[static_cast<std::size_t>(k) * n + rank_ + i] * GZ[static_cast<std::size_t>(k) * z + j];
+        sum += zi[k] * GZ[j][k];
       cholesky_[static_cast<std::size_t>(i) * z + j] = sum;
     }
+  }
   Real largest = 0.0L;
   for (int i = 0; i < z; ++i)
     largest = std::max(largest, std::fabs(cholesky_[static_cast<std::size_t>(i) * z + i]));
+  Real* L = cholesky_.data();
   for (int j = 0; j < z; ++j) {
-    Real* L = cholesky_.data();
-    Real pivot = L[static_cast<std::size_t>(j) * z + j];
+    Real* rowJ = L + static_cast<std::size_t>(j) * z;
+    Real pivot = rowJ[j];
     for (int k = 0; k < j; ++k)
-      pivot -= L[static_cast<std::size_t>(j) * z + k] * L[static_cast<std::size_t>(j) * z + k];
+      pivot -= rowJ[k] * rowJ[k];
     if (!(pivot > singularPivot * largest)) {
       unique_ = false;
       return;
     }
     pivot = std::sqrt(pivot);
-    L[static_cast<std::size_t>(j) * z + j] = pivot;
+    rowJ[j] = pivot;
     for (int i = j + 1; i < z; ++i) {
-      Real sum = L[static_cast<std::size_t>(i) * z + j];
+      Real* rowI = L + static_cast<std::size_t>(i) * z;
+      Real sum = rowI[j];
       for (int k = 0; k < j; ++k)
-        sum -= L[static_cast<std::size_t>(i) * z + k] * L[static_cast<std::size_t>(j) * z + k];
-      L[static_cast<std::size_t>(i) * z + j] = sum / pivot;
+        sum -= rowI[k] * rowJ[k];
+      rowI[j] = sum / pivot;
     }
   }
 }
 
 bool NullSpaceSolver::solve(const std::vector<Real>& dIn, const std::vector<Real>& cIn, std::vector<Real>& x) const
 {
-  const auto R = [&](int i, int j) { return R_[static_cast<std::size_t>(i) * m + j]; };
+  const auto R = [&](int i, int j) { return R_[static_cast<std::size_t>(j) * n + i]; };
   std::vector<Real> scaled(m);
   Real size = 0.0L;
   for (int j = 0; j < m; ++j) {
@@ -212,20 +255,23 @@ bool NullSpaceSolver::solve(const std::vector<Real>& dIn, const std::vector<Real
       return false;
   }
   x.assign(n, 0.0L);
-  for (int r = 0; r < n; ++r)
-    for (int i = 0; i < rank_; ++i)
-      x[r] += Q_[static_cast<std::size_t>(r) * n + i] * u[i];
+  for (int i = 0; i < rank_; ++i) {
+    const Real* q = qColumn(i);
+    for (int r = 0; r < n; ++r)
+      x[r] += q[r] * u[i];
+  }
 
   // The rest minimises the model: Zᵀ G Z w = -Zᵀ (c + G x).
   const int z = n - rank_;
-  std::vector<Real> gradient(cIn);
+  std::vector<Real> gradient = timesG(x.data());
   for (int i = 0; i < n; ++i)
-    for (int k = 0; k < n; ++k)
-      gradient[i] += G[static_cast<std::size_t>(i) * n + k] * x[k];
+    gradient[i] += cIn[i];
   std::vector<Real> w(z, 0.0L);
-  for (int j = 0; j < z; ++j)
+  for (int j = 0; j < z; ++j) {
+    const Real* q = qColumn(rank_ + j);
     for (int k = 0; k < n; ++k)
-      w[j] -= Q_[static_cast<std::size_t>(k) * n + rank_ + j] * gradient[k];
+      w[j] -= q[k] * gradient[k];
+  }
   const Real* L = cholesky_.data();
   for (int i = 0; i < z; ++i) {
     for (int k = 0; k < i; ++k)
@@ -237,28 +283,27 @@ bool NullSpaceSolver::solve(const std::vector<Real>& dIn, const std::vector<Real
       w[i] -= L[static_cast<std::size_t>(k) * z + i] * w[k];
     w[i] /= L[static_cast<std::size_t>(i) * z + i];
   }
-  for (int r = 0; r < n; ++r)
-    for (int j = 0; j < z; ++j)
-      x[r] += Q_[static_cast<std::size_t>(r) * n + rank_ + j] * w[j];
+  for (int j = 0; j < z; ++j) {
+    const Real* q = qColumn(rank_ + j);
+    for (int r = 0; r < n; ++r)
+      x[r] += q[r] * w[j];
+  }
   return true;
 }
 
 void NullSpaceSolver::residuals(const std::vector<Real>& x, std::vector<Real>& dOut, std::vector<Real>& cOut) const
 {
+  const auto times = [&](const SparseRows& M, int i, Wide sum, Wide sign) {
+    for (int k = M.start[i]; k < M.start[i + 1]; ++k)
+      sum += sign * static_cast<Wide>(M.value[k]) * static_cast<Wide>(x[M.column[k]]);
+    return static_cast<Real>(sum);
+  };
   dOut.resize(m);
   cOut.resize(n);
-  for (int i = 0; i < m; ++i) {
-    Wide sum = d[i];
-    for (int k = 0; k < n; ++k)
-      sum -= static_cast<Wide>(A[static_cast<std::size_t>(i) * n + k]) * static_cast<Wide>(x[k]);
-    dOut[i] = static_cast<Real>(sum);
-  }
-  for (int i = 0; i < n; ++i) {
-    Wide sum = c[i];
-    for (int k = 0; k < n; ++k)
-      sum += static_cast<Wide>(G[static_cast<std::size_t>(i) * n + k]) * static_cast<Wide>(x[k]);
-    cOut[i] = static_cast<Real>(sum);
-  }
+  for (int i = 0; i < m; ++i)
+    dOut[i] = times(A, i, d[i], -1);
+  for (int i = 0; i < n; ++i)
+    cOut[i] = times(G, i, c[i], 1);
 }
 
 } // namespace
