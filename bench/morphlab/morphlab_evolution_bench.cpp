@@ -1,14 +1,20 @@
 // Times one evolve of a local deformation of 8, 12 and 15 rings on a curved
 // quad grid with the sparse and the dense step solver (time, peak memory of
-// each run in a process of its own, the largest difference of their samples),
-// then GeMatrix::solve against a bare dgesv_ on the same matrices of order 500,
-// 1000 and 2000.
+// each run in a process of its own, the largest difference of their samples);
+// then evolves on the planar-quad meshes the program exists for, whose
+// constraint rows depend on each other (an exact planar-quad patch dragged
+// along a normal with zero components, and Six's vertex by the middle of its
+// region), against one dense LU on one thread of the same order; then
+// GeMatrix::solve against a bare dgesv_ on the same matrices of order 500, 1000
+// and 2000.
 #include "BenchChild.h"
 #include "BenchClock.h"
+#include "BenchDeformation.h"
 #include "BenchDenseSystem.h"
 #include "ConstrainedShapeSpaceEvolution.h"
+#include "ConstrainedStepSystem.h"
 #include "PQMeshNeighborhood.h"
-#include "PQMeshTools.h"
+#include "TestCaseModel.h"
 
 #include "ge/GeBlasThreads.h"
 #include "ge/GeMatrix.h"
@@ -68,35 +74,32 @@ double peakMegabytesOf(const std::function<void()>& run)
   return statusMegabytes("VmHWM") - before;
 }
 
-// What the local deformation command hands the evolution: the faces within
-// \p rings rings around the centre of a curved quad grid, typed by their stars,
-// and a reference mesh whose centre vertex was dragged along its normal.
-std::unique_ptr<PQMeshNeighborhood> localDeformation(int rings)
+// A grid of \p cells by \p cells quads whose vertex (i, j) is at \p position (i, j).
+std::unique_ptr<GeMeshTemplate> quadGrid(int cells, const std::function<Ge3D(int i, int j)>& position)
 {
-  const int cells = 2 * rings + 8;
-  auto* mesh = new GeMeshTemplate;
+  auto mesh = std::make_unique<GeMeshTemplate>();
   for (int j = 0; j <= cells; ++j)
     for (int i = 0; i <= cells; ++i)
-      mesh->add_vertex(Ge3D(i, j, 0.3 * std::sin(0.25 * i) * std::cos(0.2 * j) + 0.01 * i * j));
+      mesh->add_vertex(position(i, j));
   for (int j = 0; j < cells; ++j)
     for (int i = 0; i < cells; ++i) {
       const int v = j * (cells + 1) + i;
       mesh->add_face(OpenMesh::VertexHandle(v), OpenMesh::VertexHandle(v + 1), OpenMesh::VertexHandle(v + cells + 2),
                      OpenMesh::VertexHandle(v + cells + 1));
     }
-  mesh->update_normals();
+  return mesh;
+}
 
-  const int centre = (cells / 2) * (cells + 1) + cells / 2;
-  std::vector<int> faces, deformable;
-  PQMeshTools(mesh).facesWithinRings(centre, rings, faces);
-  auto nb = std::make_unique<PQMeshNeighborhood>();
-  auto* reference = new GeMeshTemplate(*mesh);
-  const OpenMesh::VertexHandle dragged(centre);
-  reference->set_point(dragged, reference->point(dragged) + 0.5 * mesh->normal(dragged));
-  nb->buildFromFaces(mesh, faces);
-  nb->classifyVertices(deformable);
-  nb->referenceMesh = reference;
-  return nb;
+// What the local deformation command hands the evolution: the faces within
+// \p rings rings around the centre of a curved quad grid, typed by their stars,
+// and a reference mesh whose centre vertex was dragged along its normal.
+std::unique_ptr<PQMeshNeighborhood> localDeformation(int rings)
+{
+  const int cells = 2 * rings + 8;
+  const std::unique_ptr<GeMeshTemplate> mesh = quadGrid(cells, [](int i, int j) {
+    return Ge3D(i, j, 0.3 * std::sin(0.25 * i) * std::cos(0.2 * j) + 0.01 * i * j);
+  });
+  return benchDeformation(*mesh, (cells / 2) * (cells + 1) + cells / 2, rings, 0.5);
 }
 
 // Largest |a - b| / |b| over the samples of two runs.
@@ -182,6 +185,80 @@ void benchEvolution()
   }
 }
 
+// An exact planar-quad grid: the translational surface z = 0.1 x² + 0.05 y²
+// over 36 by 36 quads of side 1/3 centred on the origin.
+std::unique_ptr<GeMeshTemplate> planarQuadGrid()
+{
+  return quadGrid(36, [](int i, int j) {
+    const double x = (i - 18) / 3.0, y = (j - 18) / 3.0;
+    return Ge3D(x, y, 0.1 * x * x + 0.05 * y * y);
+  });
+}
+
+// The order of the first step's system of \p nb.
+int systemOrder(const PQMeshNeighborhood& nb)
+{
+  std::vector<ConstrainedStepSystem::SparseRow> rows;
+  std::vector<int> flags;
+  ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, -1, rows, flags);
+  ConstrainedStepSystem system;
+  system.assemble(nb, rows, 0);
+  return system.size();
+}
+
+void benchPlanarQuadMeshes()
+{
+  std::printf("\nEvolve (ten steps) on planar-quad meshes with dependent constraint rows: the sparse method's first\n"
+              "run (with its analysis) and the median of three more (the analysis kept), the dense method, the\n"
+              "dense fallbacks and stops of each run, and one dense LU on one thread of the system's order\n");
+  std::printf("%-44s %8s %6s %9s %9s %9s %10s %9s %8s %9s\n", "case", "vertices", "order", "first s", "sparse s",
+              "fallbacks", "samples", "dense s", "LU s", "sparse/LU");
+  const std::unique_ptr<GeMeshTemplate> grid = planarQuadGrid();
+  const TestCaseModel six = TestCaseModel::six();
+  struct Case
+  {
+    const char* label;
+    const GeMeshTemplate* model;
+    int vertex;
+    int rings;
+    double distance;
+  };
+  // The grid's middle vertex and Six's 1188, by the middle of its region, lie
+  // on symmetry planes: their normals have zero components.
+  const Case cases[] = {
+    {"planar-quad grid, zero-component drag, 15", grid.get(), 18 * 37 + 18, 15, 0.5},
+    {"Six vertex 1188, distance 4, rings 8", &six.mesh(), 1188, 8, 4.0},
+    {"Six vertex 1188, distance 4, rings 15", &six.mesh(), 1188, 15, 4.0},
+  };
+  std::mt19937 random(20240611);
+  const int startupThreads = openblas_get_num_threads();
+  for (const Case& c : cases) {
+    const std::unique_ptr<PQMeshNeighborhood> nb = benchDeformation(*c.model, c.vertex, c.rings, c.distance);
+    std::vector<ConstrainedShapeSpaceEvolution::RunResult> runs(4);
+    const double first = secondsOf([&] { runs[0] = ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Sparse); });
+    int run = 1;
+    const double sparse = medianSecondsOf(3, [&] {
+      runs[run++] = ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Sparse);
+    });
+    ConstrainedShapeSpaceEvolution::RunResult dense;
+    const double denseSeconds = secondsOf([&] { dense = ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Dense); });
+    std::string fallbacks, samples;
+    for (const ConstrainedShapeSpaceEvolution::RunResult& r : runs) {
+      fallbacks += (fallbacks.empty() ? "" : ",") + std::to_string(r.solves.dense);
+      samples += (samples.empty() ? "" : ",") + std::to_string(r.samples);
+    }
+    samples += "/" + std::to_string(dense.samples);
+
+    const int order = systemOrder(*nb);
+    BenchDenseSystem system(order, random);
+    openblas_set_num_threads(1);
+    const double lu = system.bareMedianSeconds(3);
+    openblas_set_num_threads(startupThreads);
+    std::printf("%-44s %8d %6d %9.3f %9.3f %9s %10s %9.2f %8.3f %9.3f\n", c.label, nb->deformableCount(), order, first,
+                sparse, fallbacks.c_str(), samples.c_str(), denseSeconds, lu, sparse / lu);
+  }
+}
+
 void benchSolver()
 {
   std::printf("\nGeMatrix::solve against a bare dgesv_ on the same matrix (median of 5)\n");
@@ -223,6 +300,7 @@ int main(int argc, char** argv)
   if (argc == 4 && std::strcmp(argv[1], runArgument) == 0)
     return evolveInThisProcess(std::atoi(argv[2]), argv[3]);
   benchEvolution();
+  benchPlanarQuadMeshes();
   benchSolver();
   return 0;
 }

@@ -2,8 +2,10 @@
 // plug-ins, on each demo case of the test-case folder (Six and Yas, case 1 and
 // 2): one click inside the outline of the 2-D view and one mesh of the 3-D
 // view's current point (each: mesh built, coloured by planarity and shown), and
-// "10 Steps" on 40 samples in each view. Prints the best of three runs and its
-// ratio to the goal (click: 50 ms, ten steps: 2 s); exits 1 when a case fails.
+// "10 Steps" on 40 samples in each view; and Deformation's Explore on Six
+// around vertex 1188, by the middle of its region, with 8 rings and distance 4.
+// Prints the best of three runs and its ratio to the goal (click: 50 ms, ten
+// steps: 2 s, Explore: 0.5 s); exits 1 when a case fails.
 // Needs a display (xvfb-run) for the views.
 //
 // Usage: morphlab_exploration_bench [folder that holds Tessaly_TestCases]
@@ -12,6 +14,7 @@
 #include "BenchClock.h"
 #include "Exploration2DPlot.h"
 #include "Exploration3DWidget.h"
+#include "Facetry.h"
 #include "ZovMainWidget.h"
 
 #include "CoinRuntime.h"
@@ -21,10 +24,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -117,6 +122,44 @@ public:
     return seconds;
   }
 
+  /// The best time of Explore on the Deformation tab's \p model around \p vertex,
+  /// each run from the model loaded anew, and in \p first that of the first run,
+  /// which analyses the system's pattern; negative when a run gives no ten samples.
+  double deformationExplore(const char* model, int vertex, int rings, double distance, double& first)
+  {
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+      control<QComboBox>("comboBox_DeformationMeshes_")->setCurrentText(model);
+      std::ostringstream quiet;
+      std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
+      click("pushButton_LoadDeformationMesh");
+      QList<Scenelet*> objects;
+      window.getObjects(nullptr, &objects);
+      auto* mesh = objects.size() == 1 ? dynamic_cast<Facetry*>(objects.front()) : nullptr;
+      if (!mesh) {
+        std::cout.rdbuf(previous);
+        return -1.0;
+      }
+      window.getTreeWidget()->topLevelItem(0)->setSelected(true);
+      settle();
+      window.setObjectSelection(mesh, 0, "Vertex", {vertex});
+      control<QSpinBox>("spinBox_DeformationRings")->setValue(rings);
+      control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance")->setValue(distance);
+      settle();
+      const double seconds = secondsOf([this] {
+        click("pushButton_LocalDeformation");
+        settle();
+      });
+      if (run == 0)
+        first = seconds;
+      best = std::min(best, seconds);
+      std::cout.rdbuf(previous);
+      if (control<QSpinBox>("spinBox_MeshSequence")->value() != 10)
+        return -1.0;
+    }
+    return best;
+  }
+
   ZovMainWidget& window;
 };
 
@@ -176,5 +219,9 @@ int main(int argc, char** argv)
         ok = false;
       }
     }
+  double first = -1.0;
+  const double explore = bench.deformationExplore("Six", 1188, 8, 4.0, first);
+  ok = report("Six deformation", "Explore, 8 rings, 4", explore, 0.5) && ok;
+  report("Six deformation", "first Explore", first, 0.5);
   return ok ? 0 : 1;
 }
