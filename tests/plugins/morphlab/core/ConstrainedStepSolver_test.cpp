@@ -369,10 +369,15 @@ TEST(ConstrainedStepFactors, AcceptsWhatHoldsToRoundingOnly)
   // Moved by a share of the largest variable, the dragged vertex's largest
   // entry leaves a backward error between a third of that share and all of it.
   const int pinned = largestPinnedEntry(*nb, z);
-  for (double share : {9e-15, 9e-14}) {
+  struct Move
+  {
+    double share;
+    bool accepted;
+  };
+  for (const Move& move : {Move{9e-15, true}, Move{9e-14, false}}) {
     GeVector moved = z;
-    moved.data[pinned] += share * scale;
-    EXPECT_EQ(factors.accepts(system, moved), share < ConstrainedStepFactors::acceptedBackwardError) << share;
+    moved.data[pinned] += move.share * scale;
+    EXPECT_EQ(factors.accepts(system, moved), move.accepted) << move.share;
   }
 
   GeVector broken = z;

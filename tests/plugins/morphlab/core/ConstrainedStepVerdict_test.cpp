@@ -82,14 +82,18 @@ TEST(ConstrainedStepVerdict, JudgesASolutionByWhatItDoesToTheVertices)
   ASSERT_EQ(moved.size(), 1u);
   const double* dragged = first.z.data + 3 * moved[0];
   const double stepLength = std::sqrt(dragged[0] * dragged[0] + dragged[1] * dragged[1] + dragged[2] * dragged[2]);
-  for (double share : {3e-7, 3e-6}) {
+  struct Miss
+  {
+    double share;
+    Kind verdict;
+  };
+  for (const Miss& miss : {Miss{3e-7, Kind::Taken}, Miss{3e-6, Kind::PinMissed}}) {
     GeVector missed = first.z;
-    missed.data[3 * moved[0]] += share * stepLength;
+    missed.data[3 * moved[0]] += miss.share * stepLength;
     const ConstrainedStepVerdict verdict = ConstrainedStepVerdict::of(first.system, missed);
-    EXPECT_EQ(verdict.taken(), share < ConstrainedStepVerdict::pinTolerance) << share;
+    EXPECT_EQ(verdict.kind(), miss.verdict) << miss.share;
     if (!verdict.taken()) {
-      EXPECT_EQ(verdict.kind(), Kind::PinMissed);
-      EXPECT_NEAR(verdict.figure(), share, 1e-3 * share);
+      EXPECT_NEAR(verdict.figure(), miss.share, 1e-3 * miss.share);
     }
   }
 

@@ -314,6 +314,9 @@ const PlanarQuadCase planarQuadCases[] = {
   {"six", [] { return deformation(TestCaseModel::six().mesh(), 834, 3, 4.0); }, 1},
   {"yas", [] { return deformation(TestCaseModel::yas().mesh(), 520, 3, 4.0); }, 1},
   {"trainStation", [] { return deformation(TestCaseModel::trainStation().mesh(), 836, 3, 4.0); }, 1},
+  // A nearly dependent row leaves K an eigenvalue a few times the factors'
+  // shift: refinement converges, by a sixth a step.
+  {"trainStationSlowRefinement", [] { return deformation(TestCaseModel::trainStation().mesh(), 609, 3, 0.4); }, 1},
 };
 
 class PlanarQuadEvolution : public ::testing::TestWithParam<PlanarQuadCase>
