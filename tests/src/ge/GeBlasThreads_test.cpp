@@ -118,7 +118,7 @@ TEST(GeBlasThreads, ScopeRestoresTheCountBeforeIt)
     GTEST_SKIP() << "OpenBLAS has fewer than three threads to set";
   const LoadFile idle("0.00 0.00 0.00 1/80 1\n");
   // A count above one before the scopes, other than any scope sets.
-  const int outside = cores == 3 ? 2 : 3;
+  const int outside = cores == 3 ? 3 : 2;
   openblas_set_num_threads(outside);
   ASSERT_EQ(openblas_get_num_threads(), outside);
   {
