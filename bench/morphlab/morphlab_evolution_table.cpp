@@ -9,8 +9,9 @@
 //
 // Usage: morphlab_evolution_table [model [rings [distance]]]
 //        (model Six, Yas or TrainStation; without arguments, all of them)
-// The rings-8 lines take the longest, several minutes each: the accurate steps
-// are computed in long double.
+// The accurate steps are computed in long double: a rings-5 line takes two to
+// three minutes, a rings-8 line most of an hour; run the lines as processes of
+// their own to use more cores.
 
 #include "AccurateStep.h"
 #include "BenchClock.h"
