@@ -23,7 +23,6 @@
 #include "TestCaseModel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,19 +31,6 @@
 namespace {
 
 using Method = ConstrainedStepSolver::Method;
-
-/// The largest distance of a vertex between \p a and \p b.
-double largestDistance(const GeVector& a, const GeVector& b)
-{
-  double largest = 0.0;
-  for (int i = 0; 3 * i < a.size; ++i) {
-    double sum = 0.0;
-    for (int t = 0; t < 3; ++t)
-      sum += (a.data[3 * i + t] - b.data[3 * i + t]) * (a.data[3 * i + t] - b.data[3 * i + t]);
-    largest = std::max(largest, std::sqrt(sum));
-  }
-  return largest;
-}
 
 /// The accurate step of the system from sample \p k - 1 of \p nb.
 AccurateStep accurateStep(const PQMeshNeighborhood& nb, int k, ConstrainedStepSystem& system)
@@ -103,7 +89,7 @@ void judge(const PQMeshNeighborhood& nb, const ConstrainedShapeSpaceEvolution::R
     GeVector before, after;
     nb.getVariables(k - 1, before);
     nb.getVariables(k, after);
-    figures.largest = std::max(figures.largest, largestDistance(after - before, step.step));
+    figures.largest = std::max(figures.largest, PQMeshNeighborhood::largestVariableLength(after - before - step.step));
   }
   if (!run.stopped())
     return;

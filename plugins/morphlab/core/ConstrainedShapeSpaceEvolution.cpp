@@ -5,7 +5,6 @@
 
 #include "ge/GeLog.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,16 +16,7 @@ double largestMove(const PQMeshNeighborhood& nb)
   GeVector base, reference;
   nb.getVariables(-1, base);
   nb.getReferenceVariables(reference);
-  if (reference.size != base.size)
-    return 0.0;
-  double largest = 0.0;
-  for (int k = 0; 3 * k < base.size; ++k) {
-    const double* b = base.data + 3 * k;
-    const double* r = reference.data + 3 * k;
-    largest = std::max(largest, std::sqrt((r[0] - b[0]) * (r[0] - b[0]) + (r[1] - b[1]) * (r[1] - b[1]) +
-                                          (r[2] - b[2]) * (r[2] - b[2])));
-  }
-  return largest;
+  return reference.size == base.size ? PQMeshNeighborhood::largestVariableLength(reference - base) : 0.0;
 }
 
 } // namespace

@@ -7,17 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-/// The length of the three entries of \p v from 3 \p vertex on.
-double vertexLength(const GeVector& v, int vertex)
-{
-  const double* p = v.data + 3 * vertex;
-  return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-}
-
-} // namespace
-
 void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::vector<SparseRow>& rows, int k)
 {
   const int s = k - 1;
@@ -35,7 +24,7 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   const GeVector drags = xr - x0;
   drag_ = 0.0;
   for (int variable : moved)
-    drag_ = std::max(drag_, vertexLength(drags, variable));
+    drag_ = std::max(drag_, PQMeshNeighborhood::variableLength(drags, variable));
 
   const int pinRows = 3 * static_cast<int>(moved.size());
   const int T = N + pinRows + static_cast<int>(rows.size());
@@ -108,9 +97,5 @@ double ConstrainedStepSystem::pinMiss(const GeVector& step) const
 
 double ConstrainedStepSystem::largestMoveFromBase(const GeVector& step) const
 {
-  const GeVector moved = sampleOffset_ + step;
-  double largest = 0.0;
-  for (int vertex = 0; vertex < variableCount_ / 3; ++vertex)
-    largest = std::max(largest, vertexLength(moved, vertex));
-  return largest;
+  return PQMeshNeighborhood::largestVariableLength(sampleOffset_ + step);
 }

@@ -5,6 +5,7 @@
 #include "VertexStar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -176,6 +177,20 @@ void PQMeshNeighborhood::getMovedVariables(std::vector<int>& out) const
     if (squaredDistance > movedSquaredDistance)
       out.push_back(k);
   }
+}
+
+double PQMeshNeighborhood::variableLength(const GeVector& v, int variable)
+{
+  const double* p = v.data + 3 * variable;
+  return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+}
+
+double PQMeshNeighborhood::largestVariableLength(const GeVector& v)
+{
+  double largest = 0.0;
+  for (int variable = 0; 3 * variable < v.size; ++variable)
+    largest = std::max(largest, variableLength(v, variable));
+  return largest;
 }
 
 void PQMeshNeighborhood::addSample(const GeVector& x)

@@ -78,6 +78,11 @@ public:
   /// Appends every variable that moved by more than movedSquaredDistance
   /// between the base and the reference mesh; nothing without a usable reference mesh.
   void getMovedVariables(std::vector<int>& out) const;
+  /// The length of variable \p variable's three entries in \p v: its move when
+  /// \p v holds moves of the variables.
+  static double variableLength(const GeVector& v, int variable);
+  /// The largest variableLength() in \p v: the longest move of a vertex.
+  static double largestVariableLength(const GeVector& v);
   /// Appends a sample when \p x has 3 * deformableCount() entries; ignores it otherwise.
   void addSample(const GeVector& x);
   void removeSample(int index);

@@ -81,15 +81,6 @@ double vertexDistance(const GeVector& a, const GeVector& b, int vertex)
   return std::sqrt(sum);
 }
 
-/// The largest distance of a vertex between \p a and \p b.
-double largestDistance(const GeVector& a, const GeVector& b)
-{
-  double largest = 0.0;
-  for (int vertex = 0; 3 * vertex < a.size; ++vertex)
-    largest = std::max(largest, vertexDistance(a, b, vertex));
-  return largest;
-}
-
 /// The system of the step from sample \p k - 1 of \p nb and its accurate step.
 struct ReferenceStep
 {
@@ -132,7 +123,7 @@ std::vector<double> distancesFromAccurateSteps(const PQMeshNeighborhood& nb, con
     GeVector before, after;
     nb.getVariables(k - 1, before);
     nb.getVariables(k, after);
-    distances.push_back(largestDistance(after - before, reference.accurate.step));
+    distances.push_back(PQMeshNeighborhood::largestVariableLength(after - before - reference.accurate.step));
   }
   return distances;
 }
