@@ -9,10 +9,11 @@
 // and 2000.
 #include "BenchChild.h"
 #include "BenchClock.h"
-#include "BenchDeformation.h"
 #include "BenchDenseSystem.h"
 #include "ConstrainedShapeSpaceEvolution.h"
 #include "ConstrainedStepSystem.h"
+#include "EvolutionNeighborhoods.h"
+#include "MeshFixtures.h"
 #include "PQMeshNeighborhood.h"
 #include "TestCaseModel.h"
 
@@ -74,32 +75,16 @@ double peakMegabytesOf(const std::function<void()>& run)
   return statusMegabytes("VmHWM") - before;
 }
 
-// A grid of \p cells by \p cells quads whose vertex (i, j) is at \p position (i, j).
-std::unique_ptr<GeMeshTemplate> quadGrid(int cells, const std::function<Ge3D(int i, int j)>& position)
-{
-  auto mesh = std::make_unique<GeMeshTemplate>();
-  for (int j = 0; j <= cells; ++j)
-    for (int i = 0; i <= cells; ++i)
-      mesh->add_vertex(position(i, j));
-  for (int j = 0; j < cells; ++j)
-    for (int i = 0; i < cells; ++i) {
-      const int v = j * (cells + 1) + i;
-      mesh->add_face(OpenMesh::VertexHandle(v), OpenMesh::VertexHandle(v + 1), OpenMesh::VertexHandle(v + cells + 2),
-                     OpenMesh::VertexHandle(v + cells + 1));
-    }
-  return mesh;
-}
-
 // What the local deformation command hands the evolution: the faces within
 // \p rings rings around the centre of a curved quad grid, typed by their stars,
 // and a reference mesh whose centre vertex was dragged along its normal.
 std::unique_ptr<PQMeshNeighborhood> localDeformation(int rings)
 {
   const int cells = 2 * rings + 8;
-  const std::unique_ptr<GeMeshTemplate> mesh = quadGrid(cells, [](int i, int j) {
+  const std::unique_ptr<GeMeshTemplate> mesh(makeGrid(cells, cells, [](int i, int j) {
     return Ge3D(i, j, 0.3 * std::sin(0.25 * i) * std::cos(0.2 * j) + 0.01 * i * j);
-  });
-  return benchDeformation(*mesh, (cells / 2) * (cells + 1) + cells / 2, rings, 0.5);
+  }));
+  return deformation(*mesh, (cells / 2) * (cells + 1) + cells / 2, rings, 0.5);
 }
 
 // Largest |a - b| / |b| over the samples of two runs.
@@ -189,10 +174,10 @@ void benchEvolution()
 // over 36 by 36 quads of side 1/3 centred on the origin.
 std::unique_ptr<GeMeshTemplate> planarQuadGrid()
 {
-  return quadGrid(36, [](int i, int j) {
+  return std::unique_ptr<GeMeshTemplate>(makeGrid(36, 36, [](int i, int j) {
     const double x = (i - 18) / 3.0, y = (j - 18) / 3.0;
     return Ge3D(x, y, 0.1 * x * x + 0.05 * y * y);
-  });
+  }));
 }
 
 // The order of the first step's system of \p nb.
@@ -233,7 +218,7 @@ void benchPlanarQuadMeshes()
   std::mt19937 random(20240611);
   const int startupThreads = openblas_get_num_threads();
   for (const Case& c : cases) {
-    const std::unique_ptr<PQMeshNeighborhood> nb = benchDeformation(*c.model, c.vertex, c.rings, c.distance);
+    const std::unique_ptr<PQMeshNeighborhood> nb = deformation(*c.model, c.vertex, c.rings, c.distance);
     std::vector<ConstrainedShapeSpaceEvolution::RunResult> runs(4);
     const double first = secondsOf([&] { runs[0] = ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Sparse); });
     int run = 1;

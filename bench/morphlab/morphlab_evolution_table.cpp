@@ -15,10 +15,10 @@
 
 #include "AccurateStep.h"
 #include "BenchClock.h"
-#include "BenchDeformation.h"
 #include "ConstrainedShapeSpaceEvolution.h"
 #include "ConstrainedStepSystem.h"
 #include "ConstrainedStepVerdict.h"
+#include "EvolutionNeighborhoods.h"
 #include "PQMeshNeighborhood.h"
 #include "TestCaseModel.h"
 
@@ -117,8 +117,7 @@ void printLine(const Line& line, const TestCaseModel& model)
   const double seconds = secondsOf([&] {
     for (int vertex : vertices) {
       std::vector<AccurateStep> accurate;
-      const std::unique_ptr<PQMeshNeighborhood> nb =
-          benchDeformation(model.mesh(), vertex, line.rings, line.distance);
+      const std::unique_ptr<PQMeshNeighborhood> nb = deformation(model.mesh(), vertex, line.rings, line.distance);
       const ConstrainedShapeSpaceEvolution::RunResult sparseRun =
           ConstrainedShapeSpaceEvolution::run(*nb, Method::Sparse);
       const std::vector<std::vector<Ge3D>> sparsePath = nb->samples;
