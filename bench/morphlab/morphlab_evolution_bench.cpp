@@ -11,7 +11,6 @@
 #include "BenchClock.h"
 #include "BenchDenseSystem.h"
 #include "ConstrainedShapeSpaceEvolution.h"
-#include "ConstrainedStepSystem.h"
 #include "EvolutionNeighborhoods.h"
 #include "MeshFixtures.h"
 #include "PQMeshNeighborhood.h"
@@ -180,17 +179,6 @@ std::unique_ptr<GeMeshTemplate> planarQuadGrid()
   }));
 }
 
-// The order of the first step's system of \p nb.
-int systemOrder(const PQMeshNeighborhood& nb)
-{
-  std::vector<ConstrainedStepSystem::SparseRow> rows;
-  std::vector<int> flags;
-  ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, -1, rows, flags);
-  ConstrainedStepSystem system;
-  system.assemble(nb, rows, 0);
-  return system.size();
-}
-
 void benchPlanarQuadMeshes()
 {
   std::printf("\nEvolve (ten steps) on planar-quad meshes with dependent constraint rows: the sparse method's first\n"
@@ -234,7 +222,7 @@ void benchPlanarQuadMeshes()
     }
     samples += "/" + std::to_string(dense.samples);
 
-    const int order = systemOrder(*nb);
+    const int order = stepSystem(*nb, 0).size(); // of the first step's system
     BenchDenseSystem system(order, random);
     openblas_set_num_threads(1);
     const double lu = system.bareMedianSeconds(3);

@@ -32,13 +32,10 @@ namespace {
 
 using Method = ConstrainedStepSolver::Method;
 
-/// The accurate step of the system from sample \p k - 1 of \p nb.
+/// The accurate step of the system from sample \p k - 1 of \p nb, which \p system becomes.
 AccurateStep accurateStep(const PQMeshNeighborhood& nb, int k, ConstrainedStepSystem& system)
 {
-  std::vector<ConstrainedStepSystem::SparseRow> rows;
-  std::vector<int> flags;
-  ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, k - 1, rows, flags);
-  system.assemble(nb, rows, k);
+  system = stepSystem(nb, k);
   return AccurateStep::of(system);
 }
 

@@ -282,20 +282,6 @@ TEST(ConstrainedStepSolver, RunsOfOnePatternShareOneAnalysis)
   EXPECT_EQ(ConstrainedStepFactors::analysesMade(), before + 2);
 }
 
-/// The first step's system of \p nb, its planarity rows changed by \p change when given.
-ConstrainedStepSystem firstSystem(const PQMeshNeighborhood& nb,
-                                  const std::function<void(std::vector<SparseRow>&)>& change = nullptr)
-{
-  std::vector<SparseRow> rows;
-  std::vector<int> flags;
-  ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, -1, rows, flags);
-  if (change)
-    change(rows);
-  ConstrainedStepSystem system;
-  system.assemble(nb, rows, 0);
-  return system;
-}
-
 TEST(ConstrainedStepFactors, AConstraintRowTooSmallForTheShiftIsLeftToTheDenseMethod)
 {
   // The first planarity row scaled down: its pivot after its corners, 283 and
@@ -350,7 +336,7 @@ TEST(ConstrainedStepFactors, AcceptsWhatHoldsToRoundingOnly)
   });
   NeighborhoodPtr nb = deformation(*grid, 4 * 9 + 4, 3, 0.5);
   delete grid;
-  const ConstrainedStepSystem system = firstSystem(*nb);
+  const ConstrainedStepSystem system = stepSystem(*nb, 0);
   ConstrainedStepFactors factors;
   GeVector z;
   ASSERT_EQ(factors.solve(system, z), ConstrainedStepFactors::Outcome::Symmetric);
@@ -391,7 +377,7 @@ TEST(ConstrainedStepFactors, LargeMultipliersHideNoConstraintRow)
   // Every planarity row twice: a multiplier and its twin may grow together
   // without changing K z, and the variables' rows then hold to a far larger scale.
   NeighborhoodPtr nb = curvedGrid();
-  const ConstrainedStepSystem system = firstSystem(*nb, [](std::vector<SparseRow>& rows) {
+  const ConstrainedStepSystem system = stepSystem(*nb, 0, [](std::vector<SparseRow>& rows) {
     const std::vector<SparseRow> once = rows;
     rows.insert(rows.end(), once.begin(), once.end());
   });
@@ -420,7 +406,7 @@ TEST(ConstrainedStepNullSpace, SetsAsideTheRowsThatDependOnOthers)
   // dependency the grid's rows have of their own.
   NeighborhoodPtr nb = curvedGrid();
   int rows = 0;
-  const ConstrainedStepSystem twice = firstSystem(*nb, [&rows](std::vector<SparseRow>& r) {
+  const ConstrainedStepSystem twice = stepSystem(*nb, 0, [&rows](std::vector<SparseRow>& r) {
     rows = static_cast<int>(r.size());
     const std::vector<SparseRow> once = r;
     r.insert(r.end(), once.begin(), once.end());
@@ -429,7 +415,7 @@ TEST(ConstrainedStepNullSpace, SetsAsideTheRowsThatDependOnOthers)
   const ConstrainedStepNullSpace::Result result = ConstrainedStepNullSpace::solve(twice, z);
   const AccurateStep accurate = AccurateStep::of(twice);
   EXPECT_EQ(result.dependentRows, accurate.dependentRows);
-  EXPECT_EQ(result.dependentRows, rows + AccurateStep::of(firstSystem(*nb)).dependentRows);
+  EXPECT_EQ(result.dependentRows, rows + AccurateStep::of(stepSystem(*nb, 0)).dependentRows);
   EXPECT_TRUE(result.unique);
   ASSERT_EQ(z.size, twice.size());
   GeVector step(twice.variableCount());
@@ -438,8 +424,8 @@ TEST(ConstrainedStepNullSpace, SetsAsideTheRowsThatDependOnOthers)
 
   // The flat quad: many steps minimise the model.
   NeighborhoodPtr quad = singleQuad(0.0);
-  EXPECT_FALSE(ConstrainedStepNullSpace::solve(firstSystem(*quad), z).unique);
-  EXPECT_EQ(AccurateStep::of(firstSystem(*quad)).kind, AccurateStep::NotUnique);
+  EXPECT_FALSE(ConstrainedStepNullSpace::solve(stepSystem(*quad, 0), z).unique);
+  EXPECT_EQ(AccurateStep::of(stepSystem(*quad, 0)).kind, AccurateStep::NotUnique);
 }
 
 } // namespace

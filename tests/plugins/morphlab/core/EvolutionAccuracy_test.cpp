@@ -85,14 +85,8 @@ double vertexDistance(const GeVector& a, const GeVector& b, int vertex)
 struct ReferenceStep
 {
   ReferenceStep(const PQMeshNeighborhood& nb, int k, const ChangeRows& changeRows)
+      : system(stepSystem(nb, k, changeRows)), accurate(AccurateStep::of(system))
   {
-    Rows rows;
-    std::vector<int> flags;
-    ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, k - 1, rows, flags);
-    if (changeRows)
-      changeRows(rows);
-    system.assemble(nb, rows, k);
-    accurate = AccurateStep::of(system);
   }
 
   /// What the verdict on the accurate step is: why no step is taken, if none is.

@@ -1,5 +1,6 @@
 #include "EvolutionNeighborhoods.h"
 
+#include "ConstrainedShapeSpaceEvolution.h"
 #include "PQMeshTools.h"
 
 #include "MeshFixtures.h"
@@ -56,4 +57,17 @@ std::unique_ptr<PQMeshNeighborhood> deformation(const GeMeshTemplate& model, int
   std::vector<int> faces;
   PQMeshTools(mesh).facesWithinRings(vertex, rings, faces);
   return withDisplacedVertex(mesh, faces, vertex, distance);
+}
+
+ConstrainedStepSystem stepSystem(const PQMeshNeighborhood& nb, int k,
+                                 const std::function<void(std::vector<ConstrainedStepSystem::SparseRow>&)>& changeRows)
+{
+  std::vector<ConstrainedStepSystem::SparseRow> rows;
+  std::vector<int> flags;
+  ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, k - 1, rows, flags);
+  if (changeRows)
+    changeRows(rows);
+  ConstrainedStepSystem system;
+  system.assemble(nb, rows, k);
+  return system;
 }

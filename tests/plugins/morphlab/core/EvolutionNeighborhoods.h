@@ -1,6 +1,7 @@
 #ifndef ZOV_TESTS_MORPHLAB_EVOLUTIONNEIGHBORHOODS_H
 #define ZOV_TESTS_MORPHLAB_EVOLUTIONNEIGHBORHOODS_H
 
+#include "ConstrainedStepSystem.h"
 #include "PQMeshNeighborhood.h"
 
 #include <functional>
@@ -40,6 +41,12 @@ std::unique_ptr<PQMeshNeighborhood> curvedGrid();
 /// \p rings rings of \p vertex, typed by their stars, and a reference mesh in
 /// which \p vertex moved \p distance along its normal.
 std::unique_ptr<PQMeshNeighborhood> deformation(const GeMeshTemplate& model, int vertex, int rings, double distance);
+
+/// The system of the evolution's step from sample \p k - 1 of \p nb, its
+/// planarity rows changed by \p changeRows when given.
+ConstrainedStepSystem stepSystem(
+    const PQMeshNeighborhood& nb, int k,
+    const std::function<void(std::vector<ConstrainedStepSystem::SparseRow>&)>& changeRows = nullptr);
 
 //@}
 
