@@ -1,11 +1,11 @@
 #include "ge/GeBlasThreads.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <fstream>
 #include <string>
-#include <unistd.h>
 
 extern "C" {
 void openblas_set_num_threads(int count);
@@ -65,27 +65,13 @@ TEST(GeBlasThreads, BusyThreadsAreTheRunnableOnesOfOthers)
     EXPECT_EQ(GeBlasThreads::busyThreads(c.loadavg, c.own), c.busy) << c.loadavg;
 }
 
-/// A file holding \p text, as /proc/loadavg would.
-class LoadFile
+/// The name of a file \p name in \p folder that holds \p text, as /proc/loadavg would.
+std::string loadFile(const TempFolder& folder, const std::string& name, const std::string& text)
 {
-public:
-  explicit LoadFile(const std::string& text)
-  {
-    char pattern[] = "/tmp/zov_loadavg_XXXXXX";
-    const int file = mkstemp(pattern);
-    name_ = pattern;
-    if (file >= 0) {
-      if (write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-        name_.clear();
-      close(file);
-    }
-  }
-  ~LoadFile() { std::remove(name_.c_str()); }
-  const char* name() const { return name_.c_str(); }
-
-private:
-  std::string name_;
-};
+  const std::string path = folder.path(name);
+  std::ofstream(path) << text;
+  return path;
+}
 
 // The load is read where the count is set: a large solve takes the cores that
 // the moment's runnable threads leave idle, less one.
@@ -94,14 +80,16 @@ TEST(GeBlasThreads, ConstructorTakesWhatTheMomentsLoadLeaves)
   const int cores = GeBlasThreads::availableCores();
   if (cores < 3)
     GTEST_SKIP() << "one or two cores: the load changes nothing";
-  const LoadFile busy("7.90 7.10 6.30 40/400 999\n"), idle("0.00 0.00 0.00 1/80 1\n");
+  const TempFolder folder("zov-loadavg");
+  const std::string busy = loadFile(folder, "busy", "7.90 7.10 6.30 40/400 999\n");
+  const std::string idle = loadFile(folder, "idle", "0.00 0.00 0.00 1/80 1\n");
   {
-    const GeBlasThreads threads(5000, busy.name());
+    const GeBlasThreads threads(5000, busy.c_str());
     EXPECT_EQ(threads.count(), 1);
     EXPECT_EQ(openblas_get_num_threads(), 1);
   }
   {
-    const GeBlasThreads threads(5000, idle.name());
+    const GeBlasThreads threads(5000, idle.c_str());
     EXPECT_EQ(threads.count(), cores - 1);
     EXPECT_EQ(openblas_get_num_threads(), cores - 1);
   }
@@ -116,17 +104,18 @@ TEST(GeBlasThreads, ScopeRestoresTheCountBeforeIt)
   const int cores = GeBlasThreads::availableCores();
   if (cores < 3)
     GTEST_SKIP() << "OpenBLAS has fewer than three threads to set";
-  const LoadFile idle("0.00 0.00 0.00 1/80 1\n");
+  const TempFolder folder("zov-loadavg");
+  const std::string idle = loadFile(folder, "idle", "0.00 0.00 0.00 1/80 1\n");
   // A count above one before the scopes, other than any scope sets.
   const int outside = cores == 3 ? 3 : 2;
   openblas_set_num_threads(outside);
   ASSERT_EQ(openblas_get_num_threads(), outside);
   {
-    const GeBlasThreads small(10, idle.name());
+    const GeBlasThreads small(10, idle.c_str());
     EXPECT_EQ(small.count(), 1);
     EXPECT_EQ(openblas_get_num_threads(), 1);
     {
-      const GeBlasThreads large(5000, idle.name());
+      const GeBlasThreads large(5000, idle.c_str());
       EXPECT_EQ(large.count(), cores - 1);
       EXPECT_EQ(openblas_get_num_threads(), cores - 1);
     }
