@@ -64,7 +64,7 @@ void writePoint(std::ostream& out, const Ge3D& p)
 /// compute (POV-Ray then warns and takes another direction).
 Ge3D writableNormal(const Ge3D& n)
 {
-  return std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z) ? n : Ge3D(0, 0, 0);
+  return GeIsFinite(n) ? n : Ge3D(0, 0, 0);
 }
 
 /// The first vertex that POV-Ray could not read, as words; "" when every one is a finite
