@@ -190,11 +190,9 @@ void Facetry::exportGeometry2PovRay(std::string prefix, std::vector<std::string>
   {
     if (!include.wanted)
       continue;
-    const std::string refusal = (this->*include.refusal)();
-    std::ostringstream out;
-    if (refusal.empty())
-      (this->*include.write)(out);
-    Orvanta::mtk::writeExportFile(prefix + include.name, out.str(), refusal, files, "Facetry::exportGeometry2PovRay");
+    Orvanta::mtk::writeExportFile(
+      prefix + include.name, (this->*include.refusal)(), [&](std::ostream& out) { (this->*include.write)(out); }, files,
+      "Facetry::exportGeometry2PovRay");
   }
 }
 

@@ -59,22 +59,20 @@ void Polystrand::exportGeometry2PovRay(std::string prefix, std::vector<std::stri
   const auto refusal = [&](drawStyleT style, double radius) {
     return vertexRefusal.empty() ? nonFinitePovRayValue(style, radius) : vertexRefusal;
   };
-  if (styleIsVisible(LINES)) {
-    const std::string refused = refusal(LINES, _povRayRadius->lineRadius);
-    std::ostringstream out;
-    if (refused.empty())
-      PolylineExport::writePovRayLines(out, *_polylines, _povRayRadius->lineRadius,
-                                       firstDiffuseColor(getMaterial(LINES)));
-    Orvanta::mtk::writeExportFile(prefix + "lines.inc", out.str(), refused, files,
-                                  "Polystrand::exportGeometry2PovRay");
-  }
-  if (styleIsVisible(POINTS)) {
-    const std::string refused = refusal(POINTS, _povRayRadius->pointRadius);
-    std::ostringstream out;
-    if (refused.empty())
-      PolylineExport::writePovRayPoints(out, *_polylines, _povRayRadius->pointRadius,
-                                        firstDiffuseColor(getMaterial(POINTS)));
-    Orvanta::mtk::writeExportFile(prefix + "points.inc", out.str(), refused, files,
-                                  "Polystrand::exportGeometry2PovRay");
-  }
+  if (styleIsVisible(LINES))
+    Orvanta::mtk::writeExportFile(
+      prefix + "lines.inc", refusal(LINES, _povRayRadius->lineRadius),
+      [this](std::ostream& out) {
+        PolylineExport::writePovRayLines(out, *_polylines, _povRayRadius->lineRadius,
+                                         firstDiffuseColor(getMaterial(LINES)));
+      },
+      files, "Polystrand::exportGeometry2PovRay");
+  if (styleIsVisible(POINTS))
+    Orvanta::mtk::writeExportFile(
+      prefix + "points.inc", refusal(POINTS, _povRayRadius->pointRadius),
+      [this](std::ostream& out) {
+        PolylineExport::writePovRayPoints(out, *_polylines, _povRayRadius->pointRadius,
+                                          firstDiffuseColor(getMaterial(POINTS)));
+      },
+      files, "Polystrand::exportGeometry2PovRay");
 }
