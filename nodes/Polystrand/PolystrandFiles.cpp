@@ -56,23 +56,24 @@ bool Polystrand::saveAs(const char* fileName, saveFormatT format, std::string& e
 
 void Polystrand::exportGeometry2PovRay(std::string prefix, std::vector<std::string>& files) {
   const std::string vertexRefusal = PolylineExport::nonFiniteVertex(*_polylines, true);
-  const auto refusal = [&](drawStyleT style, double radius) {
-    return vertexRefusal.empty() ? nonFinitePovRayValue(style, radius) : vertexRefusal;
+  struct Include {
+    drawStyleT style;
+    const char* name;
+    double radius;
+    void (*write)(std::ostream&, const PolylineExport::Lines&, double, const SbColor&);
   };
-  if (styleIsVisible(LINES))
+  const Include includes[] = {{LINES, "lines.inc", _povRayRadius->lineRadius, &PolylineExport::writePovRayLines},
+                              {POINTS, "points.inc", _povRayRadius->pointRadius, &PolylineExport::writePovRayPoints}};
+  for (const Include& include : includes) {
+    if (!styleIsVisible(include.style))
+      continue;
+    const std::string refusal =
+      vertexRefusal.empty() ? nonFinitePovRayValue(include.style, include.radius) : vertexRefusal;
     Orvanta::mtk::writeExportFile(
-      prefix + "lines.inc", refusal(LINES, _povRayRadius->lineRadius),
-      [this](std::ostream& out) {
-        PolylineExport::writePovRayLines(out, *_polylines, _povRayRadius->lineRadius,
-                                         firstDiffuseColor(getMaterial(LINES)));
+      prefix + include.name, refusal,
+      [&](std::ostream& out) {
+        include.write(out, *_polylines, include.radius, firstDiffuseColor(getMaterial(include.style)));
       },
       files, "Polystrand::exportGeometry2PovRay");
-  if (styleIsVisible(POINTS))
-    Orvanta::mtk::writeExportFile(
-      prefix + "points.inc", refusal(POINTS, _povRayRadius->pointRadius),
-      [this](std::ostream& out) {
-        PolylineExport::writePovRayPoints(out, *_polylines, _povRayRadius->pointRadius,
-                                          firstDiffuseColor(getMaterial(POINTS)));
-      },
-      files, "Polystrand::exportGeometry2PovRay");
+  }
 }
