@@ -7,8 +7,6 @@
 
 #include <Inventor/nodes/SoMaterial.h>
 
-#include <sstream>
-
 void Dotswarm::getSaveFormats(std::vector<std::string>& filters, std::vector<saveFormatT>& formats) {
   filters.push_back("Wavefront OBJ (*.obj)");
   formats.push_back(OBJ_FORMAT);
@@ -31,8 +29,7 @@ void Dotswarm::exportGeometry2PovRay(std::string prefix, std::vector<std::string
   std::string refusal = GeFirstNonFinite("point", *pointCloud);
   if (refusal.empty())
     refusal = nonFinitePovRayValue(POINTS, _povRayRadius->pointRadius);
-  std::ostringstream out;
-  if (refusal.empty()) {
+  const auto write = [this](std::ostream& out) {
     out << "union {\n";
     for (const Ge3D& p : *pointCloud) {
       out << "sphere {\n";
@@ -48,6 +45,6 @@ void Dotswarm::exportGeometry2PovRay(std::string prefix, std::vector<std::string
         << " }\n";
     out << "finish { ambient " << 0.1 << " diffuse " << 1 << " } }\n";
     out << "}\n";
-  }
-  Orvanta::mtk::writeExportFile(prefix + "points.inc", out.str(), refusal, files, "Dotswarm::exportGeometry2PovRay");
+  };
+  Orvanta::mtk::writeExportFile(prefix + "points.inc", refusal, write, files, "Dotswarm::exportGeometry2PovRay");
 }

@@ -64,7 +64,7 @@ void writePoint(std::ostream& out, const Ge3D& p)
 /// compute (POV-Ray then warns and takes another direction).
 Ge3D writableNormal(const Ge3D& n)
 {
-  return std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z) ? n : Ge3D(0, 0, 0);
+  return GeIsFinite(n) ? n : Ge3D(0, 0, 0);
 }
 
 /// The first vertex that POV-Ray could not read, as words; "" when every one is a finite
@@ -190,11 +190,9 @@ void Facetry::exportGeometry2PovRay(std::string prefix, std::vector<std::string>
   {
     if (!include.wanted)
       continue;
-    const std::string refusal = (this->*include.refusal)();
-    std::ostringstream out;
-    if (refusal.empty())
-      (this->*include.write)(out);
-    Orvanta::mtk::writeExportFile(prefix + include.name, out.str(), refusal, files, "Facetry::exportGeometry2PovRay");
+    Orvanta::mtk::writeExportFile(
+      prefix + include.name, (this->*include.refusal)(), [&](std::ostream& out) { (this->*include.write)(out); }, files,
+      "Facetry::exportGeometry2PovRay");
   }
 }
 

@@ -10,7 +10,6 @@
 #include <Inventor/nodes/SoTransparencyType.h>
 
 #include <cmath>
-#include <sstream>
 
 Orbgroup::Orbgroup() : _shapeRoot(nullptr) {}
 
@@ -97,8 +96,7 @@ void Orbgroup::exportGeometry2PovRay(std::string prefix, std::vector<std::string
   }
   if (refusal.empty())
     refusal = nonFinitePovRayValue(FILLED, 0);
-  std::ostringstream out;
-  if (refusal.empty()) {
+  const auto write = [this](std::ostream& out) {
     out << "union {" << std::endl;
     for (unsigned i = 0; i < numSpheres(); ++i) {
       double x, y, z, r;
@@ -113,6 +111,6 @@ void Orbgroup::exportGeometry2PovRay(std::string prefix, std::vector<std::string
         << " }" << std::endl;
     out << "finish { ambient " << 0.1 << " diffuse " << 1 << " } }" << std::endl;
     out << "}" << std::endl;
-  }
-  Orvanta::mtk::writeExportFile(prefix + "spheres.inc", out.str(), refusal, files, "Orbgroup::exportGeometry2PovRay");
+  };
+  Orvanta::mtk::writeExportFile(prefix + "spheres.inc", refusal, write, files, "Orbgroup::exportGeometry2PovRay");
 }

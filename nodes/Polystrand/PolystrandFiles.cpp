@@ -56,25 +56,24 @@ bool Polystrand::saveAs(const char* fileName, saveFormatT format, std::string& e
 
 void Polystrand::exportGeometry2PovRay(std::string prefix, std::vector<std::string>& files) {
   const std::string vertexRefusal = PolylineExport::nonFiniteVertex(*_polylines, true);
-  const auto refusal = [&](drawStyleT style, double radius) {
-    return vertexRefusal.empty() ? nonFinitePovRayValue(style, radius) : vertexRefusal;
+  struct Include {
+    drawStyleT style;
+    const char* name;
+    double radius;
+    void (*write)(std::ostream&, const PolylineExport::Lines&, double, const SbColor&);
   };
-  if (styleIsVisible(LINES)) {
-    const std::string refused = refusal(LINES, _povRayRadius->lineRadius);
-    std::ostringstream out;
-    if (refused.empty())
-      PolylineExport::writePovRayLines(out, *_polylines, _povRayRadius->lineRadius,
-                                       firstDiffuseColor(getMaterial(LINES)));
-    Orvanta::mtk::writeExportFile(prefix + "lines.inc", out.str(), refused, files,
-                                  "Polystrand::exportGeometry2PovRay");
-  }
-  if (styleIsVisible(POINTS)) {
-    const std::string refused = refusal(POINTS, _povRayRadius->pointRadius);
-    std::ostringstream out;
-    if (refused.empty())
-      PolylineExport::writePovRayPoints(out, *_polylines, _povRayRadius->pointRadius,
-                                        firstDiffuseColor(getMaterial(POINTS)));
-    Orvanta::mtk::writeExportFile(prefix + "points.inc", out.str(), refused, files,
-                                  "Polystrand::exportGeometry2PovRay");
+  const Include includes[] = {{LINES, "lines.inc", _povRayRadius->lineRadius, &PolylineExport::writePovRayLines},
+                              {POINTS, "points.inc", _povRayRadius->pointRadius, &PolylineExport::writePovRayPoints}};
+  for (const Include& include : includes) {
+    if (!styleIsVisible(include.style))
+      continue;
+    const std::string refusal =
+      vertexRefusal.empty() ? nonFinitePovRayValue(include.style, include.radius) : vertexRefusal;
+    Orvanta::mtk::writeExportFile(
+      prefix + include.name, refusal,
+      [&](std::ostream& out) {
+        include.write(out, *_polylines, include.radius, firstDiffuseColor(getMaterial(include.style)));
+      },
+      files, "Polystrand::exportGeometry2PovRay");
   }
 }

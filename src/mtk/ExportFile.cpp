@@ -3,17 +3,21 @@
 #include "mtk/ReplacingWrite.h"
 
 #include <iostream>
+#include <sstream>
 
 namespace Orvanta {
 namespace mtk {
 
-bool writeExportFile(const std::string& name, const std::string& content, const std::string& refusal,
-                     std::vector<std::string>& files, const std::string& origin)
+bool writeExportFile(const std::string& name, const std::string& refusal,
+                     const std::function<void(std::ostream&)>& write, std::vector<std::string>& files,
+                     const std::string& origin)
 {
   std::string reason = refusal;
   if (reason.empty())
   {
-    const ReplacingWriteResult result = writeReplacing(name, content);
+    std::ostringstream content;
+    write(content);
+    const ReplacingWriteResult result = writeReplacing(name, content.str());
     if (result.written)
     {
       files.push_back(name);

@@ -2,6 +2,7 @@
 #define MORPHLAB_EXPLORATIONDATACHECK_H
 
 #include "ge/GeVector.h"
+#include "mtk/DrawableCoordinate.h"
 #include "mtk/GeMeshTemplate.h"
 
 #include <cstddef>
@@ -15,10 +16,10 @@
 class ExplorationDataCheck
 {
 public:
-  /// The largest magnitude a value of the files may have. The views multiply up
-  /// to three values (a coordinate squared times a basis entry) and the scene is
-  /// drawn in single precision (up to about 3.4e38): (1e12)^3 still fits.
-  static constexpr double largestValue = 1e12;
+  /// The largest magnitude a value of the files may have: the bound of the mesh
+  /// readers. The views multiply up to three values (a coordinate squared times a
+  /// basis entry) and the scene is drawn in single precision: (1e12)^3 still fits.
+  static constexpr double largestValue = Orvanta::mtk::largestCoordinate;
   /// The 2-D view needs at least six bases, the 3-D view exactly ten.
   static constexpr std::size_t bases2DView = 6;
   static constexpr std::size_t bases3DView = 10;
