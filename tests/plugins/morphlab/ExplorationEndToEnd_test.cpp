@@ -542,12 +542,6 @@ public:
     friend void PrintTo(const Path& path, std::ostream* os) { *os << path.name; }
   };
 
-  QImage viewerShot()
-  {
-    settle();
-    return window->getViewer()->grabFrameBuffer();
-  }
-
   // Deformation model loaded, with one vertex of the patch's middle selected.
   void deformationModel()
   {
@@ -672,15 +666,15 @@ TEST_P(PlanarityColours, AfterAMoveEqualAFreshToggle)
 {
   (this->*GetParam().prepare)();
   click("radioButton_showPlanarity");
-  const QImage before = viewerShot();
+  const QImage before = mainView();
   (this->*GetParam().move)();
-  const QImage moved = viewerShot();
+  const QImage moved = mainView();
   ASSERT_FALSE(moved.isNull());
   EXPECT_NE(moved, before) << "the move changed nothing in sight";
 
   click("radioButton_showGeometry");
   click("radioButton_showPlanarity");
-  const QImage toggled = viewerShot();
+  const QImage toggled = mainView();
   int differing = 0;
   for (int y = 0; y < toggled.height(); ++y)
     for (int x = 0; x < toggled.width(); ++x)
