@@ -3,6 +3,7 @@
 // panel's buttons, sliders and views driven as clicks would drive them.
 
 #include "ExplorationBases.h"
+#include "FileDialogAnswers.h"
 #include "MeshFixtures.h"
 #include "PanelMessageSink.h"
 #include "PQMeshNeighborhood.h"
@@ -30,7 +31,6 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
@@ -40,7 +40,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 #include <QTest>
 #include <QTreeWidget>
@@ -363,19 +362,7 @@ TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
 // the fixture's message sink.
 void answerSaveDialog(const std::function<void()>& command, const QString& fileName)
 {
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible())
-      return;
-    if (QWidget* focused = dialog->focusWidget())
-      focused->clearFocus();
-    dialog->selectFile(fileName);
-    static_cast<QDialog*>(dialog)->accept();
-  });
-  poll.start();
-  command();
+  answerFileDialogs(command, [&fileName](QFileDialog* dialog) { choose(dialog, fileName); });
 }
 
 TEST_F(ExplorationEndToEnd, ASampleFileThatCannotBeSavedIsToldWithItsCause)
