@@ -17,9 +17,6 @@ public:
     /// Watches \p dock of \p window; the keeper is a child of the window.
     ZovDockWidthKeeper(QMainWindow* window, QDockWidget* dock);
 
-    /// The width the dock returns to; -1 before the window's first layout.
-    int wantedWidth() const { return wanted; }
-
     /// Widens a dock that is narrower than the widest size hint it had while the
     /// window was laid out, so that the layout saved now does not start the next
     /// run with a dock too narrow to use (its pages may be gone by then).
@@ -31,6 +28,7 @@ protected:
 private:
     QMainWindow* window;
     QDockWidget* dock;
+    // The width the dock returns to; -1 before the window's first layout.
     int wanted;
     // The widest size hint of the dock seen at a layout of the window.
     int usable;

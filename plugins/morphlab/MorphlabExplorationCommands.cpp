@@ -13,7 +13,7 @@
 #include "Facetry.h"
 #include "ZovApplicationInterface.h"
 
-#include <QMessageBox>
+#include <QSignalBlocker>
 
 #include <iostream>
 
@@ -65,12 +65,20 @@ void Morphlab::LocalDeformationExploration()
       warn(tr("Explore"), whyNot);
     return;
   }
-  // Each change runs its slot: the last sample is shown, the distance goes back to 0.
-  ui.spinBox_MeshSequence->setMaximum(samples);
-  ui.spinBox_MeshSequence->setMinimum(0);
-  ui.horizontalSlider_DeformationSequence->setMaximum(samples);
-  ui.spinBox_MeshSequence->setValue(samples);
-  ui.horizontalSlider_DeformationSequence->setValue(samples);
+  // The sequence box and slider go to the last sample, which is shown once when
+  // either moves (each one's slot would show it); the distance goes back to 0.
+  const bool sequenceMoves = ui.spinBox_MeshSequence->value() != samples ||
+                             ui.horizontalSlider_DeformationSequence->value() != samples;
+  {
+    const QSignalBlocker sequenceBox(ui.spinBox_MeshSequence);
+    const QSignalBlocker sequenceSlider(ui.horizontalSlider_DeformationSequence);
+    ui.spinBox_MeshSequence->setRange(0, samples);
+    ui.horizontalSlider_DeformationSequence->setMaximum(samples);
+    ui.spinBox_MeshSequence->setValue(samples);
+    ui.horizontalSlider_DeformationSequence->setValue(samples);
+  }
+  if (sequenceMoves)
+    navigateDeformationSlot(samples);
   ui.doubleSpinBox_DeformationDistance->setValue(0.0);
   warnOfEvolutionStop(commands->evolutionWarning());
 }

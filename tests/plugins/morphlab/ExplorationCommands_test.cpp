@@ -62,6 +62,18 @@ protected:
     return nb;
   }
 
+  // The whole grid's neighbourhood, and the grid with vertex 24 (the centre)
+  // lifted by \p lift managed and selected as "mesh".
+  Facetry* selectLiftedGrid(double lift)
+  {
+    neighborhood = makeNeighborhood();
+    auto* object = new Facetry(curvedGrid());
+    object->mesh()->point(GeMeshTemplate::VertexHandle(24))[2] += lift;
+    host.manage(object, "mesh");
+    host.select(object, "mesh");
+    return object;
+  }
+
   // The neighbourhood after an evolution that lifted vertex 24 (the centre) by 0.4.
   void evolveLiftedCentre()
   {
@@ -150,11 +162,7 @@ TEST_F(ExplorationCommandsTest, DuplicateCopiesTheOneSelectedMesh)
 
 TEST_F(ExplorationCommandsTest, LocalDeformationRunsOnlyWhenItsConditionsHold)
 {
-  neighborhood = makeNeighborhood();
-  auto* object = new Facetry(curvedGrid());
-  object->mesh()->point(GeMeshTemplate::VertexHandle(24))[2] += 0.5;
-  host.manage(object, "mesh");
-  host.select(object, "mesh");
+  Facetry* object = selectLiftedGrid(0.5);
 
   // The user is told what is missing of what the user provides: one vertex and a distance.
   const QString selectVertex = "Select one vertex of the mesh first: press V, then Shift+click the vertex.";
@@ -222,11 +230,7 @@ TEST_F(ExplorationCommandsTest, ALocalDeformationThatCannotBeMadeSaysWhy)
 
 TEST_F(ExplorationCommandsTest, ALocalDeformationTooShortToDragSaysSo)
 {
-  neighborhood = makeNeighborhood();
-  auto* object = new Facetry(curvedGrid());
-  object->mesh()->point(GeMeshTemplate::VertexHandle(24))[2] += 0.003;
-  host.manage(object, "mesh");
-  host.select(object, "mesh");
+  Facetry* object = selectLiftedGrid(0.003);
   host.vertexSelection[object] = {24};
 
   ExplorationCommands deformation = commands();

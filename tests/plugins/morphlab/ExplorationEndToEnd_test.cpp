@@ -3,6 +3,7 @@
 // panel's buttons, sliders and views driven as clicks would drive them.
 
 #include "ExplorationBases.h"
+#include "FileDialogAnswers.h"
 #include "MeshFixtures.h"
 #include "PanelMessageSink.h"
 #include "PQMeshNeighborhood.h"
@@ -30,7 +31,6 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
@@ -40,7 +40,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 #include <QTest>
 #include <QTreeWidget>
@@ -363,19 +362,7 @@ TEST_F(ExplorationEndToEnd, TheTwoDimensionalDemo)
 // the fixture's message sink.
 void answerSaveDialog(const std::function<void()>& command, const QString& fileName)
 {
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible())
-      return;
-    if (QWidget* focused = dialog->focusWidget())
-      focused->clearFocus();
-    dialog->selectFile(fileName);
-    static_cast<QDialog*>(dialog)->accept();
-  });
-  poll.start();
-  command();
+  answerFileDialogs(command, [&fileName](QFileDialog* dialog) { choose(dialog, fileName); });
 }
 
 TEST_F(ExplorationEndToEnd, ASampleFileThatCannotBeSavedIsToldWithItsCause)
@@ -542,12 +529,6 @@ public:
     friend void PrintTo(const Path& path, std::ostream* os) { *os << path.name; }
   };
 
-  QImage viewerShot()
-  {
-    settle();
-    return window->getViewer()->grabFrameBuffer();
-  }
-
   // Deformation model loaded, with one vertex of the patch's middle selected.
   void deformationModel()
   {
@@ -672,15 +653,15 @@ TEST_P(PlanarityColours, AfterAMoveEqualAFreshToggle)
 {
   (this->*GetParam().prepare)();
   click("radioButton_showPlanarity");
-  const QImage before = viewerShot();
+  const QImage before = mainView();
   (this->*GetParam().move)();
-  const QImage moved = viewerShot();
+  const QImage moved = mainView();
   ASSERT_FALSE(moved.isNull());
   EXPECT_NE(moved, before) << "the move changed nothing in sight";
 
   click("radioButton_showGeometry");
   click("radioButton_showPlanarity");
-  const QImage toggled = viewerShot();
+  const QImage toggled = mainView();
   int differing = 0;
   for (int y = 0; y < toggled.height(); ++y)
     for (int x = 0; x < toggled.width(); ++x)
