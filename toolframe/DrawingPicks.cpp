@@ -2,6 +2,7 @@
 
 #include "ZovPickRecord.h"
 
+#include "ge/GeFiniteValue.h"
 #include "ge/GePlane3D.h"
 
 #include <cmath>
@@ -13,11 +14,6 @@ namespace
 Ge3D toGe3D(const SbVec3f& v)
 {
   return Ge3D(v[0], v[1], v[2]);
-}
-
-bool finite(const Ge3D& p)
-{
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 constexpr unsigned raySamples = 100;
@@ -32,7 +28,7 @@ GeLine3D rayOf(const ZovPickRecord& record)
 
 bool isFinite(const GeLine3D& ray)
 {
-  return finite(ray.first) && finite(ray.second);
+  return GeIsFinite(ray.first) && GeIsFinite(ray.second);
 }
 
 Ge3D planarPointOf(const ZovPickRecord& record)
@@ -42,7 +38,7 @@ Ge3D planarPointOf(const ZovPickRecord& record)
 
 PlanarLineStep planarLineStep(const GePolyline3D& line, const Ge3D& p)
 {
-  if (!finite(p))
+  if (!GeIsFinite(p))
     return IGNORE_POINT;
   if (line.empty())
     return APPEND_POINT;

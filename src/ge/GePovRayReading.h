@@ -2,6 +2,7 @@
 #define GE_GEPOVRAYREADING_H
 
 #include "ge/Ge3D.h"
+#include "ge/GeFiniteValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,10 +61,7 @@ constexpr double GePovRayShortestCylinder = 2e-10;
 /// Whether POV-Ray takes a cylinder between \p a and \p b, both as it reads them.
 inline bool GePovRayCylinderIsSound(const Ge3D& a, const Ge3D& b)
 {
-  const auto finite = [](const Ge3D& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-  };
-  if (!finite(a) || !finite(b))
+  if (!GeIsFinite(a) || !GeIsFinite(b))
     return false;
   // Its length, squared on the way as POV-Ray does: a difference whose square
   // underflows is no length.

@@ -20,7 +20,7 @@ const double relativeArea = 1e-12;
 
 bool ExplorationDataCheck::isReasonable(double value)
 {
-  return std::isfinite(value) && std::fabs(value) <= largestValue;
+  return Orvanta::mtk::isDrawableCoordinate(value);
 }
 
 bool ExplorationDataCheck::checkOutline(const std::vector<std::pair<double, double>>& outline, std::string& reason)
