@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include <Inventor/SbLinear.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoCameraKit.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
@@ -15,6 +16,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoTransform.h>
+#include <Inventor/nodes/SoTranslation.h>
 
 namespace {
 const float ZOOM_FACTOR = 0.75f;
@@ -42,6 +44,31 @@ void resetToIdentity(SoTransform* transform)
 bool isFinite(const SbVec3f& v)
 {
   return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+// Frames what target draws. Coin's viewAll first puts the camera one unit from the
+// centre of what it frames; beyond 2^24 from the origin that unit is lost to single
+// precision, and the camera lands in the centre and sees nothing. So a copy moved to
+// the origin is framed, and the camera moved back by the same way.
+void frameAll(SoCamera* camera, SoNode* target, const SbViewportRegion& viewport)
+{
+  SoGetBoundingBoxAction bounds(viewport);
+  bounds.apply(target);
+  const SbBox3f box = bounds.getBoundingBox();
+  const SbVec3f center = box.isEmpty() ? SbVec3f(0.0f, 0.0f, 0.0f) : box.getCenter();
+  if (!isFinite(center)) {
+    camera->viewAll(target, viewport, 1.0f);
+    return;
+  }
+  auto* moved = new SoSeparator;
+  moved->ref();
+  auto* shift = new SoTranslation;
+  shift->translation = -center;
+  moved->addChild(shift);
+  moved->addChild(target);
+  camera->viewAll(moved, viewport, 1.0f);
+  moved->unref();
+  camera->position = camera->position.getValue() + center;
 }
 
 // Direction from centre to the trackball point under a normalised position on
@@ -356,7 +383,7 @@ void ZovExaminerViewer::viewAll(SoNode* node)
   SoNode* target = node ? node : getSceneGraph();
   if (!target)
     return;
-  camera->viewAll(target, widgetViewport(), 1.0f);
+  frameAll(camera, target, widgetViewport());
 
   const SbViewVolume volume = camera->getViewVolume(aspectRatio());
   SbVec3f direction = volume.getProjectionDirection();
@@ -387,7 +414,7 @@ void ZovExaminerViewer::focusOn(SbSphere& sphere)
   ball->radius = sphere.getRadius();
   frame->addChild(placement);
   frame->addChild(ball);
-  camera->viewAll(frame, widgetViewport(), 1.0f);
+  frameAll(camera, frame, widgetViewport());
   frame->unref();
   orbitCenter = sphere.getCenter();
 }
@@ -401,7 +428,7 @@ void ZovExaminerViewer::focusOn(SbVec3f& poi, bool refit)
   const SbViewVolume volume = camera->getViewVolume();
   camera->pointAt(poi, volume.getViewUp());
   if (refit && getSceneGraph())
-    camera->viewAll(getSceneGraph(), widgetViewport(), 1.0f);
+    frameAll(camera, getSceneGraph(), widgetViewport());
   orbitCenter = poi;
 }
 

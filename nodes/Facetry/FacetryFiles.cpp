@@ -8,20 +8,24 @@
 #include "mtk/PreciseTextWriter.h"
 #include "mtk/PropertyNames.h"
 #include "mtk/ReplacingWrite.h"
+#include "mtk/SavableMesh.h"
 #include "mtk/StoredProperties.h"
 
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
 
+#include <OpenMesh/Core/IO/IOManager.hh>
 #include <OpenMesh/Core/IO/MeshIO.hh>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <sstream>
+#include <stdexcept>
 
 namespace {
+
+const char* const noWriter = "no writer for this file name's extension takes the mesh";
 
 /// Digits that keep every double through a text file (STL stores float anyway).
 constexpr std::streamsize savePrecision = std::numeric_limits<double>::max_digits10;
@@ -77,43 +81,36 @@ std::string nonFiniteVertex(const GeMeshTemplate& mesh, bool edgeEnds)
   return "";
 }
 
-/// The bytes of the mesh file `target`, in the format its extension names; false, with
-/// the reason, when the mesh holds a value the format cannot write back or no writer
-/// takes the extension.
-bool meshFileContent(const GeMeshTemplate& mesh, const std::string& target, const OpenMesh::IO::Options& options,
-                     std::string& content, std::string& reason)
+/// Why the mesh cannot be saved under the name `target`, or "" when it can: a value no
+/// reader would take back, options the writer cannot honour, or no writer for the name.
+std::string saveRefusal(const GeMeshTemplate& mesh, const std::string& target, const OpenMesh::IO::Options& options)
 {
+  const std::string unsavable = Orvanta::mtk::unsavableValue(mesh, target, options);
+  if (!unsavable.empty())
+    return unsavable;
   using Orvanta::mtk::PreciseTextFormat;
-  // The writer follows the extension; the format argument plays no further part.
-  // OBJ, OFF and STL go through our own writer, which keeps the doubles whole and
-  // refuses what could not be read back.
-  const PreciseTextFormat text = Orvanta::mtk::preciseTextFormat(target, options);
-  // OpenMesh's text writers, which take options ours do not, are held to the same.
-  const PreciseTextFormat checked =
-    text != PreciseTextFormat::None ? text : Orvanta::mtk::preciseTextFormat(target, OpenMesh::IO::Options());
-  if (checked != PreciseTextFormat::None)
-    reason = Orvanta::mtk::unwritableValue(mesh, checked, options);
-  if (!reason.empty())
-    return false;
-  if (checked == PreciseTextFormat::Obj && options.check(OpenMesh::IO::Options::FaceColor))
-  {
+  if (Orvanta::mtk::preciseTextFormat(target, OpenMesh::IO::Options()) == PreciseTextFormat::Obj &&
+      options.check(OpenMesh::IO::Options::FaceColor))
     // OpenMesh's OBJ writer puts them into a material file of a name of its own choosing.
-    reason = "face colours in OBJ need a material file, which is not written";
-    return false;
-  }
-  // Into memory first: OpenMesh's writers do not report a failed stream, and its OM
-  // writer aborts on a short write.
-  std::ostringstream out(std::ios::out | std::ios::binary);
-  const bool written = text != PreciseTextFormat::None
+    return "face colours in OBJ need a material file, which is not written";
+  if (Orvanta::mtk::preciseTextFormat(target, options) == PreciseTextFormat::None &&
+      !OpenMesh::IO::IOManager().can_write(target))
+    return noWriter;
+  return "";
+}
+
+/// Writes the mesh file `target` in the format its extension names. OBJ, OFF and STL go
+/// through our own writer, which keeps the doubles whole; other formats through
+/// OpenMesh's writers, which take options ours do not. Throws when no writer takes it.
+void writeMeshFile(const GeMeshTemplate& mesh, const std::string& target, const OpenMesh::IO::Options& options,
+                   std::ostream& out)
+{
+  const Orvanta::mtk::PreciseTextFormat text = Orvanta::mtk::preciseTextFormat(target, options);
+  const bool written = text != Orvanta::mtk::PreciseTextFormat::None
                          ? Orvanta::mtk::writePreciseText(mesh, text, options, out)
                          : OpenMesh::IO::write_mesh(mesh, out, target, options, savePrecision);
   if (!written)
-  {
-    reason = "no writer for this file name's extension takes the mesh";
-    return false;
-  }
-  content = out.str();
-  return true;
+    throw std::runtime_error(noWriter);
 }
 
 } // namespace
@@ -150,9 +147,11 @@ bool Facetry::saveAs(const char* fileName, saveFormatT format, std::string& erro
     updateMeshPropertyStoredProps();
     try
     {
-      std::string content;
-      if (meshFileContent(*_mesh, target, _ioOptions, content, reason))
-        reason = Orvanta::mtk::writeReplacing(target, content).reason;
+      reason = saveRefusal(*_mesh, target, _ioOptions);
+      if (reason.empty())
+        reason = Orvanta::mtk::writeReplacing(target, [&](std::ostream& out) {
+                   writeMeshFile(*_mesh, target, _ioOptions, out);
+                 }).reason;
     }
     catch (const std::exception& e)
     {

@@ -9,7 +9,6 @@
 
 #include <Inventor/nodes/SoMaterial.h>
 
-#include <sstream>
 
 namespace {
 
@@ -44,9 +43,9 @@ bool Polystrand::saveAs(const char* fileName, saveFormatT format, std::string& e
     error = "Could not write output file\n" + refusal;
     return false;
   }
-  std::ostringstream out;
-  PolylineExport::writePolylineText(out, *_polylines, format == LIN_FORMAT ? 'f' : 'l');
-  const Orvanta::mtk::ReplacingWriteResult result = Orvanta::mtk::writeReplacing(name, out.str());
+  const char polylineLetter = format == LIN_FORMAT ? 'f' : 'l';
+  const Orvanta::mtk::ReplacingWriteResult result = Orvanta::mtk::writeReplacing(
+    name, [&](std::ostream& out) { PolylineExport::writePolylineText(out, *_polylines, polylineLetter); });
   if (!result.written) {
     error = (result.opened ? "Could not close output file\n" : "Could not open output file\n") + result.reason;
     return false;

@@ -3,7 +3,6 @@
 #include "mtk/ReplacingWrite.h"
 
 #include <iostream>
-#include <sstream>
 
 namespace Orvanta {
 namespace mtk {
@@ -15,9 +14,7 @@ bool writeExportFile(const std::string& name, const std::string& refusal,
   std::string reason = refusal;
   if (reason.empty())
   {
-    std::ostringstream content;
-    write(content);
-    const ReplacingWriteResult result = writeReplacing(name, content.str());
+    const ReplacingWriteResult result = writeReplacing(name, write);
     if (result.written)
     {
       files.push_back(name);

@@ -10,8 +10,8 @@ namespace Orvanta {
 namespace mtk {
 
 /// Writes one include file of a render object's POV-Ray export through writeReplacing:
-/// what `write` puts into a stream, formatted into memory first, unless `refusal` names
-/// a value the file cannot hold (then `write` is not called and nothing is written).
+/// what `write` puts into the stream, unless `refusal` names a value the file cannot
+/// hold (then `write` is not called and nothing is written).
 /// Only a written file is appended to `files`, so that a scene never includes a file
 /// that is not there; otherwise the line
 /// "<origin>: ERROR -- Could not write <name>: <refusal or cause>" goes to the error stream.

@@ -1,17 +1,13 @@
 #include "mtk/PreciseTextWriter.h"
 
-#include "ge/GeFiniteValue.h"
 #include "mtk/FileExtension.h"
 #include "mtk/ReplacingWrite.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <vector>
 
 namespace Orvanta {
@@ -21,12 +17,80 @@ namespace {
 
 using Options = OpenMesh::IO::Options;
 
-void writeTriple(std::ostream& out, const Ge3D& p)
+/// Text and bytes collected in a block and handed to the stream in one write. Numbers
+/// are formatted by std::to_chars, which takes no locale and is many times faster than
+/// a stream's formatting; a double gets the 17 significant digits that keep it whole, as
+/// printf's "%.17g" writes it.
+class TextBlock
+{
+public:
+  explicit TextBlock(std::ostream& out) : out_(out) {}
+  ~TextBlock() { flush(); }
+  TextBlock(const TextBlock&) = delete;
+  TextBlock& operator=(const TextBlock&) = delete;
+
+  TextBlock& operator<<(double value)
+  {
+    makeRoom(longestNumber);
+    end_ = std::to_chars(end_, block_ + sizeof block_, value, std::chars_format::general,
+                         std::numeric_limits<double>::max_digits10)
+             .ptr;
+    return *this;
+  }
+
+  TextBlock& operator<<(long long value)
+  {
+    makeRoom(longestNumber);
+    end_ = std::to_chars(end_, block_ + sizeof block_, value).ptr;
+    return *this;
+  }
+
+  TextBlock& operator<<(int value) { return *this << static_cast<long long>(value); }
+  TextBlock& operator<<(std::size_t value) { return *this << static_cast<long long>(value); }
+  TextBlock& operator<<(char c) { return bytes(&c, 1); }
+  TextBlock& operator<<(const char* text) { return bytes(text, std::strlen(text)); }
+
+  TextBlock& bytes(const void* data, std::size_t size)
+  {
+    if (size > sizeof block_ / 2)
+    {
+      flush();
+      out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+      return *this;
+    }
+    makeRoom(size);
+    std::memcpy(end_, data, size);
+    end_ += size;
+    return *this;
+  }
+
+  void flush()
+  {
+    out_.write(block_, end_ - block_);
+    end_ = block_;
+  }
+
+private:
+  /// Room for any number to_chars writes here ("-1.2345678901234567e-308" and the like).
+  static constexpr std::size_t longestNumber = 32;
+
+  void makeRoom(std::size_t size)
+  {
+    if (static_cast<std::size_t>(block_ + sizeof block_ - end_) < size)
+      flush();
+  }
+
+  std::ostream& out_;
+  char block_[64 * 1024];
+  char* end_ = block_;
+};
+
+void writeTriple(TextBlock& out, const Ge3D& p)
 {
   out << p.x << ' ' << p.y << ' ' << p.z;
 }
 
-void writeObj(const GeMeshTemplate& mesh, bool normals, bool texCoords, std::ostream& out)
+void writeObj(const GeMeshTemplate& mesh, bool normals, bool texCoords, TextBlock& out)
 {
   out << "# " << mesh.n_vertices() << " vertices, " << mesh.n_faces() << " faces\n";
   for (auto v : mesh.all_vertices())
@@ -35,7 +99,7 @@ void writeObj(const GeMeshTemplate& mesh, bool normals, bool texCoords, std::ost
     writeTriple(out, mesh.point(v));
     out << '\n';
     if (texCoords)
-      out << "vt " << mesh.texcoord2D(v)[0] << ' ' << mesh.texcoord2D(v)[1] << '\n';
+      out << "vt " << double(mesh.texcoord2D(v)[0]) << ' ' << double(mesh.texcoord2D(v)[1]) << '\n';
     if (normals)
     {
       out << "vn ";
@@ -61,7 +125,7 @@ void writeObj(const GeMeshTemplate& mesh, bool normals, bool texCoords, std::ost
   }
 }
 
-void writeOff(const GeMeshTemplate& mesh, bool normals, std::ostream& out)
+void writeOff(const GeMeshTemplate& mesh, bool normals, TextBlock& out)
 {
   out << (normals ? "NOFF" : "OFF") << '\n';
   out << mesh.n_vertices() << ' ' << mesh.n_faces() << " 0\n";
@@ -77,7 +141,7 @@ void writeOff(const GeMeshTemplate& mesh, bool normals, std::ostream& out)
   }
   for (auto f : mesh.all_faces())
   {
-    out << mesh.valence(f);
+    out << static_cast<std::size_t>(mesh.valence(f));
     for (auto v : mesh.fv_range(f))
       out << ' ' << v.idx();
     out << '\n';
@@ -103,7 +167,7 @@ void forEachFanTriangle(const GeMeshTemplate& mesh, Triangle triangle)
   }
 }
 
-void writeStl(const GeMeshTemplate& mesh, std::ostream& out)
+void writeStl(const GeMeshTemplate& mesh, TextBlock& out)
 {
   out << "solid\n";
   forEachFanTriangle(mesh, [&out](const Ge3D* const* triangle, const Ge3D& normal) {
@@ -122,13 +186,15 @@ void writeStl(const GeMeshTemplate& mesh, std::ostream& out)
 }
 
 /// Little-endian bytes of an unsigned value of `size` bytes, whatever the machine's order.
-void writeLittleEndian(std::ostream& out, std::uint32_t value, int size)
+void writeLittleEndian(TextBlock& out, std::uint32_t value, int size)
 {
+  unsigned char bytes[4];
   for (int i = 0; i < size; ++i)
-    out.put(static_cast<char>((value >> (8 * i)) & 0xffu));
+    bytes[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xffu);
+  out.bytes(bytes, static_cast<std::size_t>(size));
 }
 
-void writeFloat(std::ostream& out, double value)
+void writeFloat(TextBlock& out, double value)
 {
   const float f = static_cast<float>(value);
   std::uint32_t bits = 0;
@@ -136,7 +202,7 @@ void writeFloat(std::ostream& out, double value)
   writeLittleEndian(out, bits, 4);
 }
 
-void writeFloatTriple(std::ostream& out, const Ge3D& p)
+void writeFloatTriple(TextBlock& out, const Ge3D& p)
 {
   writeFloat(out, p.x);
   writeFloat(out, p.y);
@@ -146,13 +212,13 @@ void writeFloatTriple(std::ostream& out, const Ge3D& p)
 /// Binary STL: an 80-byte header, the triangle count, then per triangle its normal, its
 /// three corners (floats) and a zero attribute word. The count is that of the triangles
 /// actually written, so that a reader never runs past the end.
-void writeStlBinary(const GeMeshTemplate& mesh, std::ostream& out)
+void writeStlBinary(const GeMeshTemplate& mesh, TextBlock& out)
 {
   std::uint32_t count = 0;
   forEachFanTriangle(mesh, [&count](const Ge3D* const*, const Ge3D&) { ++count; });
   // A header that starts with "solid" would pass for text with some readers.
   char header[80] = "binary STL";
-  out.write(header, sizeof header);
+  out.bytes(header, sizeof header);
   writeLittleEndian(out, count, 4);
   forEachFanTriangle(mesh, [&out](const Ge3D* const* triangle, const Ge3D& normal) {
     writeFloatTriple(out, normal);
@@ -162,34 +228,7 @@ void writeStlBinary(const GeMeshTemplate& mesh, std::ostream& out)
   });
 }
 
-bool withinFloat(const Ge3D& p)
-{
-  const double most = std::numeric_limits<float>::max();
-  return std::fabs(p.x) <= most && std::fabs(p.y) <= most && std::fabs(p.z) <= most;
-}
-
 } // namespace
-
-std::string unwritableValue(const GeMeshTemplate& mesh, PreciseTextFormat format, const Options& options)
-{
-  const bool stl = format == PreciseTextFormat::Stl || format == PreciseTextFormat::StlBinary;
-  const bool normals = !stl && options.check(Options::VertexNormal) && mesh.has_vertex_normals();
-  const bool texCoords = format == PreciseTextFormat::Obj && options.check(Options::VertexTexCoord) &&
-                         mesh.has_vertex_texcoords2D();
-  for (auto v : mesh.all_vertices())
-  {
-    const Ge3D& p = mesh.point(v);
-    if (!GeIsFinite(p))
-      return GeDescribeValue("vertex", v.idx(), p);
-    if (stl && !withinFloat(p))
-      return GeDescribeValue("vertex", v.idx(), p) + ", beyond the range of STL's floats";
-    if (normals && !GeIsFinite(mesh.normal(v)))
-      return GeDescribeValue("the normal of vertex", v.idx(), mesh.normal(v));
-    if (texCoords && !(std::isfinite(mesh.texcoord2D(v)[0]) && std::isfinite(mesh.texcoord2D(v)[1])))
-      return GeDescribeValue("the texture coordinate of vertex", v.idx(), Ge3D(mesh.texcoord2D(v)[0], mesh.texcoord2D(v)[1], 0));
-  }
-  return "";
-}
 
 PreciseTextFormat preciseTextFormat(const std::string& fileName, const Options& options)
 {
@@ -213,20 +252,21 @@ PreciseTextFormat preciseTextFormat(const std::string& fileName, const Options& 
 
 bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, const Options& options, std::ostream& out)
 {
-  out.imbue(std::locale::classic());
-  out.precision(std::numeric_limits<double>::max_digits10);
   const bool normals = options.check(Options::VertexNormal) && mesh.has_vertex_normals();
   const bool texCoords = options.check(Options::VertexTexCoord) && mesh.has_vertex_texcoords2D();
-  if (format == PreciseTextFormat::Obj)
-    writeObj(mesh, normals, texCoords, out);
-  else if (format == PreciseTextFormat::Off)
-    writeOff(mesh, normals, out);
-  else if (format == PreciseTextFormat::Stl)
-    writeStl(mesh, out);
-  else if (format == PreciseTextFormat::StlBinary)
-    writeStlBinary(mesh, out);
-  else
-    return false;
+  {
+    TextBlock block(out);
+    if (format == PreciseTextFormat::Obj)
+      writeObj(mesh, normals, texCoords, block);
+    else if (format == PreciseTextFormat::Off)
+      writeOff(mesh, normals, block);
+    else if (format == PreciseTextFormat::Stl)
+      writeStl(mesh, block);
+    else if (format == PreciseTextFormat::StlBinary)
+      writeStlBinary(mesh, block);
+    else
+      return false;
+  }
   out.flush();
   return static_cast<bool>(out);
 }
@@ -234,8 +274,9 @@ bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, cons
 bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, const Options& options,
                       const std::string& fileName)
 {
-  std::ostringstream out(std::ios::out | std::ios::binary);
-  return writePreciseText(mesh, format, options, out) && writeReplacing(fileName, out.str()).written;
+  if (format == PreciseTextFormat::None)
+    return false;
+  return writeReplacing(fileName, [&](std::ostream& out) { writePreciseText(mesh, format, options, out); }).written;
 }
 
 } // namespace mtk

@@ -31,17 +31,12 @@ PreciseTextFormat preciseTextFormat(const std::string& fileName, const OpenMesh:
 /// them and the mesh has them. STL holds triangles only: a larger face becomes the fan
 /// of triangles around its first vertex, each with the unit normal of its corners
 /// (zero for a degenerate one); binary STL stores them as floats, little-endian.
-/// False when the stream fails.
+/// Numbers are formatted without the stream's locale. False when the stream fails.
 bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, const OpenMesh::IO::Options& options,
                       std::ostream& out);
 
-/// What the mesh holds that the format cannot write back as it is, as a short text
-/// ("vertex 3 is (nan, 0, 1)"), or "" when nothing: a coordinate, and a normal or texture
-/// coordinate the options ask for, that is not finite; for STL also a coordinate beyond
-/// the range of a float, which is all STL holds. Such a file could not be read again.
-std::string unwritableValue(const GeMeshTemplate& mesh, PreciseTextFormat format, const OpenMesh::IO::Options& options);
-
-/// The same into a file, replaced as writeReplacing does; false when it cannot be written.
+/// The same into a file, streamed and replaced as writeReplacing does; false when it
+/// cannot be written.
 bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, const OpenMesh::IO::Options& options,
                       const std::string& fileName);
 

@@ -1,9 +1,12 @@
 #include "mtk/ReplacingWrite.h"
 
+#include "mtk/FileAttributes.h"
 #include "mtk/FileDescriptor.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -11,9 +14,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <locale>
 #include <optional>
 #include <random>
+#include <streambuf>
 
 namespace Orvanta {
 namespace mtk {
@@ -28,18 +34,40 @@ std::optional<std::vector<std::string>> chosenNames;
 /// Random names tried before giving up: each try fails only when the name is taken.
 constexpr int randomNameTries = 100;
 
-/// The file a write to `fileName` is meant for: through a link, the file the link names,
-/// so that saving over a link updates what it points to instead of replacing the link.
-fs::path writtenFile(const std::string& fileName)
-{
-  std::error_code error;
-  const fs::path resolved = fs::weakly_canonical(fileName, error);
-  return error ? fs::path(fileName) : resolved;
-}
+/// Links followed from the name given to the file written, as the system follows them
+/// when it opens a file.
+constexpr int mostLinksFollowed = 40;
 
 std::string because(const std::string& what, int error)
 {
-  return what + ": " + std::strerror(error);
+  std::string reason = what + ": " + std::strerror(error);
+  struct rlimit limit;
+  if (error == EFBIG && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    reason += " (the file-size limit is " + std::to_string(limit.rlim_cur) + " bytes)";
+  return reason;
+}
+
+/// The file a write to `fileName` is meant for: through links, the file they name, so
+/// that saving over a link updates what it points to instead of replacing the link; a
+/// link to a file that is not there names the file to create. Empty, with the reason,
+/// for a loop of links.
+fs::path writtenFile(const std::string& fileName, std::string& reason)
+{
+  fs::path file = fileName;
+  for (int followed = 0;; ++followed)
+  {
+    struct stat status;
+    if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+      return file;
+    std::error_code error;
+    const fs::path named = fs::read_symlink(file, error);
+    if (error || followed == mostLinksFollowed)
+    {
+      reason = because("cannot follow the link " + file.string(), error ? error.value() : ELOOP);
+      return fs::path();
+    }
+    file = named.is_absolute() ? named : file.parent_path() / named;
+  }
 }
 
 std::string randomSuffix()
@@ -75,14 +103,15 @@ std::vector<std::string> temporaryNames(const fs::path& target)
   return names;
 }
 
-/// Creates one of `names` exclusively; a name that exists already, as a file or a link,
-/// is passed over and never opened. -1, with errno, when none could be created.
-int createExclusively(const std::vector<std::string>& names, std::string& created)
+/// Creates one of `names` exclusively, with `mode` as a plain create would apply it; a
+/// name that exists already, as a file or a link, is passed over and never opened. -1,
+/// with errno, when none could be created.
+int createExclusively(const std::vector<std::string>& names, mode_t mode, std::string& created)
 {
   errno = EEXIST;
   for (const std::string& name : names)
   {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0)
     {
       created = name;
@@ -94,42 +123,160 @@ int createExclusively(const std::vector<std::string>& names, std::string& create
   return -1;
 }
 
-/// Writes all of `content` from the file's start; false, with errno, when a write fails.
-bool writeAll(int fd, const std::string& content)
+/// The stream buffer of a save: the bytes go to the file in large blocks as they come
+/// (with no file, they are only counted). A failed write is kept and every later byte
+/// dropped, so that the writer runs to its end on a stream that stays good: OpenMesh's
+/// writers do not look at the stream, and its OM writer aborts on a short write.
+class FileSink : public std::streambuf
 {
-  std::size_t done = 0;
-  while (done < content.size())
+public:
+  explicit FileSink(int fd) : fd_(fd), block_(fd >= 0 ? 256 * 1024 : 16 * 1024) { setp(block_.data(), block_.data() + block_.size()); }
+
+  /// Sends what is held to the file: false, with errno, when a write failed.
+  bool finish()
   {
-    std::size_t chunk = content.size() - done;
-    if (simulatedSpace)
-    {
-      if (*simulatedSpace == 0)
-      {
-        errno = ENOSPC;
-        return false;
-      }
-      chunk = std::min(chunk, *simulatedSpace);
-    }
-    const ssize_t n = ::pwrite(fd, content.data() + done, chunk, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-    {
-      if (n == 0)
-        errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-    if (simulatedSpace)
-      *simulatedSpace -= static_cast<std::size_t>(n);
+    sync();
+    errno = error_;
+    return error_ == 0;
   }
+
+  /// The bytes written to the stream.
+  std::size_t size() const { return done_ + static_cast<std::size_t>(pptr() - pbase()); }
+
+protected:
+  int_type overflow(int_type c) override
+  {
+    flush();
+    if (!traits_type::eq_int_type(c, traits_type::eof()))
+    {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+
+  std::streamsize xsputn(const char* s, std::streamsize n) override
+  {
+    for (std::streamsize left = n; left > 0;)
+    {
+      if (pptr() == epptr())
+        flush();
+      const std::streamsize chunk = std::min<std::streamsize>(left, epptr() - pptr());
+      std::memcpy(pptr(), s, static_cast<std::size_t>(chunk));
+      pbump(static_cast<int>(chunk));
+      s += chunk;
+      left -= chunk;
+    }
+    return n;
+  }
+
+  int sync() override
+  {
+    flush();
+    return 0;
+  }
+
+private:
+  void flush()
+  {
+    const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
+    if (fd_ >= 0 && error_ == 0)
+      writeAll(pbase(), held);
+    done_ += held;
+    setp(block_.data(), block_.data() + block_.size());
+  }
+
+  void writeAll(const char* bytes, std::size_t size)
+  {
+    while (size > 0)
+    {
+      std::size_t chunk = size;
+      if (simulatedSpace)
+      {
+        if (*simulatedSpace == 0)
+        {
+          error_ = ENOSPC;
+          return;
+        }
+        chunk = std::min(chunk, *simulatedSpace);
+      }
+      const ssize_t n = ::write(fd_, bytes, chunk);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+      {
+        error_ = n == 0 ? EIO : errno;
+        return;
+      }
+      bytes += n;
+      size -= static_cast<std::size_t>(n);
+      if (simulatedSpace)
+        *simulatedSpace -= static_cast<std::size_t>(n);
+    }
+  }
+
+  int fd_;
+  std::vector<char> block_;
+  std::size_t done_ = 0;
+  int error_ = 0;
+};
+
+/// Streams what `write` writes into `fd` (from its current offset), or only counts it
+/// when `fd` is -1: false, with the reason, when a write failed or the writer threw.
+bool streamInto(int fd, const ContentWriter& write, std::size_t& size, std::string& reason)
+{
+  FileSink sink(fd);
+  std::ostream out(&sink);
+  out.imbue(std::locale::classic());
+  try
+  {
+    write(out);
+  }
+  catch (const std::exception& e)
+  {
+    reason = e.what();
+    return false;
+  }
+  out.flush();
+  if (!sink.finish())
+  {
+    reason = because("cannot write the file", errno);
+    return false;
+  }
+  size = sink.size();
   return true;
 }
 
+/// While it lives, a write beyond the file-size limit fails with EFBIG instead of
+/// ending the program with SIGXFSZ.
+class FileSizeSignalIgnored
+{
+public:
+  FileSizeSignalIgnored()
+  {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &previous_);
+  }
+  ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &previous_, nullptr); }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+  struct sigaction previous_;
+};
+
 /// Reserves the disk space for `size` bytes of the file without changing its content;
-/// false, with errno, when the file system cannot give them.
+/// false, with errno, when the file system or the file-size limit cannot give them.
 bool reserveSpace(int fd, std::size_t size)
 {
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur)
+  {
+    errno = EFBIG;
+    return false;
+  }
   if (simulatedSpace && size > *simulatedSpace)
   {
     errno = ENOSPC;
@@ -173,9 +320,10 @@ bool synced(int fd, std::size_t size, std::string& reason)
   return true;
 }
 
-/// Rewrites the file itself, for a folder that takes no new file: hard links and owner
-/// stay. Nothing is changed unless the space for all of `content` could be reserved.
-ReplacingWriteResult writeInPlace(const fs::path& target, const std::string& content)
+/// Rewrites the file itself, for a file that cannot be replaced: hard links, owner and
+/// attributes stay. Nothing is changed unless the space for all of the content could be
+/// reserved, which the content's size, counted first, tells.
+ReplacingWriteResult writeInPlace(const fs::path& target, const ContentWriter& write)
 {
   ReplacingWriteResult result;
   FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -185,13 +333,22 @@ ReplacingWriteResult writeInPlace(const fs::path& target, const std::string& con
     return result;
   }
   result.opened = true;
-  if (!reserveSpace(file.get(), content.size()) || !writeAll(file.get(), content) ||
-      ::ftruncate(file.get(), static_cast<off_t>(content.size())) != 0)
+  std::size_t size = 0;
+  if (!streamInto(-1, write, size, result.reason))
+    return result;
+  if (!reserveSpace(file.get(), size))
   {
     result.reason = because("cannot write the file", errno);
     return result;
   }
-  if (!synced(file.get(), content.size(), result.reason))
+  if (!streamInto(file.get(), write, size, result.reason))
+    return result;
+  if (::ftruncate(file.get(), static_cast<off_t>(size)) != 0)
+  {
+    result.reason = because("cannot write the file", errno);
+    return result;
+  }
+  if (!synced(file.get(), size, result.reason))
     return result;
   if (!file.close())
   {
@@ -200,24 +357,6 @@ ReplacingWriteResult writeInPlace(const fs::path& target, const std::string& con
   }
   result.written = true;
   return result;
-}
-
-/// Gives the new file the earlier one's owner and permissions, or for a new file those a
-/// plain create would give.
-void takeOverAttributes(int fd, bool replacing, const struct stat& earlier)
-{
-  if (!replacing)
-  {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    (void)::fchmod(fd, 0666 & ~mask);
-    return;
-  }
-  // Only a privileged user may give the file away; for others the owner is the saving user.
-  if (earlier.st_uid != ::geteuid() || earlier.st_gid != ::getegid())
-    (void)::fchown(fd, earlier.st_uid, earlier.st_gid);
-  // After the owner, which clears the set-user-ID bits.
-  (void)::fchmod(fd, earlier.st_mode & 07777);
 }
 
 /// Makes the rename itself durable; a failure here loses nothing that was there before.
@@ -233,12 +372,49 @@ bool refusedForPermission(int error)
   return error == EACCES || error == EPERM;
 }
 
+/// Removes the temporary file. Given to another user already, it may not be removable
+/// in a sticky folder: it is taken back first.
+void removeTemporary(const std::string& temporary)
+{
+  if (::unlink(temporary.c_str()) != 0 && refusedForPermission(errno) &&
+      ::lchown(temporary.c_str(), ::geteuid(), ::getegid()) == 0)
+    ::unlink(temporary.c_str());
+}
+
+/// Writes the content into the fresh temporary `file` and gives it the earlier file's
+/// attributes: false, with the reason, when a write fails, and with none when the
+/// attributes cannot be given (the caller writes in place then).
+bool fillTemporary(FileDescriptor& file, const fs::path& target, const struct stat* earlier,
+                   const ContentWriter& write, std::string& reason)
+{
+  // Tried on the empty file first, so that a file that cannot take them costs no write;
+  // again after the write, which clears set-ID bits and file capabilities.
+  if (earlier && !takeOverFileAttributes(file.get(), target, *earlier))
+    return false;
+  std::size_t size = 0;
+  if (!streamInto(file.get(), write, size, reason))
+    return false;
+  if (earlier && !takeOverFileAttributes(file.get(), target, *earlier))
+    return false;
+  if (!synced(file.get(), size, reason))
+    return false;
+  if (!file.close())
+  {
+    reason = because("cannot write the file", errno);
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
-ReplacingWriteResult writeReplacing(const std::string& fileName, const std::string& content)
+ReplacingWriteResult writeReplacing(const std::string& fileName, const ContentWriter& write)
 {
+  const FileSizeSignalIgnored fileSizeLimitIsAnError;
   ReplacingWriteResult result;
-  const fs::path target = writtenFile(fileName);
+  const fs::path target = writtenFile(fileName, result.reason);
+  if (target.empty())
+    return result;
   struct stat earlier;
   const bool replacing = ::stat(target.c_str(), &earlier) == 0;
   if (replacing && !S_ISREG(earlier.st_mode))
@@ -252,45 +428,44 @@ ReplacingWriteResult writeReplacing(const std::string& fileName, const std::stri
     return result;
   }
 
+  // A new file is created as a plain create makes it (umask, the folder's default access
+  // control list); a replacing one privately, until it has the earlier file's attributes.
   std::string temporary;
-  FileDescriptor file(createExclusively(temporaryNames(target), temporary));
+  FileDescriptor file(createExclusively(temporaryNames(target), replacing ? 0600 : 0666, temporary));
   if (file.get() < 0)
   {
     const int error = errno;
     if (replacing && refusedForPermission(error))
-      return writeInPlace(target, content);
+      return writeInPlace(target, write);
     const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
     result.reason = because("cannot create a file in " + folder, error);
     return result;
   }
   result.opened = true;
-  takeOverAttributes(file.get(), replacing, earlier);
-  bool written = writeAll(file.get(), content);
-  if (!written)
-    result.reason = because("cannot write the file", errno);
-  written = written && synced(file.get(), content.size(), result.reason);
-  if (!file.close() && written)
+  if (!fillTemporary(file, target, replacing ? &earlier : nullptr, write, result.reason))
   {
-    result.reason = because("cannot write the file", errno);
-    written = false;
-  }
-  if (!written)
-  {
-    ::unlink(temporary.c_str());
+    removeTemporary(temporary);
+    if (result.reason.empty())
+      return writeInPlace(target, write);
     return result;
   }
   if (::rename(temporary.c_str(), target.c_str()) != 0)
   {
     const int error = errno;
-    ::unlink(temporary.c_str());
+    removeTemporary(temporary);
     if (replacing && refusedForPermission(error))
-      return writeInPlace(target, content);
+      return writeInPlace(target, write);
     result.reason = because("cannot replace the file", error);
     return result;
   }
   syncFolder(target.parent_path());
   result.written = true;
   return result;
+}
+
+ReplacingWriteResult writeReplacing(const std::string& fileName, const std::string& content)
+{
+  return writeReplacing(fileName, [&content](std::ostream& out) { out.write(content.data(), static_cast<std::streamsize>(content.size())); });
 }
 
 SimulatedDiskSpace::SimulatedDiskSpace(std::size_t bytes)

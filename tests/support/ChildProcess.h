@@ -7,8 +7,11 @@
 // its expectations are a text, "" when everything held, since a child's gtest failures
 // never reach the parent.
 
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <grp.h>
@@ -109,6 +112,38 @@ inline Outcome asPlainUser(const std::function<std::string()>& body) {
     const uid_t nobody = 65534;
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
       return {'S', std::string("cannot become nobody: ") + std::strerror(errno)};
+    return {'R', body()};
+  });
+}
+
+/// Runs `body` as root without the capability `capability` (CAP_FOWNER, say: the right
+/// to change files of other users), so that a test can reach what root alone may not.
+/// Elsewhere the outcome says why it was skipped.
+inline Outcome asRootWithout(int capability, const std::function<std::string()>& body) {
+  return detail::run([&]() -> std::pair<char, std::string> {
+    if (::geteuid() != 0)
+      return {'S', "the tests do not run as root"};
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    const unsigned bit = 1u << (capability % 32);
+    if (::syscall(SYS_capget, &header, data) != 0)
+      return {'S', std::string("capget: ") + std::strerror(errno)};
+    data[capability / 32].effective &= ~bit;
+    data[capability / 32].permitted &= ~bit;
+    data[capability / 32].inheritable &= ~bit;
+    if (::syscall(SYS_capset, &header, data) != 0)
+      return {'S', std::string("capset: ") + std::strerror(errno)};
+    return {'R', body()};
+  });
+}
+
+/// Runs `body` with a file-size limit (RLIMIT_FSIZE) of `bytes`: a write beyond it
+/// raises SIGXFSZ, which ends a process that does not ignore it.
+inline Outcome withFileSizeLimit(std::size_t bytes, const std::function<std::string()>& body) {
+  return detail::run([&]() -> std::pair<char, std::string> {
+    const struct rlimit limit = {static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      return {'S', std::string("setrlimit: ") + std::strerror(errno)};
     return {'R', body()};
   });
 }

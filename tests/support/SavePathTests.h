@@ -12,6 +12,7 @@
 //                            SavePathTest::Name);
 
 #include "ChildProcess.h"
+#include "DecimalCommaLocale.h"
 #include "TempFolder.h"
 
 #include "mtk/ReplacingWrite.h"
@@ -150,6 +151,44 @@ TEST_P(SavePathTest, AFullFileSystemKeepsTheEarlierFileAndSaysSo) {
     GTEST_SKIP() << "no private tmpfs here (" << outcome.skipped << "); the simulated full disk covers this save";
   EXPECT_TRUE(outcome.ran);
   EXPECT_EQ(outcome.text, "");
+}
+
+// A file-size limit (RLIMIT_FSIZE) below the file's size is a failure like a full disk:
+// the program goes on (no SIGXFSZ ends it), says why and keeps the earlier file.
+TEST_P(SavePathTest, AFileSizeLimitKeepsTheEarlierFileAndSaysSo) {
+  const std::size_t size = savedBytes().size();
+  ASSERT_GT(size, 1u);
+  TempFolder folder("filesize");
+  const std::string file = GetParam().file();
+  plant(folder.path(file), earlierBytes());
+  const ChildProcess::Outcome outcome = ChildProcess::withFileSizeLimit(size / 2, [&]() -> std::string {
+    std::string failures;
+    const std::string told = GetParam().save(folder.folder().string());
+    if (told.find(std::strerror(EFBIG)) == std::string::npos)
+      failures += "the save told \"" + told + "\"\n";
+    if (contents(folder.path(file)) != earlierBytes())
+      failures += "the earlier file changed\n";
+    if (filesIn(folder.folder().string()) != std::vector<std::string>{file})
+      failures += "the folder holds " + std::to_string(filesIn(folder.folder().string()).size()) + " names\n";
+    return failures;
+  });
+  ASSERT_TRUE(outcome.ran) << outcome.skipped << outcome.text;
+  EXPECT_EQ(outcome.text, "");
+}
+
+// The files read alike whatever the user's language: a locale that writes "0,5" and
+// groups thousands as "1.234" changes no byte of them.
+TEST_P(SavePathTest, ADecimalCommaLocaleChangesNoByte) {
+  const std::string expected = savedBytes();
+  std::string saved;
+  {
+    const DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << comma.problem();
+    saved = savedBytes();
+  }
+  const auto differ = std::mismatch(expected.begin(), expected.end(), saved.begin(), saved.end());
+  EXPECT_TRUE(saved == expected) << "the bytes differ from byte " << (differ.first - expected.begin()) << ": \""
+                                 << std::string(differ.second, saved.end()).substr(0, 40) << "\"";
 }
 
 // Links and files planted under the names a save may take for its temporary file (and

@@ -1,5 +1,6 @@
 #include "ExplorationFileWriter.h"
 
+#include "ExplorationDataCheck.h"
 #include "FileSaving.h"
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 namespace {
 
 /// Collects the little-endian bytes of a file, so that nothing is written unless
-/// the whole file is.
+/// the whole file is, and nothing that ExplorationBases would not read back.
 class ExplorationRecordWriter
 {
 public:
@@ -16,6 +17,11 @@ public:
 
   void writeReal(double value)
   {
+    if (refusal_.empty() && !ExplorationDataCheck::isReasonable(value))
+      refusal_ = "value " + std::to_string(reals_) + " of the file is " + formatted("%g", value) +
+                 ", not a finite number of at most " + formatted("%g", ExplorationDataCheck::largestValue) +
+                 " in magnitude";
+    ++reals_;
     std::uint64_t bits = 0;
     static_assert(sizeof(double) == sizeof bits, "doubles are 64-bit");
     std::memcpy(&bits, &value, sizeof bits);
@@ -36,7 +42,14 @@ public:
       writeVector(vector);
   }
 
-  bool save(const std::string& fileName, std::string* reason) const { return saveFileContent(fileName, bytes_, reason); }
+  bool save(const std::string& fileName, std::string* reason) const
+  {
+    if (refusal_.empty())
+      return saveFileContent(fileName, bytes_, reason);
+    if (reason)
+      *reason = refusal_;
+    return false;
+  }
 
 private:
   template <typename Bits>
@@ -47,6 +60,8 @@ private:
   }
 
   std::string bytes_;
+  long reals_ = 0;
+  std::string refusal_;
 };
 
 } // namespace

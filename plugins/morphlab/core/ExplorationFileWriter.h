@@ -11,7 +11,9 @@
 /// that layout (little-endian 32-bit integers and IEEE doubles, a vector record
 /// being its length and its values) and with nothing after the last record.
 /// Each replaces the file as every save does (saveFileContent) and returns false,
-/// with the cause in \p reason when given, when it cannot be written.
+/// with the cause in \p reason when given, when it cannot be written. A value the
+/// readers refuse (ExplorationDataCheck::isReasonable) is not written: the file is not
+/// touched and the reason names the value.
 
 /// The header integers that the readers skip, chosen by the writer.
 struct ExplorationFileHeader

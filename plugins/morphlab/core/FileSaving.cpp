@@ -1,7 +1,5 @@
 #include "FileSaving.h"
 
-#include "mtk/ReplacingWrite.h"
-
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -10,7 +8,14 @@
 
 bool saveFileContent(const std::string& fileName, const std::string& content, std::string* reason)
 {
-  const Orvanta::mtk::ReplacingWriteResult result = Orvanta::mtk::writeReplacing(fileName, content);
+  return saveFileContent(
+    fileName, [&content](std::ostream& out) { out.write(content.data(), static_cast<std::streamsize>(content.size())); },
+    reason);
+}
+
+bool saveFileContent(const std::string& fileName, const Orvanta::mtk::ContentWriter& write, std::string* reason)
+{
+  const Orvanta::mtk::ReplacingWriteResult result = Orvanta::mtk::writeReplacing(fileName, write);
   if (reason)
     *reason = result.reason;
   return result.written;

@@ -1,6 +1,8 @@
 #ifndef MORPHLAB_FILESAVING_H
 #define MORPHLAB_FILESAVING_H
 
+#include "mtk/ReplacingWrite.h"
+
 #include <string>
 
 /// Puts \p content into \p fileName as every save of the program does
@@ -8,6 +10,10 @@
 /// with the cause in \p reason when given, when it cannot be written. The plug-in's
 /// writers build their whole text first and hand it over here.
 bool saveFileContent(const std::string& fileName, const std::string& content, std::string* reason = nullptr);
+
+/// The same for what \p write streams into the file (in the C locale).
+bool saveFileContent(const std::string& fileName, const Orvanta::mtk::ContentWriter& write,
+                     std::string* reason = nullptr);
 
 /// What the user is told of a file that could not be saved: "Save to file failed!!",
 /// then "<fileName>: <reason>" on a line of its own.

@@ -334,13 +334,16 @@ void PQMeshNeighborhood::rebuildVariables()
 
 bool PQMeshNeighborhood::save(const std::string& fileName, std::string* reason) const
 {
-  std::ostringstream file;
-  file << vertexCount() << " " << faceCount() << "\n";
-  for (int local = 0; local < vertexCount(); ++local)
-    file << vertices[local] << " " << vertexTypes[local] << "\n";
-  for (int f : faces)
-    file << f << "\n";
-  return saveFileContent(fileName, file.str(), reason);
+  return saveFileContent(
+    fileName,
+    [this](std::ostream& file) {
+      file << vertexCount() << " " << faceCount() << "\n";
+      for (int local = 0; local < vertexCount(); ++local)
+        file << vertices[local] << " " << vertexTypes[local] << "\n";
+      for (int f : faces)
+        file << f << "\n";
+    },
+    reason);
 }
 
 bool PQMeshNeighborhood::load(GeMeshTemplate* mesh, const std::string& fileName, std::string* reason)
@@ -398,15 +401,18 @@ bool PQMeshNeighborhood::load(GeMeshTemplate* mesh, const std::string& fileName,
 
 bool PQMeshNeighborhood::saveFloor(const std::string& fileName, std::string* reason) const
 {
-  std::ostringstream file;
-  file << floorGroups.size() << "\n";
-  for (const std::vector<int>& group : floorGroups) {
-    file << group.size() << "\n";
-    for (int vertex : group)
-      file << vertex << " ";
-    file << "\n";
-  }
-  return saveFileContent(fileName, file.str(), reason);
+  return saveFileContent(
+    fileName,
+    [this](std::ostream& file) {
+      file << floorGroups.size() << "\n";
+      for (const std::vector<int>& group : floorGroups) {
+        file << group.size() << "\n";
+        for (int vertex : group)
+          file << vertex << " ";
+        file << "\n";
+      }
+    },
+    reason);
 }
 
 bool PQMeshNeighborhood::loadFloor(const std::string& fileName, std::string* reason)

@@ -10,19 +10,26 @@
 #include "CoinRuntime.h"
 #include "Facetry.h"
 #include "Scenelet.h"
+#include "ZovNames.h"
+#include "ZovPickRecord.h"
+#include "mtk/DrawableCoordinate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <Inventor/SbMatrix.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -112,6 +119,22 @@ double coveredMiddle(const QImage& image, const QColor& backgroundColor)
   return all ? double(covered) / all : 0.0;
 }
 
+// Where a point shows in a viewer of w x h pixels through a perspective camera, worked
+// out in double precision, apart from Coin's single-precision view volume.
+QPoint screenPointOf(const SoCamera& camera, const Ge3D& p, int w, int h)
+{
+  SbMatrix rotation;
+  camera.orientation.getValue().getValue(rotation);
+  const SbVec3f eye = camera.position.getValue();
+  const double toPoint[3] = {p.x - eye[0], p.y - eye[1], p.z - eye[2]};
+  double seen[3]; // in the camera's frame: x right, y up, looking down -z
+  for (int a = 0; a < 3; ++a)
+    seen[a] = toPoint[0] * rotation[a][0] + toPoint[1] * rotation[a][1] + toPoint[2] * rotation[a][2];
+  const double halfHeight = -seen[2] * std::tan(static_cast<const SoPerspectiveCamera&>(camera).heightAngle.getValue() / 2);
+  const double x = 0.5 + seen[0] / (halfHeight * w / h) / 2, y = 0.5 + seen[1] / halfHeight / 2;
+  return QPoint(static_cast<int>(std::lround(x * w)), static_cast<int>(std::lround(h - y * h)));
+}
+
 TEST_F(FacetoolsShell, MeshNamedOnTheCommandLineIsListedAndDrawn)
 {
   const QString mesh = path("Some Folder/Sub/Grid.OBJ");
@@ -195,6 +218,55 @@ TEST_F(FacetoolsShell, FailedFileLeavesTheOthersOfTheCommandLineOpen)
   EXPECT_EQ(warnings,
             (std::vector<Warning>{{"File Open Error", QString(readFailure) + "\nno such file\n" + path("Gone.OFF")}}));
   EXPECT_EQ(treeRows(), QStringList{"Curved.Obj"});
+}
+
+// A mesh out to the readers' largest coordinate, far from the origin, opens, is framed,
+// drawn and picked vertex by vertex: the bound lies where the viewer still works. (Coin's
+// own framing loses the camera beyond 2^24 from the origin; vertex picks fail from about
+// 5e14, drawing from about 1e19.)
+TEST_F(FacetoolsShell, AMeshOutToTheLargestCoordinateIsDrawnAndPicked)
+{
+  const double most = Orvanta::mtk::largestCoordinate;
+  const int n = 10;
+  std::vector<Ge3D> points;
+  {
+    std::ofstream obj(path("far.obj").toStdString());
+    obj.precision(17);
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i) {
+        points.emplace_back(most * i / n, most * j / n, most * 0.01 * ((i * 7 + j * 3) % 5));
+        obj << "v " << points.back().x << " " << points.back().y << " " << points.back().z << "\n";
+      }
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        const int v = j * (n + 1) + i + 1;
+        obj << "f " << v << " " << v + 1 << " " << v + n + 2 << " " << v + n + 1 << "\n";
+      }
+  }
+  start({path("far.obj")});
+  ASSERT_TRUE(warnings.empty()) << warnings.front().second.toStdString();
+  window->resize(640, 480);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const QString shot = path("shot.png");
+  window->writeScreenShot(shot);
+  EXPECT_GT(coveredMiddle(QImage(shot), window->getViewer()->backgroundColor()), 0.5) << "the framed mesh fills the middle";
+
+  QTreeWidget* tree = window->getTreeWidget();
+  tree->topLevelItem(0)->setSelected(true);
+  for (int i = 0; i < 5; ++i)
+    QCoreApplication::processEvents();
+  ASSERT_EQ(window->getCurrentPickStyle(), PICK_STYLE_VERTEX);
+  qRegisterMetaType<Scenelet*>("Scenelet*");
+  QSignalSpy picked(window.get(), SIGNAL(picked(const ZovPickRecord&)));
+  const QWidget* viewer = window->getViewer();
+  for (int k : {12, 27, 60, 93, 108}) {
+    const QPoint at = screenPointOf(*window->getCamera(), points[k], viewer->width(), viewer->height());
+    window->pickAt(at.x(), at.y(), Qt::NoModifier);
+    ASSERT_EQ(picked.count(), 1);
+    const ZovPickRecord record = picked.takeFirst().at(0).value<ZovPickRecord>();
+    EXPECT_EQ(record.vertexIndex, k) << "a pick at " << at.x() << ", " << at.y();
+  }
 }
 
 } // namespace

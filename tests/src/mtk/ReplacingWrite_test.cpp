@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,9 +13,11 @@
 #include "ChildProcess.h"
 #include "SavePathTests.h"
 #include "TempFolder.h"
+#include "mtk/FileDescriptor.h"
 #include "mtk/ReplacingWrite.h"
 
 namespace fs = std::filesystem;
+using Orvanta::mtk::FileDescriptor;
 using Orvanta::mtk::writeReplacing;
 
 namespace {
@@ -49,6 +54,59 @@ struct UserFolder
   const std::string folder = temp.path("sub");
   const std::string file = folder + "/mesh.obj";
 };
+
+// The extended attribute "system.posix_acl_access" or "system.posix_acl_default" of an
+// access control list, in the kernel's layout: a version word, then per entry its tag,
+// permissions and user or group id. Entries in the kernel's order: tag, then id.
+struct AclEntry
+{
+  std::uint16_t tag;
+  std::uint16_t permissions;
+  std::uint32_t id;
+};
+enum : std::uint16_t { ownerEntry = 0x01, userEntry = 0x02, groupEntry = 0x04, maskEntry = 0x10, otherEntry = 0x20 };
+constexpr std::uint32_t noId = 0xffffffffu;
+
+std::string aclBytes(const std::vector<AclEntry>& entries)
+{
+  std::string bytes;
+  const auto put = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i)
+      bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  put(2, 4);
+  for (const AclEntry& entry : entries)
+  {
+    put(entry.tag, 2);
+    put(entry.permissions, 2);
+    put(entry.id, 4);
+  }
+  return bytes;
+}
+
+// The value of an extended attribute of the file, "" when it has none.
+std::string attribute(const std::string& file, const char* name)
+{
+  char value[1024];
+  const ssize_t size = ::lgetxattr(file.c_str(), name, value, sizeof value);
+  return size < 0 ? std::string() : std::string(value, static_cast<std::size_t>(size));
+}
+
+// Sets an extended attribute; false when the file system has none of this kind.
+bool setAttribute(const std::string& file, const char* name, const std::string& value)
+{
+  if (::lsetxattr(file.c_str(), name, value.data(), value.size(), 0) == 0)
+    return true;
+  EXPECT_EQ(errno, ENOTSUP) << "setting " << name << " on " << file << ": " << std::strerror(errno);
+  return false;
+}
+
+struct stat statusOf(const std::string& file)
+{
+  struct stat status = {};
+  EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
+  return status;
+}
 
 std::vector<SavePath> mechanismSavePaths()
 {
@@ -151,6 +209,19 @@ TEST(ReplacingWrite, AFileInAFolderTheUserCannotWriteIsWrittenInPlaceWhenTheSpac
       failures += "on a full disk: " + result.reason + "\n";
     if (contents(file) != earlier)
       failures += "a full disk cut the file\n";
+    // A file-size limit below the content is found before the file is touched.
+    struct rlimit limit;
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t unlimited = limit.rlim_cur;
+    limit.rlim_cur = later.size() - 1;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    result = writeReplacing(file, later);
+    limit.rlim_cur = unlimited;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (result.written || result.reason.find(std::strerror(EFBIG)) == std::string::npos)
+      failures += "beyond the file-size limit: " + result.reason + "\n";
+    if (contents(file) != earlier)
+      failures += "the file-size limit cut the file\n";
     result = writeReplacing(file, later);
     if (!result.written)
       failures += "with space: " + result.reason + "\n";
@@ -183,3 +254,127 @@ TEST(ReplacingWrite, AFileTheUserCannotWriteIsLeftAsItWas)
   EXPECT_EQ(contents(file), "earlier");
   EXPECT_EQ(namesIn(folder), 1u);
 }
+
+// A file with an access control list (another user may write, the group may read, the
+// mask lets both) and an attribute of its own keeps them through a save, and the mask
+// does not turn into the group's bits.
+TEST(ReplacingWrite, TheReplacedFileKeepsItsAccessControlListAndAttributes)
+{
+  TempFolder temp("replacing");
+  const std::string file = temp.path("mesh.obj");
+  writeText(file, "earlier");
+  const std::string acl = aclBytes({{ownerEntry, 6, noId}, {userEntry, 6, ChildProcess::plainUser()},
+                                    {groupEntry, 4, noId}, {maskEntry, 6, noId}, {otherEntry, 0, noId}});
+  if (!setAttribute(file, "system.posix_acl_access", acl) || !setAttribute(file, "user.zov.note", "kept"))
+    GTEST_SKIP() << "the file system of " << temp.folder() << " holds no access control lists or user attributes";
+  ASSERT_EQ(::chown(file.c_str(), ChildProcess::plainUser(), ChildProcess::plainUser()), 0);
+  const struct stat earlier = statusOf(file);
+
+  ASSERT_TRUE(writeReplacing(file, later).written);
+  EXPECT_EQ(contents(file), later);
+  EXPECT_EQ(attribute(file, "system.posix_acl_access"), acl);
+  EXPECT_EQ(attribute(file, "user.zov.note"), "kept");
+  const struct stat now = statusOf(file);
+  EXPECT_EQ(now.st_mode, earlier.st_mode);
+  EXPECT_EQ(now.st_uid, earlier.st_uid);
+  EXPECT_EQ(now.st_gid, earlier.st_gid);
+  EXPECT_EQ(namesIn(temp.folder()), 1u);
+}
+
+// A folder whose default access control list lets another user read and write: a file
+// of mode 0640 that the list does not cover stays closed to that user after a save,
+// while a new file gets what a plain create in that folder gives.
+TEST(ReplacingWrite, AFolderDefaultListGivesAReplacedFileNoNewReader)
+{
+  const UserFolder shared("earlier");
+  const std::string& file = shared.file;
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  const std::string defaults = aclBytes({{ownerEntry, 7, noId}, {userEntry, 6, ChildProcess::plainUser()},
+                                         {groupEntry, 5, noId}, {maskEntry, 7, noId}, {otherEntry, 0, noId}});
+  if (!setAttribute(shared.folder, "system.posix_acl_default", defaults))
+    GTEST_SKIP() << "the file system of " << shared.folder << " holds no access control lists";
+  const std::string plain = shared.folder + "/plain.obj";
+  const FileDescriptor plainFile(::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+  ASSERT_GE(plainFile.get(), 0);
+
+  ASSERT_TRUE(writeReplacing(file, later).written);
+  ASSERT_TRUE(writeReplacing(shared.folder + "/new.obj", later).written);
+  EXPECT_EQ(attribute(file, "system.posix_acl_access"), "");
+  EXPECT_EQ(statusOf(file).st_mode & 07777, 0640u);
+  EXPECT_EQ(attribute(shared.folder + "/new.obj", "system.posix_acl_access"), attribute(plain, "system.posix_acl_access"));
+  EXPECT_EQ(statusOf(shared.folder + "/new.obj").st_mode, statusOf(plain).st_mode);
+  const ChildProcess::Outcome outcome = ChildProcess::asPlainUser([&]() -> std::string {
+    const FileDescriptor read(::open(file.c_str(), O_RDONLY));
+    return read.get() >= 0 ? "the user of the folder's list reads the file" : std::strerror(errno);
+  });
+  ASSERT_TRUE(outcome.ran) << outcome.skipped;
+  EXPECT_EQ(outcome.text, std::strerror(EACCES));
+}
+
+// A link to a file that is not there names the file to create; the link stays. A loop
+// of links is refused, and nothing replaces the links.
+TEST(ReplacingWrite, ADanglingLinkIsFollowedAndALoopRefused)
+{
+  TempFolder temp("replacing");
+  const std::string link = temp.path("link.obj");
+  fs::create_symlink("missing.obj", link);
+  ASSERT_TRUE(writeReplacing(link, later).written);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(contents(temp.path("missing.obj")), later);
+
+  const std::string first = temp.path("first.obj"), second = temp.path("second.obj");
+  fs::create_symlink("second.obj", first);
+  fs::create_symlink("first.obj", second);
+  const Orvanta::mtk::ReplacingWriteResult loop = writeReplacing(first, later);
+  EXPECT_FALSE(loop.written);
+  EXPECT_NE(loop.reason.find("cannot follow the link"), std::string::npos) << loop.reason;
+  EXPECT_NE(loop.reason.find(std::strerror(ELOOP)), std::string::npos) << loop.reason;
+  EXPECT_TRUE(fs::is_symlink(first));
+  EXPECT_TRUE(fs::is_symlink(second));
+  EXPECT_EQ(namesIn(temp.folder()), 4u);
+}
+
+// The temporary name beside a target of 250 bytes stays within the file system's 255.
+TEST(ReplacingWrite, ATargetNameOf250BytesIsSaved)
+{
+  TempFolder temp("replacing");
+  const std::string file = temp.path(std::string(246, 'n') + ".obj");
+  writeText(file, "earlier");
+  const Orvanta::mtk::ReplacingWriteResult result = writeReplacing(file, later);
+  EXPECT_TRUE(result.written) << result.reason;
+  EXPECT_EQ(contents(file), later);
+  EXPECT_EQ(namesIn(temp.folder()), 1u);
+}
+
+// A sticky folder holding another user's file that the saving user may write: the file
+// cannot be replaced (by a plain user it could not be given its owner, by root without
+// the right to change other users' files the rename is refused), so it is written in
+// place, and the temporary file made first is gone again.
+class StickyFolderSave : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(StickyFolderSave, WritesAnotherUsersFileInPlace)
+{
+  const UserFolder sticky("earlier, and longer than what replaces it\n");
+  const uid_t owner = 65533; // neither root nor the plain user of the tests
+  ASSERT_EQ(::chown(sticky.file.c_str(), owner, owner), 0);
+  ASSERT_EQ(::chmod(sticky.file.c_str(), 0666), 0);
+  ASSERT_EQ(::chown(sticky.folder.c_str(), owner, owner), 0);
+  ASSERT_EQ(::chmod(sticky.folder.c_str(), 01777), 0);
+  const ino_t inode = inodeOf(sticky.file);
+  const auto save = [&]() -> std::string { return writeReplacing(sticky.file, later).reason; };
+
+  const ChildProcess::Outcome outcome = std::string(GetParam()) == "PlainUser"
+                                          ? ChildProcess::asPlainUser(save)
+                                          : ChildProcess::asRootWithout(CAP_FOWNER, save);
+  ASSERT_TRUE(outcome.ran) << outcome.skipped << outcome.text;
+  EXPECT_EQ(outcome.text, "");
+  EXPECT_EQ(contents(sticky.file), later);
+  EXPECT_EQ(inodeOf(sticky.file), inode);
+  EXPECT_EQ(statusOf(sticky.file).st_uid, owner);
+  EXPECT_EQ(namesIn(sticky.folder), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Savers, StickyFolderSave, ::testing::Values("PlainUser", "RootWithoutFileOwnerRight"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
