@@ -126,24 +126,26 @@ bool GePolylineV<C>::writeObj(const char* fileName, std::string& reason) const
   reason = fileName ? GeFirstNonFinite("point", *this) : "no file name";
   if (!reason.empty())
     return false;
-  std::ostringstream out;
-  out << "# obj file created by GePolylineV::saveAs (libtovira) on "
-      << unsigned(std::time(nullptr)) << "\n";
-  out << "g Polyline\n" << "\n";
-  out << "# vertex coordinates\n" << "\n";
-  out << std::scientific << std::setprecision(14);
-  for (const C& p : *this)
-    out << "v" << " " << p.x << " " << p.y << " " << p.z << "\n";
-  out << "\n";
-  out << "# line definition" << "\n";
-  // OBJ readers want two vertices per line element: one open point is a point element.
-  out << (count == 1 && !this->closed ? "p" : "l");
-  for (unsigned i = 1; i <= count; ++i)
-    out << " " << i;
-  if (this->closed)
-    out << " 1";
-  out << "\n";
-  reason = Orvanta::mtk::writeReplacing(fileName, out.str()).reason;
+  // Once for the file, which may be written twice (counted, then in place).
+  const unsigned created = unsigned(std::time(nullptr));
+  reason = Orvanta::mtk::writeReplacing(fileName, [&](std::ostream& out) {
+    out << "# obj file created by GePolylineV::saveAs (libtovira) on "
+        << created << "\n";
+    out << "g Polyline\n" << "\n";
+    out << "# vertex coordinates\n" << "\n";
+    out << std::scientific << std::setprecision(14);
+    for (const C& p : *this)
+      out << "v" << " " << p.x << " " << p.y << " " << p.z << "\n";
+    out << "\n";
+    out << "# line definition" << "\n";
+    // OBJ readers want two vertices per line element: one open point is a point element.
+    out << (count == 1 && !this->closed ? "p" : "l");
+    for (unsigned i = 1; i <= count; ++i)
+      out << " " << i;
+    if (this->closed)
+      out << " 1";
+    out << "\n";
+  }).reason;
   return reason.empty();
 }
 
@@ -199,23 +201,23 @@ int GePolylineV<C>::writePovRayObject(std::ostream& includes, std::ostream& decl
   if (reason.empty() && !std::isfinite(halfWidthValue))
     reason = "the line width is not finite";
   if (reason.empty()) {
-    std::ostringstream out;
-    const std::vector<C>& p = *this;
-    if (segmentMode) {
-      // An odd last point has no partner and is left out.
-      for (unsigned j = 0; j + 1 < count; j += 2) {
-        writeSphere(out, p[j], halfWidth, texture);
-        writeCylinder(out, p[j], p[j + 1], halfWidth, texture);
-        writeSphere(out, p[j + 1], halfWidth, texture);
+    reason = Orvanta::mtk::writeReplacing(fileName, [&](std::ostream& out) {
+      const std::vector<C>& p = *this;
+      if (segmentMode) {
+        // An odd last point has no partner and is left out.
+        for (unsigned j = 0; j + 1 < count; j += 2) {
+          writeSphere(out, p[j], halfWidth, texture);
+          writeCylinder(out, p[j], p[j + 1], halfWidth, texture);
+          writeSphere(out, p[j + 1], halfWidth, texture);
+        }
+      } else {
+        const unsigned edges = this->closed ? count : count - 1;
+        for (unsigned i = 0; i < edges; ++i) {
+          writeSphere(out, p[i], halfWidth, texture);
+          writeCylinder(out, p[i], p[(i + 1) % count], halfWidth, texture);
+        }
       }
-    } else {
-      const unsigned edges = this->closed ? count : count - 1;
-      for (unsigned i = 0; i < edges; ++i) {
-        writeSphere(out, p[i], halfWidth, texture);
-        writeCylinder(out, p[i], p[(i + 1) % count], halfWidth, texture);
-      }
-    }
-    reason = Orvanta::mtk::writeReplacing(fileName, out.str()).reason;
+    }).reason;
   }
   if (!reason.empty()) {
     GeError("GePolylineV<C>::writePovRayObject", "Couldn't write %s: %s", fileName.c_str(), reason.c_str());

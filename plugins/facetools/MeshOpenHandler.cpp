@@ -2,6 +2,7 @@
 
 #include "CurvatureRegistration.h"
 #include "OmFileCheck.h"
+#include "PlyFileCheck.h"
 
 #include "Facetry.h"
 #include "mtk/FileExtension.h"
@@ -55,6 +56,13 @@ bool readInto(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::O
   }
   if (Orvanta::mtk::lowerExtension(fileName) == "om") {
     OmFileCheck check(mesh);
+    if (!check.check(fileName)) {
+      reason = withoutFileName(check.problem(), fileName);
+      return false;
+    }
+  }
+  if (Orvanta::mtk::lowerExtension(fileName) == "ply") {
+    PlyFileCheck check;
     if (!check.check(fileName)) {
       reason = withoutFileName(check.problem(), fileName);
       return false;

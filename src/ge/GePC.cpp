@@ -194,15 +194,15 @@ bool GePC<Ge3D>::saveAsOBJ(const char* fileName, std::string* reason) const
   if (refusal.empty() && withNormals)
     refusal = GeFirstNonFinite("normal", normals);
   if (refusal.empty()) {
-    std::ostringstream file;
-    file << std::scientific;
-    file.precision(8);
-    for (const Ge3D& p : *this)
-      file << "v " << p.x << " " << p.y << " " << p.z << "\n";
-    if (withNormals)
-      for (const Ge3D& n : normals)
-        file << "vn " << n.x << " " << n.y << " " << n.z << "\n";
-    refusal = Orvanta::mtk::writeReplacing(fileName, file.str()).reason;
+    refusal = Orvanta::mtk::writeReplacing(fileName, [&](std::ostream& file) {
+                file << std::scientific;
+                file.precision(8);
+                for (const Ge3D& p : *this)
+                  file << "v " << p.x << " " << p.y << " " << p.z << "\n";
+                if (withNormals)
+                  for (const Ge3D& n : normals)
+                    file << "vn " << n.x << " " << n.y << " " << n.z << "\n";
+              }).reason;
   }
   if (reason)
     *reason = refusal;

@@ -72,6 +72,44 @@ protected:
     return contents(scratch.path(file));
   }
 
+  struct SavedFile {
+    std::string name;
+    std::string bytes;
+  };
+
+  /// The name and bytes of a save into a folder of its own.
+  SavedFile savedFile() {
+    TempFolder scratch("saved");
+    SavedFile saved{GetParam().file(), ""};
+    EXPECT_EQ(GetParam().save(scratch.folder().string()), "");
+    saved.bytes = contents(scratch.path(saved.name));
+    return saved;
+  }
+
+  /// The bytes of `file` with the number in its name, where it differs from the one in
+  /// `other`'s name, put back to that one wherever it occurs.
+  static std::string numbered(const SavedFile& file, const SavedFile& other) {
+    const std::string& a = file.name;
+    const std::string& b = other.name;
+    if (a == b || a.size() != b.size())
+      return file.bytes;
+    std::size_t first = 0, last = a.size();
+    while (first < last && a[first] == b[first])
+      ++first;
+    while (last > first && a[last - 1] == b[last - 1])
+      --last;
+    const auto digit = [&a](std::size_t i) { return a[i] >= '0' && a[i] <= '9'; };
+    while (first > 0 && digit(first - 1))
+      --first;
+    while (last < a.size() && digit(last))
+      ++last;
+    std::string bytes = file.bytes;
+    const std::string from = a.substr(first, last - first), to = b.substr(first, last - first);
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+      bytes.replace(at, from.size(), to);
+    return bytes;
+  }
+
   /// Bytes of an earlier file that no save writes: text lines and every byte value.
   static std::string earlierBytes() {
     std::string bytes = "earlier file\nkept byte for byte\n";
@@ -177,18 +215,27 @@ TEST_P(SavePathTest, AFileSizeLimitKeepsTheEarlierFileAndSaysSo) {
 }
 
 // The files read alike whatever the user's language: a locale that writes "0,5" and
-// groups thousands as "1.234" changes no byte of them.
+// groups thousands as "1.234" changes no byte of them. Files that hold the second of
+// their save are compared as saved within one second; files that hold their own number
+// (a numbered export) with the number of the one put in the other.
 TEST_P(SavePathTest, ADecimalCommaLocaleChangesNoByte) {
-  const std::string expected = savedBytes();
-  std::string saved;
-  {
-    const DecimalCommaLocale comma;
-    ASSERT_TRUE(comma.active()) << comma.problem();
-    saved = savedBytes();
+  for (int attempt = 1;; ++attempt) {
+    const SavedFile before = savedFile();
+    SavedFile underComma;
+    {
+      const DecimalCommaLocale comma;
+      ASSERT_TRUE(comma.active()) << comma.problem();
+      underComma = savedFile();
+    }
+    const SavedFile after = savedFile();
+    if (before.bytes != numbered(after, before) && attempt < 3)
+      continue; // a second passed
+    const std::string expected = before.bytes, saved = numbered(underComma, before);
+    const auto differ = std::mismatch(expected.begin(), expected.end(), saved.begin(), saved.end());
+    EXPECT_TRUE(saved == expected) << "the bytes differ from byte " << (differ.first - expected.begin()) << ": \""
+                                   << std::string(differ.second, saved.end()).substr(0, 40) << "\"";
+    return;
   }
-  const auto differ = std::mismatch(expected.begin(), expected.end(), saved.begin(), saved.end());
-  EXPECT_TRUE(saved == expected) << "the bytes differ from byte " << (differ.first - expected.begin()) << ": \""
-                                 << std::string(differ.second, saved.end()).substr(0, 40) << "\"";
 }
 
 // Links and files planted under the names a save may take for its temporary file (and

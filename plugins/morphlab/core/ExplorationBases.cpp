@@ -54,7 +54,7 @@ public:
     if (!std::isfinite(value))
       return fail("value is not a finite number");
     if (!ExplorationDataCheck::isReasonable(value))
-      return fail("value beyond 1e12 in magnitude");
+      return fail((std::string("value ") + Orvanta::mtk::beyondLargestCoordinate).c_str());
     return true;
   }
 

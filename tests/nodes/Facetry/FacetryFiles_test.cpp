@@ -88,8 +88,8 @@ TEST_F(FacetrySave, FailureAppendsToTheErrorText)
                    "cannot create a file in missing/folder: No such file or directory");
 }
 
-// A mesh with a coordinate that is not finite (or, for STL, beyond float range) cannot be
-// read back from text or STL: saving refuses it, writes nothing and keeps an earlier file.
+// A mesh with a coordinate that is not finite or lies beyond the readers' bound could not
+// be read back in any format: saving refuses it, writes nothing and keeps an earlier file.
 struct UnwritableCase
 {
   const char* file;
@@ -131,8 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
   ::testing::Values(UnwritableCase{"nan.obj", Scenelet::OBJ_FORMAT, std::nan(""), "vertex 1 is (nan, 0, 0)"},
                     UnwritableCase{"inf.off", Scenelet::OFF_FORMAT, INFINITY, "vertex 1 is (inf, 0, 0)"},
                     UnwritableCase{"nan.stl", Scenelet::STL_FORMAT, -std::nan(""), "vertex 1 is (-nan, 0, 0)"},
-                    UnwritableCase{"big.stl", Scenelet::STL_FORMAT, 1e39,
-                                   "vertex 1 is (1e+39, 0, 0), beyond the range of STL's floats"}));
+                    UnwritableCase{"nan.stlb", Scenelet::STL_FORMAT, std::nan(""), "vertex 1 is (nan, 0, 0)"},
+                    UnwritableCase{"nan.om", Scenelet::OM_FORMAT, std::nan(""), "vertex 1 is (nan, 0, 0)"},
+                    UnwritableCase{"inf.ply", Scenelet::OBJ_FORMAT, -INFINITY, "vertex 1 is (-inf, 0, 0)"},
+                    UnwritableCase{"far.obj", Scenelet::OBJ_FORMAT, 2e12, "vertex 1 is (2e+12, 0, 0), beyond 1e12 in magnitude"},
+                    UnwritableCase{"far.off", Scenelet::OFF_FORMAT, -2e12, "vertex 1 is (-2e+12, 0, 0), beyond 1e12 in magnitude"},
+                    UnwritableCase{"far.stlb", Scenelet::STL_FORMAT, 2e12, "vertex 1 is (2e+12, 0, 0), beyond 1e12 in magnitude"},
+                    UnwritableCase{"far.om", Scenelet::OM_FORMAT, 2e12, "vertex 1 is (2e+12, 0, 0), beyond 1e12 in magnitude"},
+                    UnwritableCase{"far.ply", Scenelet::OBJ_FORMAT, 2e12, "vertex 1 is (2e+12, 0, 0), beyond 1e12 in magnitude"},
+                    UnwritableCase{"big.stl", Scenelet::STL_FORMAT, 1e39, "vertex 1 is (1e+39, 0, 0), beyond 1e12 in magnitude"}));
 
 TEST_F(FacetrySave, OmFileCarriesTheStoredPropertyDescription)
 {

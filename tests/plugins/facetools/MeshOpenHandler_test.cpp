@@ -1,12 +1,14 @@
 #include "FacetoolsTestSupport.h"
 
 #include "MeshOpenHandler.h"
+#include "mtk/DrawableCoordinate.h"
 #include "mtk/PackedColor.h"
 #include "mtk/PropertyNames.h"
 
 #include <OpenMesh/Core/Utils/BaseProperty.hh>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -421,6 +423,100 @@ TEST(MeshOpenHandlerFiles, OlderOmFormatsAndBinaryStlStillOpen)
     ASSERT_TRUE(object) << file << ": " << error;
     EXPECT_EQ(object->mesh()->n_vertices(), 3u) << file;
     EXPECT_EQ(object->mesh()->n_faces(), 1u) << file;
+  }
+}
+
+// What the program writes it opens again, in every format it writes, out to the readers'
+// largest coordinate; a mesh beyond it is refused when saved, with the reason.
+struct BoundCase
+{
+  const char* file;
+  float tolerance; // of formats that hold floats: a share of the coordinate
+};
+
+class MeshFilesAtTheBound : public MeshOpenHandler, public ::testing::WithParamInterface<BoundCase>
+{
+};
+
+TEST_P(MeshFilesAtTheBound, OpenAgainOrAreRefusedWhenSaved)
+{
+  const double most = Orvanta::mtk::largestCoordinate;
+  NodePtr<Facetry> original = held(new Facetry());
+  GeMeshTemplate& source = *original->mesh();
+  const VH a = source.add_vertex(Ge3D(-most, 0.25, 1.0 / 3.0)), b = source.add_vertex(Ge3D(most, -most, 0));
+  const VH c = source.add_vertex(Ge3D(0.5, most, -most)), d = source.add_vertex(Ge3D(-0.75, 1, most));
+  source.add_face(a, b, c);
+  source.add_face(a, c, d);
+
+  std::string error;
+  NodePtr<Facetry> back = open(saved(*original, GetParam().file, Scenelet::OBJ_FORMAT), false, error);
+  ASSERT_TRUE(back) << error;
+  ASSERT_EQ(back->mesh()->n_vertices(), 4u);
+  EXPECT_EQ(back->mesh()->n_faces(), 2u);
+  for (auto v : source.vertices())
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(back->mesh()->point(v)[k], source.point(v)[k], GetParam().tolerance * std::fabs(source.point(v)[k]))
+        << GetParam().file << " vertex " << v.idx();
+
+  source.point(b).x = 2 * most;
+  error.clear();
+  EXPECT_FALSE(original->saveAs(folder.file(GetParam().file).c_str(), Scenelet::OBJ_FORMAT, error));
+  EXPECT_EQ(error, "Error saving to " + folder.file(GetParam().file) + "\nvertex 1 is (2e+12, -1e+12, 0), " +
+                     Orvanta::mtk::beyondLargestCoordinate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MeshFilesAtTheBound,
+                         ::testing::Values(BoundCase{"m.obj", 0}, BoundCase{"m.off", 0}, BoundCase{"m.om", 0},
+                                           BoundCase{"m.stl", 1e-7f}, BoundCase{"m.stlb", 1e-7f},
+                                           BoundCase{"m.ply", 1e-7f}),
+                         [](const ::testing::TestParamInfo<BoundCase>& info) {
+                           return std::string(info.param.file).substr(2);
+                         });
+
+// OpenMesh's PLY reader takes a word that is no number for 0 and any coordinate: such a
+// file is refused with the reason, text and binary alike.
+TEST(MeshOpenHandlerFiles, PlyValuesTheOtherReadersRefuseAreRefused)
+{
+  const std::string header = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                             "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+  const auto binary = [](double corner) {
+    std::string bytes = "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty double x\n"
+                        "property double y\nproperty double z\nelement face 1\n"
+                        "property list uchar int vertex_indices\nend_header\n";
+    const double values[9] = {corner, 0, 0, 1, 0, 0, 0, 1, 0};
+    bytes.append(reinterpret_cast<const char*>(values), sizeof values); // this machine is little-endian
+    const unsigned char face[13] = {3, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+    bytes.append(reinterpret_cast<const char*>(face), sizeof face);
+    return bytes;
+  };
+  const struct
+  {
+    const char* name;
+    std::string content;
+    const char* reason; // "" when it opens
+  } cases[] = {
+    {"fine.ply", header + "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", ""},
+    {"nan.ply", header + "nan 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "vertex 0: \"nan\" is no finite number"},
+    {"comma.ply", header + "0,5 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "vertex 0: \"0,5\" is no finite number"},
+    {"far.ply", header + "0 0 0\n1e13 0 0\n0 1 0\n3 0 1 2\n", "vertex 1 lies beyond 1e12 in magnitude"},
+    {"short.ply", header + "0 0 0\n1 0 0\n0 1 0\n3 0 1\n", "face 0: the file ends"},
+    {"binary.ply", binary(0.5), ""},
+    {"binary_nan.ply", binary(std::nan("")), "vertex 0: x is no finite number"},
+    {"binary_far.ply", binary(-2e12), "vertex 0 lies beyond 1e12 in magnitude"},
+    {"binary_short.ply", binary(0.5).substr(0, binary(0.5).size() - 1), "face 0: the file ends"}};
+  TempDir folder;
+  for (const auto& c : cases) {
+    const std::string path = folder.file(c.name);
+    std::ofstream(path, std::ios::binary) << c.content;
+    std::string error;
+    StreamCapture quiet(std::cerr);
+    NodePtr<Facetry> object = open(path, false, error);
+    EXPECT_EQ(object != nullptr, std::string(c.reason).empty()) << c.name;
+    EXPECT_EQ(error, *c.reason ? openFailed + c.reason : "") << c.name;
+    if (object) {
+      EXPECT_EQ(object->mesh()->n_faces(), 1u) << c.name;
+      EXPECT_EQ(object->mesh()->point(VH(0))[0], std::string(c.name) == "binary.ply" ? 0.5 : 0.0) << c.name;
+    }
   }
 }
 

@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -367,6 +368,22 @@ std::function<void(const std::string&)> rewrite2D(std::function<void(Exploration
   };
 }
 
+// Puts the first fairness value of a 2-D file beyond what the readers take: the writer
+// refuses to write it, so its bytes replace those of a value it wrote.
+void spoilFirstFairnessValue(const std::string& path)
+{
+  ExplorationBases read;
+  ASSERT_TRUE(read.readExploration2DFile(path.c_str()));
+  ASSERT_FALSE(read.fairnessValues.empty());
+  // Two header integers and the point count, the points, then the value count.
+  const std::size_t offset = 12 + 16 * read.explorationPoints.size() + 4;
+  const double absurd = 1e308;
+  std::string bytes = contents(path);
+  ASSERT_GE(bytes.size(), offset + sizeof absurd);
+  std::memcpy(&bytes[offset], &absurd, sizeof absurd); // the files are little-endian, as this machine
+  writeFile(path, bytes);
+}
+
 std::function<void(const std::string&)> replaceBy(const std::string& text)
 {
   return [text](const std::string& path) { writeFile(path, text); };
@@ -389,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }),
                  "the outline encloses no area"},
     UnusableData{"AbsurdFairness", Demo2D, yas2D,
-                 rewrite2D([](ExplorationBases& f) { f.fairnessValues.front() = 1e308; }), "beyond 1e12"},
+                 spoilFirstFairnessValue, "beyond 1e12"},
     UnusableData{"EmptyVectors", Demo3D, yas3D,
                  [](const std::string& path) {
                    const GeVector none[3];

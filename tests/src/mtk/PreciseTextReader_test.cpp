@@ -413,6 +413,12 @@ INSTANTIATE_TEST_SUITE_P(
     MalformedCase{"StlBeyondTheBound", Stl, "solid s\n" + stlFacet("vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 1e13\n"),
                   "line 6: vertex: \"1e13\" is beyond 1e12 in magnitude"},
     MalformedCase{"StlBinaryBeyondTheBound", StlBinary, binaryStl({flatTriangle, {0, 0, 1, 0, 0, 0, 1, 0, 0, -1e20f, 1, 0}}, 2),
+                  "triangle 2: a corner beyond 1e12 in magnitude"},
+    MalformedCase{"StlBinaryFirstCornerBeyondTheBound", StlBinary,
+                  binaryStl({{0, 0, 1, 0, 2e12f, 0, 1, 0, 0, 0, 1, 0}, flatTriangle}, 2),
+                  "triangle 1: a corner beyond 1e12 in magnitude"},
+    MalformedCase{"StlBinarySecondCornerBeyondTheBound", StlBinary,
+                  binaryStl({flatTriangle, {0, 0, 1, 0, 0, 0, 1, 0, -3e12f, 0, 1, 0}}, 2),
                   "triangle 2: a corner beyond 1e12 in magnitude"}),
   [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 

@@ -30,20 +30,21 @@ std::unique_ptr<GeMeshTemplate> coloredGrid()
   return grid;
 }
 
-// A neighbourhood of the faces of a grid, with two floor groups.
+// A neighbourhood of the faces of a grid, with two floor groups; indices beyond 1000, so
+// that a locale grouping thousands would show in the file.
 SavePath neighborhoodFile(const std::string& name, const std::string& file,
                           bool (PQMeshNeighborhood::*save)(const std::string&, std::string*) const)
 {
   return savePath(name, file, [file, save](const std::string& folder) {
     PQMeshNeighborhood nb;
     std::vector<int> deformable;
-    std::vector<int> faces(900);
+    std::vector<int> faces(1600);
     std::iota(faces.begin(), faces.end(), 0);
-    nb.buildFromFaces(makeUnitGrid(30, 30), faces);
+    nb.buildFromFaces(makeUnitGrid(40, 40), faces);
     nb.classifyVertices(deformable);
     nb.floorGroups.assign(2, std::vector<int>(700));
     std::iota(nb.floorGroups[0].begin(), nb.floorGroups[0].end(), 0);
-    std::iota(nb.floorGroups[1].begin(), nb.floorGroups[1].end(), 100);
+    std::iota(nb.floorGroups[1].begin(), nb.floorGroups[1].end(), 900);
     std::string reason;
     return told((nb.*save)(folder + "/" + file, &reason), reason);
   });

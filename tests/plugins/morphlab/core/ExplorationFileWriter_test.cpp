@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +88,30 @@ TEST_F(ExplorationFileWriter, ReducedIntrinsicFileHoldsFourBareRecords)
   EXPECT_EQ(elements(read.explorationBases[2]), elements(bases[2]));
   EXPECT_EQ(elements(read.explorationBases[3]), elements(bases[0]));
   EXPECT_EQ(std::filesystem::file_size(file), 4 * recordBytes(3));
+}
+
+// A value the readers refuse is not written: the earlier file stays, the reason names it.
+TEST_F(ExplorationFileWriter, ValuesTheReadersRefuseAreNotWritten)
+{
+  const std::string file = folder.path("plane.exf");
+  {
+    std::ofstream earlier(file, std::ios::binary);
+    earlier << "earlier";
+  }
+  GeVector basis(3);
+  basis.data[0] = 1;
+  basis.data[1] = std::nan("");
+  const GeVector directions[3] = {basis, basis, basis};
+  std::string reason;
+  EXPECT_FALSE(writeExploration2DFile(file, {}, {{0, 1}, {1, 0}, {0, -1}}, {0.5}, {basis}, basis, basis, &reason));
+  EXPECT_EQ(reason, "value 8 of the file is nan, not a finite number of at most 1e+12 in magnitude");
+  EXPECT_FALSE(writeExploration3DFile(file, {}, {basis}, directions, &reason));
+  EXPECT_EQ(reason, "value 1 of the file is nan, not a finite number of at most 1e+12 in magnitude");
+  basis.data[1] = -2e12;
+  EXPECT_FALSE(writeReducedIntrinsicFile(file, basis, basis, basis, basis, &reason));
+  EXPECT_EQ(reason, "value 1 of the file is -2e+12, not a finite number of at most 1e+12 in magnitude");
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "earlier");
 }
 
 TEST_F(ExplorationFileWriter, UnwritableFileIsReported)
