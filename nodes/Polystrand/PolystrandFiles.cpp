@@ -40,14 +40,15 @@ bool Polystrand::saveAs(const char* fileName, saveFormatT format, std::string& e
   // A number that is not finite could not be read back.
   const std::string refusal = PolylineExport::nonFiniteVertex(*_polylines, false);
   if (!refusal.empty()) {
-    error = "Could not write output file\n" + refusal;
+    error = "Could not write output file\n" + name + ": " + refusal;
     return false;
   }
   const char polylineLetter = format == LIN_FORMAT ? 'f' : 'l';
   const Orvanta::mtk::ReplacingWriteResult result = Orvanta::mtk::writeReplacing(
     name, [&](std::ostream& out) { PolylineExport::writePolylineText(out, *_polylines, polylineLetter); });
   if (!result.written) {
-    error = (result.opened ? "Could not close output file\n" : "Could not open output file\n") + result.reason;
+    error = (result.opened ? "Could not close output file\n" : "Could not open output file\n") + name + ": " +
+            result.reason;
     return false;
   }
   return true;

@@ -131,8 +131,8 @@ TEST_F(PolystrandFiles, SavingIntoAMissingFolderFailsWithTheCause) {
   StrandPtr strand = openPolyline();
   std::string error = "earlier text";
   EXPECT_FALSE(strand->saveAs(path("missing/a").c_str(), Scenelet::DEFAULT_FORMAT, error));
-  EXPECT_EQ(error, "Could not open output file\ncannot create a file in " + path("missing") +
-                     ": No such file or directory");
+  EXPECT_EQ(error, "Could not open output file\n" + path("missing/a.lin") + ": cannot create a file in " +
+                     path("missing") + ": No such file or directory");
 }
 
 TEST_F(PolystrandFiles, AFailedWriteIsReportedAtClosingWithTheCause) {
@@ -142,7 +142,7 @@ TEST_F(PolystrandFiles, AFailedWriteIsReportedAtClosingWithTheCause) {
     Orvanta::mtk::SimulatedDiskSpace full(10);
     EXPECT_FALSE(strand->saveAs(path("a.obj").c_str(), Scenelet::OBJ_FORMAT, error));
   }
-  EXPECT_EQ(error, "Could not close output file\ncannot write the file: No space left on device");
+  EXPECT_EQ(error, "Could not close output file\n" + path("a.obj") + ": cannot write the file: No space left on device");
   EXPECT_FALSE(fs::exists(path("a.obj")));
 }
 
@@ -152,7 +152,7 @@ TEST_F(PolystrandFiles, ADeviceIsNoFileToSaveOver) {
   StrandPtr strand = openPolyline();
   std::string error;
   EXPECT_FALSE(strand->saveAs("/dev/full", Scenelet::OBJ_FORMAT, error));
-  EXPECT_EQ(error, "Could not open output file\nnot a regular file");
+  EXPECT_EQ(error, "Could not open output file\n/dev/full: not a regular file");
 }
 
 // A number that is not finite could not be read back, nor by POV-Ray: nothing is
@@ -165,7 +165,7 @@ TEST_F(PolystrandFiles, AVertexThatIsNotFiniteIsNeverWritten) {
   std::ofstream(path("a.lin")) << "earlier";
   std::string error;
   EXPECT_FALSE(strand->saveAs(path("a").c_str(), Scenelet::DEFAULT_FORMAT, error));
-  EXPECT_EQ(error, "Could not write output file\nvertex 2 is (0, 1, -inf)");
+  EXPECT_EQ(error, "Could not write output file\n" + path("a.lin") + ": vertex 2 is (0, 1, -inf)");
   EXPECT_EQ(contents(path("a.lin")), "earlier");
 
   std::vector<std::string> files;
