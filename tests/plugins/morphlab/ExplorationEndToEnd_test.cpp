@@ -1038,11 +1038,12 @@ TEST_F(ExplorationEndToEnd, TheWheelOverAnExplorationViewLeavesThePanelWhereItIs
     const double distanceBefore = view3D ? view3D->camera().distance : 0.0;
     const QPoint middle(view->width() / 2, view->height() / 2);
     for (int notch = 0; notch < 2; ++notch) {
-      // As the window system delivers it: an event the view leaves ignored goes on to its parents.
+      // As the window system delivers it: an event that the view leaves ignored goes on to its parents.
       QWheelEvent wheel(middle, view->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                         Qt::NoScrollPhase, false);
       QSpontaneKeyEvent::setSpontaneous(&wheel);
-      QApplication::sendEvent(view, &wheel);
+      // sendEvent would mark it as the program's own, which goes to the view alone.
+      qApp->notify(view, &wheel);
       settle();
     }
     EXPECT_EQ(panelScroll->value(), scrolled);

@@ -101,7 +101,7 @@ TEST(ExplorationDataCheck, AnOutlineEnclosesAnAreaWithoutCrossingItself)
     {"a point repeated and the first closing it", {{-1, -1}, {1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}}, nullptr},
     {"two points", {{0, 0}, {1, 0}}, "the outline has 2 points, a region needs three"},
     {"all on a line", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, "the outline encloses no area"},
-    {"a bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, "the outline crosses itself"},
+    {"a bow tie of unequal loops", {{0, 0}, {3, 3}, {3, 0}, {0, 1}}, "the outline crosses itself"},
     {"a square with two corners swapped", {{0, 0}, {2, 0}, {3, 1}, {3, 3}, {2, 4}, {0, 4}, {-1, 1}, {-1, 3}},
      "the outline crosses itself"},
     {"a corner touching an edge", {{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}, "the outline crosses itself"},
