@@ -979,16 +979,21 @@ TEST_F(ExplorationEndToEnd, ExploreOfAnUnmovedVertexSaysHowToDragIt)
   const auto* distance = control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance");
   const auto* sequence = control<QSpinBox>("spinBox_MeshSequence");
   const auto shownVertex = [this] { return firstMesh()->mesh()->point(GeMeshTemplate::VertexHandle(patchVertex)); };
+  // Explore of the selected vertex where the loaded mesh has it: told, and nothing explored.
+  const auto exploreUnmoved = [&] {
+    const Ge3D loaded = shownVertex();
+    click("pushButton_LocalDeformation");
+    EXPECT_EQ(warnings, QStringList(nothingDragged));
+    EXPECT_EQ(distance->value(), 0.0);
+    EXPECT_EQ(sequence->maximum(), 0) << "the evolution ran";
+    EXPECT_EQ(shownVertex(), loaded);
+    return loaded;
+  };
 
   click("pushButton_LoadDeformationMesh");
   setDistance(4.0);
   selectPatchVertex(0);
-  const Ge3D loaded = shownVertex();
-  click("pushButton_LocalDeformation");
-  EXPECT_EQ(warnings, QStringList(nothingDragged));
-  EXPECT_EQ(distance->value(), 0.0);
-  EXPECT_EQ(sequence->maximum(), 0) << "the evolution ran";
-  EXPECT_EQ(shownVertex(), loaded);
+  const Ge3D loaded = exploreUnmoved();
 
   warnings.clear();
   setDistance(0.5);
@@ -1004,12 +1009,7 @@ TEST_F(ExplorationEndToEnd, ExploreOfAnUnmovedVertexSaysHowToDragIt)
   click("pushButton_LoadDeformationMesh");
   ASSERT_EQ(distance->value(), 4.0);
   selectPatchVertex(0);
-  const Ge3D reloaded = shownVertex();
-  click("pushButton_LocalDeformation");
-  EXPECT_EQ(warnings, QStringList(nothingDragged));
-  EXPECT_EQ(distance->value(), 0.0);
-  EXPECT_EQ(sequence->maximum(), 0) << "the evolution ran";
-  EXPECT_EQ(shownVertex(), reloaded);
+  exploreUnmoved();
 }
 
 // On a screen lower than the panel the dock scrolls the panel; wheel notches
