@@ -492,6 +492,10 @@ INSTANTIATE_TEST_SUITE_P(
     UnusableData{"ReferenceOfAnotherModel", Deformation, "Yas/yas_ref.obj",
                  sixMesh,
                  "does not number its vertices as the mesh does", "Yas/yas.obj"},
+    // Both fit the neighbourhood: which of the two is at fault, nothing tells.
+    UnusableData{"ReferenceWithAVertexMore", Deformation, "Yas/yas_ref.obj",
+                 [](const std::string& path) { writeFile(path, readFile(path) + "v 0 0 0\n"); },
+                 "do not number their vertices alike: 1255 and 1256 vertices", nullptr},
     UnusableData{"PolyhedronOfOneTriangle", Demo3D, yasPolyhedron, replaceBy("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"),
                  "the polyhedron is not closed"},
     UnusableData{"PolyhedronWithHalfItsFaces", Demo3D, yasPolyhedron, keepFaces([](int f, int n) { return f < n / 2; }),
