@@ -13,8 +13,10 @@ endfunction()
 # zov_add_test(<target> SOURCES ... LIBS ... [GUI]): one GoogleTest executable under CTest.
 # Every test finds the generated exploration test cases in ZOV_TESTCASE_DIR; one that
 # reads them also needs add_dependencies(<target> zov_testcases).
-# GUI tests need the X display that scripts/test provides (Xvfb). Leaks are checked in
-# every test; tests/lsan.supp names the few that system libraries make on their own.
+# GUI tests run on Qt's xcb platform: on the X display that scripts/test provides (Xvfb)
+# or, when ctest runs without one, on a virtual display that tests/support/run-on-display
+# starts for each of them. Leaks are checked in every test; tests/lsan.supp names the few
+# that system libraries make on their own.
 function(zov_add_test target)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/LeakCheckAfterTests.cpp)
@@ -23,7 +25,12 @@ function(zov_add_test target)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin
     BUILD_WITH_INSTALL_RPATH OFF
     BUILD_RPATH "${ZOV_BIN_DIR}")
-  add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(ARG_GUI)
+    add_test(NAME ${target} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-on-display $<TARGET_FILE:${target}>
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  else()
+    add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
   set(env "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
           "ZOV_TEST_DATA=${CMAKE_SOURCE_DIR}/data"

@@ -43,6 +43,20 @@ bool coversVertices(const PQMeshNeighborhood& nb, const GeMeshTemplate& mesh)
   return true;
 }
 
+// What the user is told when the selected vertex is not dragged by \p move.
+QString nothingDraggedText(double move)
+{
+  const QString how = QObject::tr(
+    " Set Distance after selecting the vertex: the vertex moves that far along its normal, and Explore lets the "
+    "patch around it follow. Distance is back at 0.");
+  if (move == 0.0)
+    return QObject::tr("Nothing is dragged: the selected vertex has not moved.") + how;
+  return QObject::tr("Nothing is dragged: the selected vertex has moved %1, less than the %2 a drag needs.")
+           .arg(move, 0, 'g', 3)
+           .arg(std::sqrt(PQMeshNeighborhood::movedSquaredDistance), 0, 'g', 3) +
+         how;
+}
+
 } // namespace
 
 ExplorationCommands::ExplorationCommands(ZovApplicationInterface& host, State state, GraphWindowHost* plugin,
@@ -215,7 +229,7 @@ int ExplorationCommands::localDeformation(double distance, int rings, int sequen
 {
   Facetry* object = PanelSelection::onlyManagedMesh(host);
   if (!object || !state.neighborhood)
-    return -1;
+    return NotRun;
   std::vector<int> selected;
   const bool oneVertex = PanelSelection::selectedVertices(host, selected) && selected.size() == 1;
   const bool hasDistance = std::abs(distance) >= 1e-8;
@@ -223,17 +237,29 @@ int ExplorationCommands::localDeformation(double distance, int rings, int sequen
     if (whyNot)
       *whyNot = !oneVertex ? QObject::tr("Select one vertex of the mesh first: press V, then Shift+click the vertex.")
                            : QObject::tr("Set a distance other than 0 first.");
-    return -1;
+    return NotRun;
   }
   // A sequence value past the samples names no mesh to start from.
-  GeMeshTemplate* start = state.neighborhood->sampleMesh(sequenceValue - 1);
+  std::unique_ptr<GeMeshTemplate> start(state.neighborhood->sampleMesh(sequenceValue - 1));
   if (!start)
-    return -1;
+    return NotRun;
+  // The evolution drags the vertices that the shown mesh moved away from the
+  // start mesh; with the selected one unmoved it would only fair the patch.
+  const GeMeshTemplate& shown = *object->mesh();
+  const GeMeshTemplate::VertexHandle marked(selected.front());
+  if (marked.idx() < static_cast<int>(shown.n_vertices()) && marked.idx() < static_cast<int>(start->n_vertices())) {
+    const double move = (shown.point(marked) - start->point(marked)).norm();
+    if (move * move <= PQMeshNeighborhood::movedSquaredDistance) {
+      if (whyNot)
+        *whyNot = nothingDraggedText(move);
+      return NothingDragged;
+    }
+  }
 
   std::vector<int> faces;
-  PQMeshTools(start).facesWithinRings(selected.front(), rings, faces);
+  PQMeshTools(start.get()).facesWithinRings(selected.front(), rings, faces);
   auto* deformed = new PQMeshNeighborhood;
-  deformed->buildFromFaces(start, faces);
+  deformed->buildFromFaces(start.release(), faces);
   std::vector<int> deformable;
   deformed->classifyVertices(deformable);
   delete deformed->referenceMesh;

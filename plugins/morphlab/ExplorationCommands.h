@@ -53,13 +53,23 @@ public:
   /// Appends a copy of the one selected mesh as "Ref Mesh".
   void duplicateSelectedMesh();
 
+  /// What localDeformation() returns when it did not run.
+  enum LocalDeformationRefusal {
+    NotRun = -1,        ///< a condition of the command does not hold
+    NothingDragged = -2 ///< the selected vertex is where the start mesh has it
+  };
+
   /// The local deformation around the one selected vertex of the one managed
   /// mesh, starting from sample \p sequenceValue - 1 (0: the base mesh). The
   /// mesh shows the last sample; with \p plainColouring it drops its colours.
-  /// When the user has not selected one vertex or set a distance, \p whyNot
-  /// (when given) receives the message that tells them.
+  /// When the user has not selected one vertex or set a distance, or the
+  /// selected vertex has not moved from where the start mesh has it (a distance
+  /// set before the vertex was selected moves nothing), \p whyNot (when given)
+  /// receives the message that tells them; for the last the caller sets the
+  /// distance back to 0, as the message says.
   /// @return the new neighbourhood's sample count (below ten when the
-  ///         evolution stopped early: see evolutionWarning()); -1 when the command did not run
+  ///         evolution stopped early: see evolutionWarning()), or a
+  ///         LocalDeformationRefusal when the command did not run
   int localDeformation(double distance, int rings, int sequenceValue, bool plainColouring,
                        QString* whyNot = nullptr);
 

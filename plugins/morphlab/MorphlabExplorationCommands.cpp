@@ -61,6 +61,10 @@ void Morphlab::LocalDeformationExploration()
       commands->localDeformation(ui.doubleSpinBox_DeformationDistance->value(), ui.spinBox_DeformationRings->value(),
                                  ui.spinBox_MeshSequence->value(), !ui.radioButton_showPlanarity->isChecked(), &whyNot);
   if (samples < 0) {
+    // A distance set before the vertex was selected moved nothing: back at 0,
+    // setting it again moves the vertex.
+    if (samples == ExplorationCommands::NothingDragged)
+      ui.doubleSpinBox_DeformationDistance->setValue(0.0);
     if (!whyNot.isEmpty())
       warn(tr("Explore"), whyNot);
     return;

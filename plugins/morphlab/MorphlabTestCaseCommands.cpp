@@ -100,7 +100,7 @@ bool Morphlab::findTestCases(const char* title, const char* text, Message& messa
 {
   if (findTestCaseDir())
     return true;
-  message = {tr(title), tr(text)};
+  message = {tr(title), tr(text) + "\n" + TestCaseLayout::whereLooked(QDir::currentPath())};
   return false;
 }
 
@@ -356,7 +356,8 @@ Message Morphlab::loadReducedIntrinsicModel()
     return message;
   ExplorationBases files;
   const QByteArray file = TestCaseLayout::reducedIntrinsicFile(*testCaseDir, model).toLocal8Bit();
-  if (!files.readReducedIntrinsicFile(file.constData(), variableLength(scene.neighborhood.get())))
+  if (!files.readReducedIntrinsicFile(file.constData(), variableLength(scene.neighborhood.get())) ||
+      !files.fitsReducedIntrinsicModel(file.constData()))
     return {tr(modelsTitle), QString::fromStdString(files.error)};
 
   showModelScene(*commands, scene);

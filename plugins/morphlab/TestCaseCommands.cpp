@@ -1,11 +1,25 @@
 #include "TestCaseCommands.h"
 
+#include "ExplorationDataCheck.h"
 #include "FileContent.h"
 #include "mtk/RegularFile.h"
 #include "PQMeshNeighborhood.h"
 
 #include "Facetry.h"
 #include "ZovApplicationInterface.h"
+
+namespace {
+
+// Loads the neighbourhood file \p fileName for a copy of \p mesh and checks
+// that the mesh is the quad mesh it indexes; false with the fault otherwise.
+bool loadQuadNeighborhood(PQMeshNeighborhood& neighborhood, const GeMeshTemplate& mesh, const std::string& fileName,
+                          std::string& fault)
+{
+  return neighborhood.load(new GeMeshTemplate(mesh), fileName, &fault) &&
+         ExplorationDataCheck::checkQuadNeighborhood(neighborhood, fault);
+}
+
+} // namespace
 
 TestCaseCommands::PreparedScene::PreparedScene() = default;
 TestCaseCommands::PreparedScene::~PreparedScene() = default;
@@ -83,14 +97,33 @@ bool TestCaseCommands::prepareScene(const QString& fileName, const QString& titl
   const UnshownMesh reference(openMesh(referenceFile, &meshReason));
   if (!reference)
     return failToOpen(referenceFile, meshReason);
-  if (reference->mesh()->n_vertices() != scene.mesh->mesh()->n_vertices())
-    return fail(referenceFile, "does not number its vertices as the mesh does");
 
-  scene.neighborhood.reset(new PQMeshNeighborhood);
+  // The neighbourhood indexes the quads of the mesh and of its reference, which
+  // numbers its vertices alike: a file that fits one of them but not the other
+  // is not the one at fault.
   const std::string neighborhoodPath = scene.folder.toStdString() + "/" + scene.names.neighborhoodName;
-  if (!scene.neighborhood->load(new GeMeshTemplate(*scene.mesh->mesh()), neighborhoodPath, &reason)) {
+  const auto fitsNeighborhood = [&neighborhoodPath](const GeMeshTemplate& mesh, std::string& fault) {
+    PQMeshNeighborhood onMesh;
+    return loadQuadNeighborhood(onMesh, mesh, neighborhoodPath, fault);
+  };
+  scene.neighborhood.reset(new PQMeshNeighborhood);
+  if (!loadQuadNeighborhood(*scene.neighborhood, *scene.mesh->mesh(), neighborhoodPath, reason)) {
     scene.neighborhood.reset();
+    std::string referenceFault;
+    if (fitsNeighborhood(*reference->mesh(), referenceFault))
+      return fail(meshFile, QString::fromStdString("is not the quad mesh that " + scene.names.neighborhoodName +
+                                                   " indexes: " + reason));
     return fail(QString::fromStdString(neighborhoodPath), QString::fromStdString(reason));
+  }
+  if (reference->mesh()->n_vertices() != scene.mesh->mesh()->n_vertices()) {
+    scene.neighborhood.reset();
+    std::string referenceFault;
+    if (fitsNeighborhood(*reference->mesh(), referenceFault))
+      return fail(meshFile + " and " + referenceFile,
+                  QString("do not number their vertices alike: %1 and %2 vertices")
+                    .arg(scene.mesh->mesh()->n_vertices())
+                    .arg(reference->mesh()->n_vertices()));
+    return fail(referenceFile, "does not number its vertices as the mesh does");
   }
   scene.neighborhood->neighborhoodFileName = scene.names.neighborhoodName;
   scene.neighborhood->meshName = scene.names.meshName;

@@ -254,6 +254,14 @@ bool ExplorationBases::fits3DView(const char* fileName)
   return true;
 }
 
+bool ExplorationBases::fitsReducedIntrinsicModel(const char* fileName)
+{
+  std::string fault;
+  if (!ExplorationDataCheck::checkReducedIntrinsicBases(explorationBases, fault))
+    return refuseUnfit(fileName, fault);
+  return true;
+}
+
 bool ExplorationBases::refuseUnfit(const char* fileName, const std::string& fault)
 {
   return refuse("ERROR: exploration file " + std::string(fileName) + " can make no mesh: " + fault);

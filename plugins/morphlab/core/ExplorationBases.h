@@ -42,10 +42,12 @@ public:
   /// \name Whether what was read from \p fileName can make a view's meshes
   /// False, with the message in `error` and on stderr, when it cannot.
   //@{
-  /// An outline that encloses an area and at least six bases.
+  /// An outline that encloses an area without crossing itself and at least six bases.
   bool fits2DView(const char* fileName);
   /// Exactly ten bases.
   bool fits3DView(const char* fileName);
+  /// Four bases that move the model's mesh.
+  bool fitsReducedIntrinsicModel(const char* fileName);
   //@}
 
   std::vector<std::pair<double, double>> explorationPoints;

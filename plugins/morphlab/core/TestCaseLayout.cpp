@@ -45,6 +45,13 @@ bool TestCaseLayout::find(const QString& start, QDir& out)
   }
 }
 
+QString TestCaseLayout::whereLooked(const QString& start)
+{
+  return QString("Looked for the folder \"%1\" in %2 (the folder zov was started from) and in every folder "
+                 "above it.")
+    .arg(folderName, QDir::toNativeSeparators(QDir(start).absolutePath()));
+}
+
 QString TestCaseLayout::modelFolder(const QString& modelName)
 {
   QString folder = modelName;

@@ -27,6 +27,10 @@ public:
   /// Looks for a folder "Tessaly_TestCases" in \p start and each folder above it;
   /// on success \p out names it. A file of that name does not count.
   static bool find(const QString& start, QDir& out);
+  /// Where find() looked, for the user who did not start the program beside
+  /// the test cases: \p start, named as the folder the program was started
+  /// from, and every folder above it.
+  static QString whereLooked(const QString& start);
 
   /// The model's folder for a panel model name ("Train Station" is TrainStation).
   static QString modelFolder(const QString& modelName);

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <iostream>
 
@@ -159,8 +160,11 @@ void Exploration2DPlot::mouseMoveEvent(QMouseEvent* event)
   showMeshAt(currentWorld.x(), currentWorld.y());
 }
 
-void Exploration2DPlot::wheelEvent(QWheelEvent*)
+void Exploration2DPlot::wheelEvent(QWheelEvent* event)
 {
+  // Taken here: the toolkit would pass an ignored wheel on to the scroll area
+  // around the panel, which would scroll the view away under the pointer.
+  event->accept();
   update();
 }
 

@@ -475,5 +475,7 @@ void Exploration3DWidget::mouseMoveEvent(QMouseEvent* event)
 void Exploration3DWidget::wheelEvent(QWheelEvent* event)
 {
   camera_.zoom(event->angleDelta().y(), width());
+  // The zoom takes the wheel: the scroll area around the panel must not scroll too.
+  event->accept();
   update();
 }

@@ -228,19 +228,45 @@ TEST_F(ExplorationCommandsTest, ALocalDeformationThatCannotBeMadeSaysWhy)
   EXPECT_EQ(position(*object->mesh(), centre), Ge3D(10, 10, 0));
 }
 
-TEST_F(ExplorationCommandsTest, ALocalDeformationTooShortToDragSaysSo)
+// A selected vertex that has not moved from where the start mesh has it (as
+// when the distance was set before the vertex was selected) would drag nothing:
+// the deformation does not run, and the user is told how to drag the vertex.
+class AnUndraggedVertex : public ExplorationCommandsTest, public ::testing::WithParamInterface<double>
 {
-  Facetry* object = selectLiftedGrid(0.003);
-  host.vertexSelection[object] = {24};
+};
 
+TEST_P(AnUndraggedVertex, IsNotExploredAndTheUserIsToldHowToDragIt)
+{
+  const double lift = GetParam();
+  Facetry* object = selectLiftedGrid(lift);
+  host.vertexSelection[object] = {24};
+  const Ge3D shownBefore = position(*object->mesh(), 24);
+  const GeMeshTemplate* meshBefore = object->mesh();
+
+  QString whyNot;
   ExplorationCommands deformation = commands();
-  FdCapture err(2);
-  EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 10);
-  const std::string notice =
-      "Nothing is dragged: the largest move is 0.003, below 0.00316; the evolution only fairs the neighbourhood.";
-  EXPECT_EQ(deformation.evolutionWarning(), notice);
-  EXPECT_EQ(err.text(), "[libtovira/ConstrainedShapeSpaceEvolution::run warning] " + notice + "\n");
+  EXPECT_EQ(deformation.localDeformation(4.0, 8, 0, true, &whyNot), ExplorationCommands::NothingDragged);
+  const QString how = " Set Distance after selecting the vertex: the vertex moves that far along its normal, and "
+                      "Explore lets the patch around it follow. Distance is back at 0.";
+  EXPECT_EQ(whyNot, lift == 0.0 ? "Nothing is dragged: the selected vertex has not moved." + how
+                                : "Nothing is dragged: the selected vertex has moved 0.003, less than the 0.00316 "
+                                  "a drag needs." + how);
+  // Nothing changed: the mesh, the neighbourhood and its samples.
+  EXPECT_EQ(object->mesh(), meshBefore);
+  EXPECT_EQ(position(*object->mesh(), 24), shownBefore);
+  EXPECT_EQ(neighborhood->faceCount(), 36);
+  EXPECT_EQ(neighborhood->sampleCount(), 0);
+  EXPECT_TRUE(shown.isEmpty());
+
+  // Moved far enough, the same vertex is dragged.
+  object->mesh()->point(GeMeshTemplate::VertexHandle(24))[2] += 0.5;
+  EXPECT_EQ(commands().localDeformation(4.0, 8, 0, true), 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moves, AnUndraggedVertex, ::testing::Values(0.0, 0.003),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return info.param == 0.0 ? std::string("NotMoved") : std::string("MovedTooLittle");
+                         });
 
 TEST_F(ExplorationCommandsTest, TheSequenceShowsASampleInPlaceOfTheFirstObject)
 {

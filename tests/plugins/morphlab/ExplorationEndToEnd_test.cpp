@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpontaneKeyEvent>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -302,6 +303,26 @@ protected:
     return inside.empty() ? QPoint(-1, -1) : inside[inside.size() / 2];
   }
 
+  // The vertex of Six's deformable patch \p rows rows of quads away from its
+  // middle, selected in the first object as a Shift+click in vertex picking selects it.
+  void selectPatchVertex(int rows)
+  {
+    const std::unique_ptr<PQMeshNeighborhood> nb = sceneNeighborhood("Six");
+    const int side = static_cast<int>(std::lround(std::sqrt(nb->deformableCount())));
+    patchVertex = nb->variableVertex(nb->deformableCount() / 2 + rows * side);
+    window->getTreeWidget()->topLevelItem(0)->setSelected(true);
+    settle();
+    window->setObjectSelection(firstMesh(), 0, "Vertex", {patchVertex});
+  }
+
+  // The Deformation tab's distance typed in.
+  void setDistance(double value)
+  {
+    control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance")->setValue(value);
+    settle();
+  }
+
+  int patchVertex = -1;
   QString testCases;
   QString previousFolder;
   std::unique_ptr<ZovMainWidget> window;
@@ -537,28 +558,10 @@ public:
     selectPatchVertex(0);
   }
 
-  // The vertex of the deformable patch \p rows rows of quads away from its middle, selected.
-  void selectPatchVertex(int rows)
-  {
-    const std::unique_ptr<PQMeshNeighborhood> nb = sceneNeighborhood("Six");
-    const int side = static_cast<int>(std::lround(std::sqrt(nb->deformableCount())));
-    patchVertex = nb->variableVertex(nb->deformableCount() / 2 + rows * side);
-    window->getTreeWidget()->topLevelItem(0)->setSelected(true);
-    settle();
-    window->setObjectSelection(firstMesh(), 0, "Vertex", {patchVertex});
-  }
-  int patchVertex = -1;
-
   void explored()
   {
     deformationModel();
     explore();
-  }
-
-  void setDistance(double value)
-  {
-    control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance")->setValue(value);
-    settle();
   }
 
   void demo(const char* dimension)
@@ -960,6 +963,94 @@ TEST_F(ExplorationEndToEnd, TheDockKeepsThePanelWithinReach)
   ASSERT_TRUE(settleUntil([&] { return window->width() == 500 && dock->width() < natural; }));
   window->resize(1200, 1000);
   EXPECT_TRUE(settleUntil([&] { return dock->width() == natural; })) << dock->width() << " for " << natural;
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// Explore drags the selected vertex only where the vertex has moved: a distance
+// typed before the vertex was selected, or left from before a Load, moved
+// nothing, and instead of fairing an undragged patch a box says so and how to
+// drag it, with the distance back at 0. Set after the selection, the distance
+// drags the vertex and the patch follows.
+TEST_F(ExplorationEndToEnd, ExploreOfAnUnmovedVertexSaysHowToDragIt)
+{
+  const QString nothingDragged =
+    "Explore: Nothing is dragged: the selected vertex has not moved. Set Distance after selecting the vertex: the "
+    "vertex moves that far along its normal, and Explore lets the patch around it follow. Distance is back at 0.";
+  const auto* distance = control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance");
+  const auto* sequence = control<QSpinBox>("spinBox_MeshSequence");
+  const auto shownVertex = [this] { return firstMesh()->mesh()->point(GeMeshTemplate::VertexHandle(patchVertex)); };
+  // Explore of the selected vertex where the loaded mesh has it: told, and nothing explored.
+  const auto exploreUnmoved = [&] {
+    const Ge3D loaded = shownVertex();
+    click("pushButton_LocalDeformation");
+    EXPECT_EQ(warnings, QStringList(nothingDragged));
+    EXPECT_EQ(distance->value(), 0.0);
+    EXPECT_EQ(sequence->maximum(), 0) << "the evolution ran";
+    EXPECT_EQ(shownVertex(), loaded);
+    return loaded;
+  };
+
+  click("pushButton_LoadDeformationMesh");
+  setDistance(4.0);
+  selectPatchVertex(0);
+  const Ge3D loaded = exploreUnmoved();
+
+  warnings.clear();
+  setDistance(0.5);
+  EXPECT_NE(shownVertex(), loaded) << "the distance moved nothing";
+  click("pushButton_LocalDeformation");
+  EXPECT_EQ(sequence->value(), 10);
+  EXPECT_EQ(distance->value(), 0.0);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+
+  // A distance set on the previous mesh stays in the box through a Load.
+  selectPatchVertex(0);
+  setDistance(4.0);
+  click("pushButton_LoadDeformationMesh");
+  ASSERT_EQ(distance->value(), 4.0);
+  selectPatchVertex(0);
+  exploreUnmoved();
+}
+
+// On a screen lower than the panel the dock scrolls the panel; wheel notches
+// over an exploration view are the view's (the 3-D view zooms) and leave the
+// panel where it is, so the view does not slide away under the pointer.
+TEST_F(ExplorationEndToEnd, TheWheelOverAnExplorationViewLeavesThePanelWhereItIs)
+{
+  window->resize(1280, 760);
+  ASSERT_TRUE(settleUntil([this] { return window->height() == 760; }));
+  control<QTabWidget>("tabWidget")->setCurrentIndex(0);
+  auto* area = qobject_cast<QScrollArea*>(window->getPluginTabWidget()->currentWidget());
+  ASSERT_TRUE(area);
+  QScrollBar* panelScroll = area->verticalScrollBar();
+  ASSERT_TRUE(settleUntil([panelScroll] { return panelScroll->maximum() > 0; })) << "the panel fits the dock";
+
+  for (const char* dimension : {"radioButton_dimension_3D_", "radioButton_dimension_2D_"}) {
+    SCOPED_TRACE(dimension);
+    loadSixCaseOne(dimension);
+    QWidget* view = demoView();
+    ASSERT_TRUE(view);
+    // Half-way down, the panel could scroll either way.
+    panelScroll->setValue(panelScroll->maximum() / 2);
+    settle();
+    const int scrolled = panelScroll->value();
+    auto* view3D = dynamic_cast<Exploration3DWidget*>(view);
+    const double distanceBefore = view3D ? view3D->camera().distance : 0.0;
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    for (int notch = 0; notch < 2; ++notch) {
+      // As the window system delivers it: an event that the view leaves ignored goes on to its parents.
+      QWheelEvent wheel(middle, view->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QSpontaneKeyEvent::setSpontaneous(&wheel);
+      // sendEvent would mark it as the program's own, which goes to the view alone.
+      qApp->notify(view, &wheel);
+      settle();
+    }
+    EXPECT_EQ(panelScroll->value(), scrolled);
+    if (view3D) {
+      EXPECT_NE(view3D->camera().distance, distanceBefore) << "the 3-D view did not zoom";
+    }
+  }
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }
 

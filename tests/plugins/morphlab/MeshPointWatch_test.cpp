@@ -59,9 +59,11 @@ TEST_F(MeshPointWatchTest, MovedPointsAreReportedOnceOtherChangesNot)
   runDelayQueue();
   EXPECT_EQ(reported, std::vector<Facetry*>{object.get()});
 
-  // A new mesh of the same points is news too: it carries none of the colours.
+  // A new mesh of the very same points is news too: it carries none of the
+  // colours. Made while the old one lives, it cannot take the old one's address.
+  auto* samePoints = new GeMeshTemplate(*object->mesh());
   delete object->mesh();
-  object->SetMesh(makeUnitGrid(3, 3));
+  object->SetMesh(samePoints);
   object->updateSoShape();
   runDelayQueue();
   EXPECT_EQ(reported.size(), 2u);

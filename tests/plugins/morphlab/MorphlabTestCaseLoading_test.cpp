@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,6 +110,13 @@ protected:
   }
 
   PQMeshNeighborhood* neighborhood() { return viewHost.explorationNeighborhood(); }
+
+  // The second line of the loaders' warning without a test-case folder.
+  static QString whereLooked()
+  {
+    return "Looked for the folder \"Tessaly_TestCases\" in " + QString::fromStdString(fs::current_path().string()) +
+           " (the folder zov was started from) and in every folder above it.";
+  }
 
   QWidget* demoView() const { return plugin->panel().scrollArea_demo_explorationwindow_->widget(); }
 
@@ -330,6 +338,7 @@ struct UnusableData
   const char* file;
   std::function<void(const std::string& path)> spoil;
   const char* reason;
+  const char* intact = nullptr; // a file of the model that the message must not blame
 };
 
 void PrintTo(const UnusableData& data, std::ostream* os)
@@ -353,7 +362,11 @@ TEST_P(UnusableExplorationData, IsRefusedAtLoadWithItsReason)
   const TestCaseCommands::Message message = load(data.loader, "Yas");
   EXPECT_NE(message.text.indexOf(QString::fromStdString(path)), -1) << message.text.toStdString();
   EXPECT_NE(message.text.indexOf(data.reason), -1) << message.text.toStdString();
+  if (data.intact) {
+    EXPECT_EQ(message.text.indexOf(QString::fromStdString(file(data.intact))), -1) << message.text.toStdString();
+  }
   expectUnchanged(loaded);
+  expectAClickShowsTheLoadedModel(loaded);
 }
 
 // Rewrites a 2-D file with what \p change makes of its contents.
@@ -389,6 +402,73 @@ std::function<void(const std::string&)> replaceBy(const std::string& text)
   return [text](const std::string& path) { writeFile(path, text); };
 }
 
+// Rewrites a 3-D file with its bases all 0.
+void zero3DBases(const std::string& path)
+{
+  ExplorationBases read;
+  ASSERT_TRUE(read.readExploration3DFile(path.c_str()));
+  for (GeVector& basis : read.explorationBases)
+    basis = GeVector(basis.size);
+  ASSERT_TRUE(writeExploration3DFile(path, {}, read.explorationBases, read.explorationDirections));
+}
+
+// Rewrites a reduced-intrinsic file with its four vectors all 0.
+void zeroReducedIntrinsicBases(const std::string& path)
+{
+  ExplorationBases read;
+  ASSERT_TRUE(read.readReducedIntrinsicFile(path.c_str()));
+  const GeVector zero(read.explorationBases.at(0).size);
+  ASSERT_TRUE(writeReducedIntrinsicFile(path, zero, zero, zero, zero));
+}
+
+// Rewrites an OBJ file keeping its vertices and the faces \p keep picks by their order.
+std::function<void(const std::string&)> keepFaces(std::function<bool(int face, int faces)> keep)
+{
+  return [keep](const std::string& path) {
+    std::istringstream lines(readFile(path));
+    std::vector<std::string> vertices, faces;
+    for (std::string line; std::getline(lines, line);)
+      (line.rfind("f ", 0) == 0 ? faces : vertices).push_back(line);
+    std::string kept;
+    for (const std::string& line : vertices)
+      kept += line + "\n";
+    for (int f = 0; f < static_cast<int>(faces.size()); ++f)
+      if (keep(f, static_cast<int>(faces.size())))
+        kept += faces[f] + "\n";
+    writeFile(path, kept);
+  };
+}
+
+// Rewrites a mesh with every quad split along a diagonal into two triangles.
+void splitQuads(const std::string& path)
+{
+  GeMeshTemplate quads, triangles;
+  ASSERT_TRUE(OpenMesh::IO::read_mesh(quads, path));
+  for (auto v : quads.vertices())
+    triangles.add_vertex(quads.point(v));
+  for (auto f : quads.faces()) {
+    std::vector<GeMeshTemplate::VertexHandle> corners(quads.fv_begin(f), quads.fv_end(f));
+    ASSERT_EQ(corners.size(), 4u);
+    triangles.add_face(corners[0], corners[1], corners[2]);
+    triangles.add_face(corners[0], corners[2], corners[3]);
+  }
+  ASSERT_TRUE(OpenMesh::IO::write_mesh(triangles, path));
+}
+
+// Replaces a file of the Yas model by Six's mesh.
+void sixMesh(const std::string& path)
+{
+  const std::string six = (fs::path(path).parent_path().parent_path() / "Six" / "six.obj").string();
+  ASSERT_TRUE(fs::is_regular_file(six));
+  writeFile(path, readFile(six));
+}
+
+// Truncates a file to half its length.
+void truncateHalfWay(const std::string& path)
+{
+  fs::resize_file(path, fs::file_size(path) / 2);
+}
+
 const char* const yas2D = "Yas/exploration2D/exploration01.exf";
 const char* const yas3D = "Yas/exploration3D/yas_eigen0_eigen1_eigen2.exf3";
 const char* const yasPolyhedron = "Yas/exploration3D/yas_polyhedron_eigen0_eigen1_eigen2.obj";
@@ -418,7 +498,40 @@ INSTANTIATE_TEST_SUITE_P(
     UnusableData{"NoFaces", Demo3D, yasPolyhedron, replaceBy("v 0 0 0\nv 1 0 0\nv 0 1 0\n"), "has no faces"},
     UnusableData{"AnotherModelsMesh", Deformation, "Yas/sene.gevs",
                  replaceBy("Mesh: ../Six/six.obj\r\nRef Mesh: yas_ref.obj\r\nNeighborhood: yas.gnbh\r\n"),
-                 "leaves the scene's folder"}),
+                 "leaves the scene's folder"},
+    UnusableData{"QuadsSplitIntoTriangles", Deformation, "Yas/yas.obj", splitQuads,
+                 "is not the quad mesh that yas.gnbh indexes", "Yas/yas_ref.obj"},
+    UnusableData{"MeshTruncatedHalfWay", Deformation, "Yas/yas.obj", truncateHalfWay,
+                 "is not the quad mesh that yas.gnbh indexes", "Yas/yas_ref.obj"},
+    UnusableData{"MeshOfAnotherModel", Deformation, "Yas/yas.obj",
+                 sixMesh,
+                 "is not the quad mesh that yas.gnbh indexes", "Yas/yas_ref.obj"},
+    UnusableData{"ReferenceOfAnotherModel", Deformation, "Yas/yas_ref.obj",
+                 sixMesh,
+                 "does not number its vertices as the mesh does", "Yas/yas.obj"},
+    // Both fit the neighbourhood: which of the two is at fault, nothing tells.
+    UnusableData{"ReferenceWithAVertexMore", Deformation, "Yas/yas_ref.obj",
+                 [](const std::string& path) { writeFile(path, readFile(path) + "v 0 0 0\n"); },
+                 "do not number their vertices alike: 1255 and 1256 vertices", nullptr},
+    UnusableData{"PolyhedronOfOneTriangle", Demo3D, yasPolyhedron, replaceBy("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"),
+                 "the polyhedron is not closed"},
+    UnusableData{"PolyhedronWithHalfItsFaces", Demo3D, yasPolyhedron, keepFaces([](int f, int n) { return f < n / 2; }),
+                 "the polyhedron is not closed"},
+    UnusableData{"ZeroBases2D", Demo2D, yas2D,
+                 rewrite2D([](ExplorationBases& f) {
+                   for (GeVector& basis : f.explorationBases)
+                     basis = GeVector(basis.size);
+                 }),
+                 "is all 0"},
+    UnusableData{"ZeroBases3D", Demo3D, yas3D, zero3DBases, "is all 0"},
+    UnusableData{"ZeroReducedIntrinsicBases", ReducedIntrinsic, "TrainStation/ReducedIntrinsic.exf",
+                 zeroReducedIntrinsicBases, "is all 0"},
+    UnusableData{"SelfCrossingOutline", Demo2D, yas2D,
+                 rewrite2D([](ExplorationBases& f) {
+                   // The first point and the one across the region change places.
+                   std::swap(f.explorationPoints.at(0), f.explorationPoints.at(f.explorationPoints.size() / 2));
+                 }),
+                 "the outline crosses itself"}),
   [](const ::testing::TestParamInfo<UnusableData>& info) { return std::string(info.param.label); });
 
 // On the Reduced / Intrinsic tab a failed load leaves the slider as the model
@@ -472,19 +585,22 @@ TEST_F(MorphlabTestCaseLoading, ThePanelTellsTheUserThroughItsMessageSink)
     << failedScene.first().toStdString();
 
   fs::remove_all(testCases);
-  EXPECT_EQ(tell(ui.pushButton_LoadTestCase), QStringList("Load Test Cases | Test case directory not found"));
-  EXPECT_EQ(tell(ui.pushButton_LoadDeformationMesh), QStringList("Load Deformation Meshes | Mesh directory not found"));
+  EXPECT_EQ(tell(ui.pushButton_LoadTestCase),
+            QStringList("Load Test Cases | Test case directory not found\n" + whereLooked()));
+  EXPECT_EQ(tell(ui.pushButton_LoadDeformationMesh),
+            QStringList("Load Deformation Meshes | Mesh directory not found\n" + whereLooked()));
   EXPECT_EQ(tell(ui.pushButton_Reduced_Intrinsic_LoadModel),
-            QStringList("Load Deformation Meshes | Mesh directory not found"));
+            QStringList("Load Deformation Meshes | Mesh directory not found\n" + whereLooked()));
 }
 
-// Without the test-case folder nothing is read and the loader says so.
+// Without the test-case folder nothing is read and the loader says so, and
+// where it looked: from the folder the program was started from upwards.
 TEST_F(MorphlabTestCaseLoading, NoTestCaseFolderIsAWarning)
 {
   fs::remove_all(testCases);
   const TestCaseCommands::Message message = load(Demo2D, "Six");
   EXPECT_EQ(message.title, "Load Test Cases");
-  EXPECT_EQ(message.text, "Test case directory not found");
+  EXPECT_EQ(message.text, "Test case directory not found\n" + whereLooked());
   EXPECT_TRUE(host.managed.empty());
 }
 
