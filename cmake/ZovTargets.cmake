@@ -15,8 +15,9 @@ endfunction()
 # reads them also needs add_dependencies(<target> zov_testcases).
 # GUI tests run on Qt's xcb platform: on the X display that scripts/test provides (Xvfb)
 # or, when ctest runs without one, on a virtual display that tests/support/run-on-display
-# starts for each of them. Leaks are checked in every test; tests/lsan.supp names the few
-# that system libraries make on their own.
+# starts for each of them; either way each GUI test gets a settings folder of its own, so
+# that no test touches the settings of whoever runs ctest. Leaks are checked in every
+# test; tests/lsan.supp names the few that system libraries make on their own.
 function(zov_add_test target)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/LeakCheckAfterTests.cpp)
