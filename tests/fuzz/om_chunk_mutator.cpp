@@ -3,7 +3,8 @@
 // one thing at a time that OpenMesh's reader trusts: a chunk's entity, type, bits,
 // dimensions or name flag; a name or type name (to one the mesh or OpenMesh knows); a
 // block size; a header count; one value (a handle, a status, a coordinate); links in
-// ways that keep them readable (mutateLinks); or it copies, drops or swaps whole chunks.
+// ways that keep them readable, a face deleted with its edges kept among them
+// (mutateLinks); or it copies, drops or swaps whole chunks.
 // Half of the time, or when the input is no OM file, libFuzzer's own byte mutations run
 // instead.
 
@@ -129,12 +130,50 @@ const ChunkSpan* topology(const std::vector<ChunkSpan>& spans, unsigned entity)
   return nullptr;
 }
 
+// Removes one face from a file of format 2 and keeps its edges: its halfedges lie on no
+// face (their loop stays as it was), the faces after it move down by one, and the other
+// face chunks lose its value; custom ones, whose layout is not known here, go whole.
+bool deleteFace(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spans, std::mt19937& random)
+{
+  const ChunkSpan* halfedges = topology(spans, 6);
+  const ChunkSpan* faces = topology(spans, 2);
+  const std::uint32_t nF = read32(b, 8);
+  if (!halfedges || !faces || nF == 0 || (faces->end - faces->dataAt) != 4ull * nF)
+    return false;
+  const std::int32_t gone = std::int32_t(random() % nF);
+  for (std::size_t at = halfedges->dataAt + 8; at + 4 <= halfedges->end; at += 12)
+  {
+    std::int32_t face = 0;
+    std::memcpy(&face, &b[at], 4);
+    if (face == gone)
+      face = -1;
+    else if (face > gone)
+      --face;
+    std::memcpy(&b[at], &face, 4);
+  }
+  // From the back, so that the spans before stay where they are.
+  for (auto c = spans.rbegin(); c != spans.rend(); ++c)
+  {
+    if (c->entity != 2)
+      continue;
+    const std::size_t valueBytes = (c->end - c->dataAt) / nF;
+    if (c->type == 6 || valueBytes * nF != c->end - c->dataAt)
+      b.erase(b.begin() + std::ptrdiff_t(c->begin), b.begin() + std::ptrdiff_t(c->end));
+    else
+      b.erase(b.begin() + std::ptrdiff_t(c->dataAt + valueBytes * std::size_t(gone)),
+              b.begin() + std::ptrdiff_t(c->dataAt + valueBytes * (std::size_t(gone) + 1)));
+  }
+  const std::uint32_t left = nF - 1;
+  std::memcpy(&b[8], &left, 4);
+  return true;
+}
+
 // Changes of the links that keep what OpenMesh's reader and a first look at the links
 // accept (every next starts where its halfedge ends), so that the connectivity behind
 // them is what breaks: two vertices merged into one (self-loops, figure-eight faces,
 // doubled edges, vertices of two fans), a vertex naming another halfedge that leaves it
-// (an inner one at the boundary), or an element flagged deleted through a custom chunk
-// restored into the kernel's status.
+// (an inner one at the boundary), an element flagged deleted through a custom chunk
+// restored into the kernel's status, or a face deleted with its edges kept (deleteFace).
 bool mutateLinks(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spans, std::mt19937& random)
 {
   auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
@@ -142,7 +181,7 @@ bool mutateLinks(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spa
   const std::uint32_t vertices = read32(b, 4);
   const std::size_t nH = halfedges ? (halfedges->end - halfedges->dataAt) / 12 : 0;
   auto to = [&](std::size_t h) { return read32(b, halfedges->dataAt + 12 * h + 4); };
-  switch (pick(3))
+  switch (pick(4))
   {
   case 0: // merge vertex `gone` into `kept`
   {
@@ -169,6 +208,8 @@ bool mutateLinks(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spa
     std::memcpy(&b[named->dataAt + 4 * v], &leaving[pick(leaving.size())], 4);
     return true;
   }
+  case 2:
+    return deleteFace(b, spans, random);
   default: // one element flagged deleted
   {
     static const char* const statusNames[] = {"v:status", "", "f:status", "", "e:status", "", "h:status"};
