@@ -323,6 +323,18 @@ std::string hugeBinaryOff()
   return bytes + std::string(64, '\0');
 }
 
+// Binary OFF of three vertices at the origin and one face of the given words.
+std::string binaryOffFace(std::initializer_list<std::int32_t> words)
+{
+  std::string b = "OFF BINARY\n";
+  for (std::int32_t n : {3, 1, 0})
+    b.append(reinterpret_cast<const char*>(&n), 4);
+  b += std::string(36, '\0');
+  for (std::int32_t n : words)
+    b.append(reinterpret_cast<const char*>(&n), 4);
+  return b;
+}
+
 INSTANTIATE_TEST_SUITE_P(
   Cases, MalformedText,
   ::testing::Values(
@@ -359,28 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
     // Counts that a file of faces of two corners holds: the face is what is wrong.
     MalformedCase{"OffFacesOfTwoCorners", Off, "OFF\n3 2 0\n0 0 0\n1 0 0\n0 1 0\n2 0 1\n2 1 2\n",
                   "line 6: face of 2 corners; a face has three or more"},
-    MalformedCase{"BinaryOffFaceOfTwoCorners", Off,
-                  [] {
-                    std::string b = "OFF BINARY\n";
-                    for (std::int32_t n : {3, 1, 0})
-                      b.append(reinterpret_cast<const char*>(&n), 4);
-                    b += std::string(36, '\0');
-                    for (std::int32_t n : {2, 0, 1})
-                      b.append(reinterpret_cast<const char*>(&n), 4);
-                    return b;
-                  }(),
+    MalformedCase{"BinaryOffFaceOfTwoCorners", Off, binaryOffFace({2, 0, 1}),
                   "binary OFF: face 0 of 2 corners; a face has three or more"},
-    MalformedCase{"BinaryFaceIndexBeyond", Off,
-                  [] {
-                    std::string b = "OFF BINARY\n";
-                    for (std::int32_t n : {3, 1, 0})
-                      b.append(reinterpret_cast<const char*>(&n), 4);
-                    b += std::string(36, '\0');
-                    for (std::int32_t n : {3, 0, 1, 7})
-                      b.append(reinterpret_cast<const char*>(&n), 4);
-                    return b;
-                  }(),
-                  "names vertex 7"},
+    MalformedCase{"BinaryFaceIndexBeyond", Off, binaryOffFace({3, 0, 1, 7}), "names vertex 7"},
     MalformedCase{"BinaryVertexNotFinite", Off, binaryOffTriangle(1.f, std::nanf(""), 0.f),
                   "binary OFF: vertex 1 is not finite"},
     MalformedCase{"BinaryVertexXNotFinite", Off, binaryOffTriangle(std::nanf(""), 0.f, 0.f),
