@@ -104,7 +104,8 @@ std::vector<ChunkSpan> chunks(const std::vector<std::uint8_t>& b)
     }
     else
     {
-      const std::uint64_t scalar = isFloat ? (std::uint64_t(4) << bits) : (std::uint64_t(1) << bits);
+      // Topology holds integers of 8, 16 or 32 bits, whatever its float flag says.
+      const std::uint64_t scalar = isFloat && type != 7 ? (std::uint64_t(4) << bits) : (std::uint64_t(1) << bits);
       const std::uint64_t perElement = type == 3 ? 4 : (type == 7 && entity == 6 ? 3 : dim + 1) * scalar;
       bytes = elements(b, entity) * perElement;
     }
@@ -121,13 +122,36 @@ std::vector<ChunkSpan> chunks(const std::vector<std::uint8_t>& b)
   return found;
 }
 
-// The topology chunk of an entity with 32-bit handles, or null.
+// The topology chunk of an entity, with handles of 8, 16 or 32 bits, or null.
 const ChunkSpan* topology(const std::vector<ChunkSpan>& spans, unsigned entity)
 {
   for (const ChunkSpan& c : spans)
-    if (c.entity == entity && c.type == 7 && c.bits == 2)
+    if (c.entity == entity && c.type == 7 && c.bits < 3)
       return &c;
   return nullptr;
+}
+
+// Handle i of a topology chunk, signed as OpenMesh reads it.
+std::int32_t handle(const std::vector<std::uint8_t>& b, const ChunkSpan& c, std::size_t i)
+{
+  const std::size_t width = std::size_t(1) << c.bits, at = c.dataAt + width * i;
+  if (width == 1)
+    return std::int8_t(b[at]);
+  if (width == 2)
+    return std::int16_t(b[at] | (b[at + 1] << 8));
+  return std::int32_t(read32(b, at));
+}
+
+void setHandle(std::vector<std::uint8_t>& b, const ChunkSpan& c, std::size_t i, std::int32_t value)
+{
+  const std::size_t width = std::size_t(1) << c.bits;
+  std::memcpy(&b[c.dataAt + width * i], &value, width); // little-endian: the low bytes
+}
+
+// The number of handles a topology chunk holds.
+std::size_t handles(const ChunkSpan& c)
+{
+  return (c.end - c.dataAt) >> c.bits;
 }
 
 // Removes one face from a file of format 2 and keeps its edges: its halfedges lie on no
@@ -138,18 +162,16 @@ bool deleteFace(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& span
   const ChunkSpan* halfedges = topology(spans, 6);
   const ChunkSpan* faces = topology(spans, 2);
   const std::uint32_t nF = read32(b, 8);
-  if (!halfedges || !faces || nF == 0 || (faces->end - faces->dataAt) != 4ull * nF)
+  if (!halfedges || !faces || nF == 0 || handles(*faces) != nF)
     return false;
   const std::int32_t gone = std::int32_t(random() % nF);
-  for (std::size_t at = halfedges->dataAt + 8; at + 4 <= halfedges->end; at += 12)
+  for (std::size_t i = 2; i < handles(*halfedges); i += 3) // next, to-vertex, face
   {
-    std::int32_t face = 0;
-    std::memcpy(&face, &b[at], 4);
+    const std::int32_t face = handle(b, *halfedges, i);
     if (face == gone)
-      face = -1;
+      setHandle(b, *halfedges, i, -1);
     else if (face > gone)
-      --face;
-    std::memcpy(&b[at], &face, 4);
+      setHandle(b, *halfedges, i, face - 1);
   }
   // From the back, so that the spans before stay where they are.
   for (auto c = spans.rbegin(); c != spans.rend(); ++c)
@@ -179,8 +201,8 @@ bool mutateLinks(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spa
   auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
   const ChunkSpan* halfedges = topology(spans, 6);
   const std::uint32_t vertices = read32(b, 4);
-  const std::size_t nH = halfedges ? (halfedges->end - halfedges->dataAt) / 12 : 0;
-  auto to = [&](std::size_t h) { return read32(b, halfedges->dataAt + 12 * h + 4); };
+  const std::size_t nH = halfedges ? handles(*halfedges) / 3 : 0;
+  auto to = [&](std::size_t h) { return std::uint32_t(handle(b, *halfedges, 3 * h + 1)); };
   switch (pick(4))
   {
   case 0: // merge vertex `gone` into `kept`
@@ -190,13 +212,13 @@ bool mutateLinks(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spa
     const std::uint32_t gone = std::uint32_t(pick(vertices)), kept = std::uint32_t(pick(vertices));
     for (std::size_t h = 0; h < nH; ++h)
       if (to(h) == gone)
-        std::memcpy(&b[halfedges->dataAt + 12 * h + 4], &kept, 4);
+        setHandle(b, *halfedges, 3 * h + 1, std::int32_t(kept));
     return true;
   }
   case 1: // a vertex names another of the halfedges leaving it
   {
     const ChunkSpan* named = topology(spans, 0);
-    if (!halfedges || !named || vertices == 0 || (named->end - named->dataAt) / 4 < vertices)
+    if (!halfedges || !named || vertices == 0 || handles(*named) < vertices)
       return false;
     const std::uint32_t v = std::uint32_t(pick(vertices));
     std::vector<std::uint32_t> leaving;
@@ -205,7 +227,7 @@ bool mutateLinks(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spa
         leaving.push_back(std::uint32_t(h));
     if (leaving.empty())
       return false;
-    std::memcpy(&b[named->dataAt + 4 * v], &leaving[pick(leaving.size())], 4);
+    setHandle(b, *named, v, std::int32_t(leaving[pick(leaving.size())]));
     return true;
   }
   case 2:
