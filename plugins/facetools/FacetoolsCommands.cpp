@@ -60,7 +60,8 @@ std::vector<Facetry*> selectedMeshes(ZovApplicationInterface& host)
 
 // Runs `make` for each selected mesh with its tree text and hands what it builds to the
 // host under the name `nameFor` gives that text; a null result appends nothing.
-void appendPerSelectedMesh(ZovApplicationInterface& host, const std::function<Scenelet*(Facetry&, const QString&)>& make,
+void appendPerSelectedMesh(ZovApplicationInterface& host,
+                           const std::function<Scenelet*(Facetry&, const QString&)>& make,
                            const std::function<QString(const QString&)>& nameFor)
 {
   const Selection s = selection(host);
@@ -234,14 +235,20 @@ QString scaleMeshes(ZovApplicationInterface& host, double factor)
 void subdivideMeshEdges(ZovApplicationInterface& host)
 {
   appendPerSelectedMesh(
-    host, [](Facetry& source, const QString&) -> Scenelet* { return new Facetry(Orvanta::mtk::splitMeshEdges(*source.mesh(), 1, false)); },
+    host,
+    [](Facetry& source, const QString&) -> Scenelet* {
+      return new Facetry(Orvanta::mtk::splitMeshEdges(*source.mesh(), 1, false));
+    },
     [](const QString& item) { return item + " (edge subdivided)"; });
 }
 
 void coarsifyMeshes(ZovApplicationInterface& host)
 {
   appendPerSelectedMesh(
-    host, [](Facetry& source, const QString&) -> Scenelet* { return new Facetry(Orvanta::mtk::coarsify_mesh(*source.mesh(), -0.9)); },
+    host,
+    [](Facetry& source, const QString&) -> Scenelet* {
+      return new Facetry(Orvanta::mtk::coarsify_mesh(*source.mesh(), -0.9));
+    },
     [](const QString& item) { return item + " (coarsened)"; });
 }
 
