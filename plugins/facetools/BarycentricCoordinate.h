@@ -1,6 +1,7 @@
 #ifndef FACETOOLS_BARYCENTRICCOORDINATE_H
 #define FACETOOLS_BARYCENTRICCOORDINATE_H
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orvanta {
@@ -68,10 +69,24 @@ public:
     setOnHalfedge(h, 0);
   }
 
+  /// Whether setInFace finds weights in f: not when the triangle's corners lie on a
+  /// line or within a millionth of its longest edge of one, where the determinant of
+  /// the normal equations (a·a)(b·b) - (a·b)² cancels down to rounding or to zero.
+  bool weighsIn(FaceHandle f) const
+  {
+    Point corner[3];
+    cornerPoints(f, corner);
+    const double twiceArea = cross(corner[1] - corner[0], corner[2] - corner[0]).norm();
+    double longest = 0;
+    for (int i = 0; i < 3; ++i)
+      longest = std::max(longest, dot(corner[(i + 1) % 3] - corner[i], corner[(i + 1) % 3] - corner[i]));
+    return twiceArea > flatTriangle * longest;
+  }
+
   /// The weights of p in the triangle f, from the normal equations of
   /// p - C = w0 (A - C) + w1 (B - C): they hold for a triangle of any orientation, and
-  /// a point off the plane gets the weights of its foot point. A triangle without area
-  /// gives weights that are not finite.
+  /// a point off the plane gets the weights of its foot point. A triangle in which
+  /// weighsIn fails gives weights that are not finite or not sound.
   void setInFace(FaceHandle f, const Point& p)
   {
     face = f;
@@ -188,6 +203,10 @@ public:
   double weights[3];
 
 private:
+  /// Below this share of its longest edge squared, a triangle's doubled area leaves
+  /// setInFace no sound weights.
+  static constexpr double flatTriangle = 1e-6;
+
   void cornerHalfedges(FaceHandle f, HalfedgeHandle corner[3]) const
   {
     corner[0] = mesh->halfedge_handle(f);
@@ -195,10 +214,12 @@ private:
     corner[2] = mesh->next_halfedge_handle(corner[1]);
   }
 
-  void cornerPoints(Point corner[3]) const
+  void cornerPoints(Point corner[3]) const { cornerPoints(face, corner); }
+
+  void cornerPoints(FaceHandle f, Point corner[3]) const
   {
     HalfedgeHandle h[3];
-    cornerHalfedges(face, h);
+    cornerHalfedges(f, h);
     for (int i = 0; i < 3; ++i)
       corner[i] = mesh->point(mesh->to_vertex_handle(h[i]));
   }

@@ -305,8 +305,11 @@ void Facetools::scaleMesh()
 {
   ZovApplicationInterface* app = host();
   double factor = 1;
-  if (app && facetools::hasSelection(*app) && askNumber("Scale mesh", "Enter scaling factor", 1, 6, factor))
-    facetools::scaleMeshes(*app, factor);
+  if (!app || !facetools::hasSelection(*app) || !askNumber("Scale mesh", "Enter scaling factor", 1, 6, factor))
+    return;
+  const QString refused = facetools::scaleMeshes(*app, factor);
+  if (!refused.isEmpty())
+    QMessageBox::warning(nullptr, tr("Scale mesh"), refused);
 }
 
 void Facetools::subdivideMeshEdges()

@@ -5,6 +5,7 @@
 #include "Facetry.h"
 #include "Polystrand.h"
 #include "ZovApplicationInterface.h"
+#include "mtk/DrawableCoordinate.h"
 #include "mtk/PropertyNames.h"
 #include "mtk/misc/MeshMerge.h"
 #include "mtk/tools/appendMeshes.h"
@@ -16,8 +17,11 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -54,9 +58,10 @@ std::vector<Facetry*> selectedMeshes(ZovApplicationInterface& host)
   return meshes;
 }
 
-// Runs `make` for each selected mesh and hands what it builds to the host under the
-// name `nameFor` gives the source's tree text; a null result appends nothing.
-void appendPerSelectedMesh(ZovApplicationInterface& host, const std::function<Scenelet*(Facetry&)>& make,
+// Runs `make` for each selected mesh with its tree text and hands what it builds to the
+// host under the name `nameFor` gives that text; a null result appends nothing.
+void appendPerSelectedMesh(ZovApplicationInterface& host,
+                           const std::function<Scenelet*(Facetry&, const QString&)>& make,
                            const std::function<QString(const QString&)>& nameFor)
 {
   const Selection s = selection(host);
@@ -64,11 +69,10 @@ void appendPerSelectedMesh(ZovApplicationInterface& host, const std::function<Sc
     Facetry* source = dynamic_cast<Facetry*>(s.objects.at(i));
     if (!source || !source->mesh())
       continue;
-    Scenelet* made = make(*source);
-    if (!made)
-      continue;
     const QString itemText = i < s.items.size() && s.items.at(i) ? s.items.at(i)->text(0) : QString();
-    host.appendObject(made, nameFor(itemText));
+    Scenelet* made = make(*source, itemText);
+    if (made)
+      host.appendObject(made, nameFor(itemText));
   }
 }
 
@@ -97,6 +101,16 @@ void removeFaceProperty(GeMeshTemplate& mesh, const char* name)
     OpenMesh::FPropHandleT<char> handle(index);
     mesh.remove_property(handle);
   }
+}
+
+// The largest magnitude of a vertex coordinate.
+double largestMagnitude(const GeMeshTemplate& mesh)
+{
+  double largest = 0;
+  for (GeMeshTemplate::VertexHandle v : mesh.vertices())
+    for (int i = 0; i < 3; ++i)
+      largest = std::max(largest, std::fabs(mesh.point(v)[i]));
+  return largest;
 }
 
 void removeVertexProperty(GeMeshTemplate& mesh, const char* name)
@@ -182,7 +196,7 @@ void mergeMeshes(ZovApplicationInterface& host, double tolerance)
 {
   appendPerSelectedMesh(
     host,
-    [tolerance](Facetry& source) -> Scenelet* {
+    [tolerance](Facetry& source, const QString&) -> Scenelet* {
       Facetry* merged = new Facetry();
       Orvanta::mtk::misc::MeshMerge<GeMeshTemplate> merger(source.mesh());
       if (merger.merge(merged->mesh(), tolerance))
@@ -193,30 +207,48 @@ void mergeMeshes(ZovApplicationInterface& host, double tolerance)
     [tolerance](const QString& item) { return item + QObject::tr(", merged, tolerance %1").arg(tolerance); });
 }
 
-void scaleMeshes(ZovApplicationInterface& host, double factor)
+QString scaleMeshes(ZovApplicationInterface& host, double factor)
 {
+  QStringList refused;
   appendPerSelectedMesh(
     host,
-    [factor](Facetry& source) -> Scenelet* {
+    [factor, &refused](Facetry& source, const QString& itemText) -> Scenelet* {
+      // Scaling every coordinate by the same factor keeps the largest one the largest.
+      const GeMeshTemplate& mesh = *source.mesh();
+      if (mesh.n_vertices() > 0 && !(largestMagnitude(mesh) * std::fabs(factor) <= Orvanta::mtk::largestCoordinate)) {
+        refused << QObject::tr("Scaling \"%1\" by %2 would take a coordinate beyond %3 in magnitude, which "
+                               "cannot be drawn, saved or opened again: no scaled copy was made.")
+                     .arg(itemText)
+                     .arg(factor)
+                     .arg(Orvanta::mtk::largestCoordinate);
+        return nullptr;
+      }
       Facetry* scaled = new Facetry();
       *scaled->mesh() = *source.mesh();
       Orvanta::mtk::scalePoints(*scaled->mesh(), Ge3D(factor, factor, factor));
       return scaled;
     },
     [factor](const QString& item) { return item + QObject::tr(", scaled by %1").arg(factor); });
+  return refused.join('\n');
 }
 
 void subdivideMeshEdges(ZovApplicationInterface& host)
 {
   appendPerSelectedMesh(
-    host, [](Facetry& source) -> Scenelet* { return new Facetry(Orvanta::mtk::splitMeshEdges(*source.mesh(), 1, false)); },
+    host,
+    [](Facetry& source, const QString&) -> Scenelet* {
+      return new Facetry(Orvanta::mtk::splitMeshEdges(*source.mesh(), 1, false));
+    },
     [](const QString& item) { return item + " (edge subdivided)"; });
 }
 
 void coarsifyMeshes(ZovApplicationInterface& host)
 {
   appendPerSelectedMesh(
-    host, [](Facetry& source) -> Scenelet* { return new Facetry(Orvanta::mtk::coarsify_mesh(*source.mesh(), -0.9)); },
+    host,
+    [](Facetry& source, const QString&) -> Scenelet* {
+      return new Facetry(Orvanta::mtk::coarsify_mesh(*source.mesh(), -0.9));
+    },
     [](const QString& item) { return item + " (coarsened)"; });
 }
 
@@ -224,7 +256,7 @@ void convertToCurves(ZovApplicationInterface& host)
 {
   appendPerSelectedMesh(
     host,
-    [](Facetry& source) -> Scenelet* {
+    [](Facetry& source, const QString&) -> Scenelet* {
       Orvanta::ltk::Polylines<Ge3D> curves;
       Orvanta::mtk::meshEdgesToPolylines(*source.mesh(), curves);
       return new Polystrand(curves);

@@ -9,6 +9,8 @@
 #include "Scenelet.h"
 #include "mtk/PackedColor.h"
 
+#include <QString>
+
 class Facetry;
 class QImage;
 class ZovApplicationInterface;
@@ -44,8 +46,11 @@ void joinMeshes(ZovApplicationInterface& host);
 /// that cannot be merged gives nothing.
 void mergeMeshes(ZovApplicationInterface& host, double tolerance);
 
-/// Per selected mesh, a copy (all properties included) scaled by `factor`.
-void scaleMeshes(ZovApplicationInterface& host, double factor);
+/// Per selected mesh, a copy (all properties included) scaled by `factor`. A mesh whose
+/// copy would hold a coordinate beyond the bound the program draws, saves and opens
+/// (Orvanta::mtk::largestCoordinate in magnitude), or one that is not finite, gets none.
+/// @return one line per such mesh saying so, empty when every mesh was scaled.
+QString scaleMeshes(ZovApplicationInterface& host, double factor);
 
 /// Per selected mesh, a copy with one midpoint on every edge.
 void subdivideMeshEdges(ZovApplicationInterface& host);

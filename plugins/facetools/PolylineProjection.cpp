@@ -291,6 +291,16 @@ bool isTriangleMesh(const Mesh& mesh)
   return true;
 }
 
+// The trace finds its way through the weights of points in the faces.
+bool everyFaceWeighs(Mesh& mesh)
+{
+  const MeshPoint weigher(&mesh);
+  for (FaceHandle f : mesh.faces())
+    if (!weigher.weighsIn(f))
+      return false;
+  return true;
+}
+
 } // namespace
 
 bool passMeshVertex(const GeMeshTemplate& mesh, VertexHandle& m, const Ge3D& d, FaceHandle& face)
@@ -331,6 +341,10 @@ bool projectPolyline(GeMeshTemplate& mesh, PolylineSet& lines, unsigned a, doubl
   }
   if (!isTriangleMesh(mesh)) {
     std::cout << "Target mesh is not triangular!" << std::endl;
+    return false;
+  }
+  if (!everyFaceWeighs(mesh)) {
+    std::cout << "Target mesh has a face whose corners lie on a line!" << std::endl;
     return false;
   }
   if (!mesh.has_face_normals() || !mesh.has_vertex_normals()) {

@@ -35,9 +35,10 @@ bool passMeshVertex(const GeMeshTemplate& mesh, GeMeshTemplate::VertexHandle& m,
 /// replaces polyline a at the end of the container and true is returned.
 ///
 /// False, with a message, when a is out of range (std::cerr), the mesh has a face that
-/// is not a triangle, has no face or lacks normals (std::cout), all with nothing
-/// changed; or when the trace cannot be followed (std::cerr): then polyline a keeps
-/// its points moved so far, and nothing else of the projection stays behind.
+/// is not a triangle or whose corners lie on a line (MeshPoint::weighsIn), has no face
+/// or lacks normals (std::cout), all with nothing changed; or when the trace cannot be
+/// followed (std::cerr): then polyline a keeps its points moved so far, and nothing
+/// else of the projection stays behind.
 bool projectPolyline(GeMeshTemplate& mesh, PolylineSet& lines, unsigned a, double tol);
 
 /// Projects every polyline the container holds, once each and in order, onto the

@@ -22,7 +22,7 @@ public:
   bool holds()
   {
     return handlesInRange() && nothingDeleted() && linksClose() && facesAreLoops() && edgesAreDistinct() &&
-           verticesAreRings();
+           everyEdgeOnAFace() && verticesAreRings();
   }
 
 private:
@@ -157,6 +157,17 @@ private:
         reachedFrom[to] = v;
         reachedBy[to] = h;
       }
+    return true;
+  }
+
+  // OpenMesh's own operations never leave an edge without a face: delete_face takes such
+  // edges along, and delete_edge marks one without a face deleted while its neighbours
+  // still lead to it, so that garbage collection stops on their links.
+  bool everyEdgeOnAFace()
+  {
+    for (int e = 0; e < nH_ / 2; ++e)
+      if (!mesh_.face_handle(HH(2 * e)).is_valid() && !mesh_.face_handle(HH(2 * e + 1)).is_valid())
+        return fail(of("edge", e) + " belongs to no face");
     return true;
   }
 

@@ -19,6 +19,8 @@ namespace mtk {
 /// - every handle of a vertex, halfedge or face lies in range;
 /// - no vertex, edge, halfedge or face is flagged deleted;
 /// - no edge joins a vertex to itself, and no two edges join the same two vertices;
+/// - every edge lies on a face, on one side at least (a lone edge, a path of edges or
+///   an edge left dangling from a face would stop edge splitting);
 /// - each halfedge's next starts where it ends, lies on the same face and has it as
 ///   its previous one, so every loop closes;
 /// - each face names a halfedge on it whose loop holds all of the face's halfedges,

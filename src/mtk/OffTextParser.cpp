@@ -111,7 +111,7 @@ private:
     if (magic != "OFF")
       return fail_(1, "not an OFF header");
     header_.counts = words.rest();
-    if (!header_.counts.empty() && header_.counts.front() == "BINARY")
+    if (offIsBinary(line))
     {
       header_.binary = true;
       header_.counts.clear();
@@ -120,9 +120,11 @@ private:
   }
 
   // Every element needs a few bytes of the file: counts above that are refused before
-  // anything is reserved for them.
+  // anything is reserved for them. A face is judged once its corner count is read, so it
+  // is given the bytes of that count only (a face of two corners then gets its own
+  // reason); what is reserved for faces stays within what faces of three corners fill.
   bool countsFit(long long vertices, long long faces, std::size_t bytesLeft, std::size_t vertexBytes,
-                 std::size_t faceBytes, std::size_t line)
+                 std::size_t faceBytes, std::size_t triangleBytes, std::size_t line)
   {
     if (vertices < 0 || faces < 0 || vertices > std::numeric_limits<int>::max() ||
         faces > std::numeric_limits<int>::max())
@@ -133,9 +135,10 @@ private:
           bytesLeft + 1) // the last line may lack its line end
       return fail_(line, std::to_string(vertices) + " vertices and " + std::to_string(faces) +
                            " faces do not fit in the file");
+    const std::size_t triangles = std::min(std::size_t(faces), bytesLeft / triangleBytes);
     mesh_.points.reserve(std::size_t(vertices));
-    mesh_.faceEnds.reserve(std::size_t(faces));
-    mesh_.corners.reserve(std::size_t(faces) * 3);
+    mesh_.faceEnds.reserve(triangles);
+    mesh_.corners.reserve(triangles * 3);
     return true;
   }
 
@@ -153,8 +156,8 @@ private:
     if (counts.size() < 2 || counts.size() > 3 || !parseLong(counts[0], nV) || !parseLong(counts[1], nF) ||
         (counts.size() == 3 && !parseLong(counts[2], nE)))
       return fail_(lines.number(), "vertex, face and edge counts expected");
-    // "0 0 0\n" per vertex and "3 0 0 0\n" per face at least.
-    if (!countsFit(nV, nF, fileSize - lines.position(), 6, 8, lines.number()))
+    // "0 0 0\n" per vertex, "0\n" per face at least, and "3 0 0 0\n" per sound face.
+    if (!countsFit(nV, nF, fileSize - lines.position(), 6, 2, 8, lines.number()))
       return false;
 
     const std::size_t fixed = 3 + (header_.normals ? 3 : 0);
@@ -197,7 +200,10 @@ private:
         return fail_(lines.number(), "the file ends after " + std::to_string(f) + " of " + std::to_string(nF) + " faces");
       const std::vector<std::string_view> words = Words(line).rest();
       long long n = 0;
-      if (!parseLong(words[0], n) || n < 3 || static_cast<unsigned long long>(n) > words.size() - 1)
+      const bool counted = parseLong(words[0], n);
+      if (counted && n >= 0 && n < 3)
+        return fail_(lines.number(), "face of " + std::to_string(n) + " corners; a face has three or more");
+      if (!counted || n < 3 || static_cast<unsigned long long>(n) > words.size() - 1)
         return fail_(lines.number(), "face: \"" + std::string(words[0]) + "\" corners on a line of " +
                                        std::to_string(words.size()) + " numbers");
       for (long long k = 1; k <= n; ++k)
@@ -242,8 +248,8 @@ private:
     const std::size_t colourValues = wanted_.color_has_alpha() ? 4 : 3;
     const std::size_t vertexBytes =
       4 * (3 + (header_.normals ? 3 : 0) + (header_.colours ? colourValues : 0) + (header_.texcoords ? 2 : 0));
-    const std::size_t faceBytes = 4 * (4 + (header_.colours ? colourValues : 0));
-    if (!countsFit(counts[0], counts[1], data.size() - at, vertexBytes, faceBytes, 2))
+    const std::size_t triangleBytes = 4 * (4 + (header_.colours ? colourValues : 0));
+    if (!countsFit(counts[0], counts[1], data.size() - at, vertexBytes, 4, triangleBytes, 2))
       return false;
 
     auto takeFloats = [&](float* values, std::size_t n) {
@@ -285,7 +291,11 @@ private:
     for (std::int32_t f = 0; f < counts[1]; ++f)
     {
       std::int32_t n = 0;
-      if (!take(&n) || n < 3 || std::size_t(n) > (data.size() - at) / 4)
+      const bool counted = take(&n);
+      if (counted && n >= 0 && n < 3)
+        return fail_("binary OFF: face " + std::to_string(f) + " of " + std::to_string(n) +
+                     " corners; a face has three or more");
+      if (!counted || n < 3 || std::size_t(n) > (data.size() - at) / 4)
         return fail_("binary OFF: face " + std::to_string(f) + " has a bad corner count");
       for (std::int32_t k = 0; k < n; ++k)
       {
@@ -316,6 +326,16 @@ private:
 };
 
 } // namespace
+
+bool offIsBinary(std::string_view head)
+{
+  LineCursor lines(head);
+  std::string_view line, magic, second;
+  if (!lines.next(line))
+    return false;
+  Words words(line);
+  return words.next(magic) && words.next(second) && second == "BINARY";
+}
 
 bool parseOff(std::string_view bytes, ParsedTextMesh& mesh, Options& fileOptions, const Options& wanted, std::string& error)
 {

@@ -7,11 +7,23 @@
 #include "mtk/RegularFile.h"
 #include "mtk/StlParser.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 
 namespace Orvanta {
 namespace mtk {
+
+namespace {
+
+// What is read of a file before its size is allocated, and then per step: enough for
+// the header of every format.
+const std::size_t headBytes = 64 * 1024;
+const std::size_t blockBytes = 1024 * 1024;
+
+} // namespace
 
 PreciseTextReader::Format PreciseTextReader::formatOf(const std::string& fileName)
 {
@@ -40,31 +52,68 @@ bool PreciseTextReader::read(const std::string& fileName, GeMeshTemplate& mesh, 
     error_ = fileName + ": " + notRegular;
     return false;
   }
-  std::ifstream in(fileName, std::ios::binary);
   std::unique_ptr<char[]> bytes;
-  std::streamoff size = -1;
-  if (in)
+  std::size_t size = 0;
+  bool read = false;
+  try
   {
-    in.seekg(0, std::ios::end);
-    size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size >= 0)
-    {
-      bytes.reset(new char[std::size_t(size) + 1]); // not cleared first: it is read over at once
-      in.read(bytes.get(), size);
-    }
+    read = load(fileName, format, bytes, size) && this->read(std::string_view(bytes.get(), size), format, mesh, options);
   }
-  if (!in || size < 0)
+  catch (const std::bad_alloc&)
   {
-    error_ = fileName + ": cannot be read";
-    return false;
+    error_ = "reading its " + std::to_string(size) + " bytes needs more memory than there is";
   }
-  if (!read(std::string_view(bytes.get(), std::size_t(size)), format, mesh, options))
-  {
+  if (!read)
     error_ = fileName + ": " + error_;
+  return read;
+}
+
+bool PreciseTextReader::load(const std::string& fileName, Format format, std::unique_ptr<char[]>& bytes,
+                             std::size_t& size)
+{
+  std::ifstream in(fileName, std::ios::binary);
+  in.seekg(0, std::ios::end);
+  const std::streamoff end = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (!in || end < 0)
+    return fail("cannot be read");
+  size = std::size_t(end);
+
+  // The head decides whether the file may hold NUL bytes before anything of its size is
+  // allocated: a text format holds none, and a file of them goes no further.
+  std::string head(std::min(size, headBytes), '\0');
+  if (!in.read(&head[0], std::streamsize(head.size())))
+    return fail("cannot be read");
+  const bool text = format == Format::Obj || (format == Format::Off && !text::offIsBinary(head)) ||
+                    (format == Format::Stl && !text::stlIsBinary(head, size));
+  if (text && !noNulByte(head.data(), head.data(), head.size()))
     return false;
+
+  bytes.reset(new char[size + 1]); // not cleared first: it is read over at once
+  std::copy(head.begin(), head.end(), bytes.get());
+  for (std::size_t at = head.size(); at < size; at += blockBytes)
+  {
+    const std::size_t block = std::min(blockBytes, size - at);
+    if (!in.read(bytes.get() + at, std::streamsize(block)))
+      return fail("cannot be read");
+    if (text && !noNulByte(bytes.get(), bytes.get() + at, block))
+      return false;
   }
   return true;
+}
+
+bool PreciseTextReader::noNulByte(const char* text, const char* block, std::size_t blockSize)
+{
+  const char* nul = static_cast<const char*>(std::memchr(block, '\0', blockSize));
+  if (!nul)
+    return true;
+  return fail("line " + std::to_string(std::count(text, nul, '\n') + 1) + ": a NUL byte, which no text file holds");
+}
+
+bool PreciseTextReader::fail(const std::string& why)
+{
+  error_ = why;
+  return false;
 }
 
 bool PreciseTextReader::read(std::string_view bytes, Format format, GeMeshTemplate& mesh, OpenMesh::IO::Options& options)

@@ -5,6 +5,7 @@
 
 #include <OpenMesh/Core/IO/Options.hh>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +29,14 @@ namespace mtk {
 ///
 /// Anything malformed (a missing or non-numeric value, an index of nothing, counts that
 /// the file cannot hold, a coordinate the viewer cannot draw) fails the whole read with
-/// a message that names the line; the mesh is then left as it was. A face that repeats a
-/// corner, or an OBJ face of fewer than three corners, is dropped, as OpenMesh drops it,
-/// with a warning naming its line; a file whose faces are all dropped so is refused.
-/// Only regular files are read.
+/// a message that names the line; the mesh is then left as it was. A NUL byte in a text
+/// file (OBJ, text OFF or STL) is such a fault too: the reader stops at the block that
+/// holds it, and judges the file's first 64 KiB before it allocates room for the rest,
+/// so a file of NUL bytes is refused at once whatever its size. A file that needs more
+/// memory than there is gets that reason. A face that repeats a corner, or an OBJ face
+/// of fewer than three corners, is dropped, as OpenMesh drops it, with a warning naming
+/// its line; a file whose faces are all dropped so is refused. Only regular files are
+/// read.
 class PreciseTextReader
 {
 public:
@@ -56,6 +61,13 @@ public:
   const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
+  /// Reads the whole file into `bytes` (`size` of them); a file of a text format stops
+  /// at its first NUL byte. False with the reason in error_.
+  bool load(const std::string& fileName, Format format, std::unique_ptr<char[]>& bytes, std::size_t& size);
+  /// False with the reason naming its line when `block`, part of `text`, holds a NUL.
+  bool noNulByte(const char* text, const char* block, std::size_t blockSize);
+  bool fail(const std::string& why);
+
   std::string error_;
   std::vector<std::string> warnings_;
 };

@@ -202,8 +202,13 @@ bool parseBinary(std::string_view bytes, ParsedTextMesh& mesh, std::string& erro
 
 bool stlIsBinary(std::string_view bytes)
 {
-  return bytes.size() >= headerBytes + countBytes &&
-         headerBytes + countBytes + std::uint64_t(triangleCount(bytes)) * triangleBytes == bytes.size();
+  return stlIsBinary(bytes, bytes.size());
+}
+
+bool stlIsBinary(std::string_view head, std::uint64_t fileSize)
+{
+  return head.size() >= headerBytes + countBytes &&
+         headerBytes + countBytes + std::uint64_t(triangleCount(head)) * triangleBytes == fileSize;
 }
 
 bool parseStl(std::string_view bytes, bool binary, ParsedTextMesh& mesh, OpenMesh::IO::Options& fileOptions,

@@ -3,6 +3,7 @@
 
 #include "mtk/ParsedTextMesh.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace text {
 /// Whether the bytes of a ".stl" file are binary STL: as OpenMesh decides it, when the
 /// file is exactly as long as the triangle count after its 80-byte header asks.
 bool stlIsBinary(std::string_view bytes);
+
+/// The same from the first bytes of a file (its header and count at least, when it has
+/// them) and the file's size.
+bool stlIsBinary(std::string_view head, std::uint64_t fileSize);
 
 /// Parses STL, text or binary, into `mesh`: one face per facet, corners of equal
 /// coordinates made one vertex. Coordinates are floats, as the format holds them (text is

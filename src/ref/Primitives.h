@@ -14,8 +14,14 @@ struct TrianglePrimitive
   Ge3D corner[3];
 
   Ge3D point(int k) const { return corner[k]; }
-  /// Exact point-triangle distance; `closest` is the barycentric combination of the corners.
+  /// Exact point-triangle distance; `closest` is the barycentric combination of the
+  /// corners. A thin triangle, or one whose corners lie on a line or coincide (then its
+  /// closest point lies on its edges), is measured through its normal: the answer is
+  /// finite for every finite triangle.
   double squaredDistance(const Ge3D& p, Ge3D& closest) const;
+
+private:
+  double thinSquaredDistance(const Ge3D& p, const Ge3D& normal, Ge3D& closest) const;
 };
 
 /// A segment of the boundary tree: centre, unit direction (zero when degenerate) and half-length.

@@ -13,9 +13,11 @@
 namespace Orvanta {
 namespace ref {
 
-/// ReferenceTriangleMesh answers closest-point questions about a triangle mesh (each
-/// face is taken as the triangle of its first three vertices): nearest surface point
-/// and face, nearest boundary point and edge, nearest vertex, with the mesh's normals.
+/// ReferenceTriangleMesh answers closest-point questions about a triangle mesh (a face
+/// of more corners is taken as the fan of triangles from its first one, see
+/// TriangleBoxTree): nearest surface point and face, nearest boundary point and edge,
+/// nearest vertex, with the mesh's normals. Faces whose corners lie on a line count
+/// as their edges.
 /// The mesh is not owned and must outlive this object; the search structures copy its
 /// geometry, so call update() after moving its points.
 ///

@@ -8,8 +8,10 @@
 namespace Orvanta {
 namespace ref {
 
-/// TriangleBoxTree is the box tree over one triangle per face, in face order: the
-/// to-vertices of the face's halfedge h, of next(h) and of next(next(h)). It copies the
+/// TriangleBoxTree is the box tree over the triangles of the faces, in face order: each
+/// face is the fan from the to-vertex of its halfedge h, so a triangle is the to-vertices
+/// of h, of next(h) and of next(next(h)), and a face of more corners adds one triangle
+/// per further corner. Every triangle is indexed by its face. It copies the
 /// coordinates, so moving mesh points leaves it stale until it is built anew.
 class TriangleBoxTree
 {

@@ -3,7 +3,8 @@
 // one thing at a time that OpenMesh's reader trusts: a chunk's entity, type, bits,
 // dimensions or name flag; a name or type name (to one the mesh or OpenMesh knows); a
 // block size; a header count; one value (a handle, a status, a coordinate); links in
-// ways that keep them readable (mutateLinks); or it copies, drops or swaps whole chunks.
+// ways that keep them readable, a face deleted with its edges kept among them
+// (mutateLinks); or it copies, drops or swaps whole chunks.
 // Half of the time, or when the input is no OM file, libFuzzer's own byte mutations run
 // instead.
 
@@ -103,7 +104,8 @@ std::vector<ChunkSpan> chunks(const std::vector<std::uint8_t>& b)
     }
     else
     {
-      const std::uint64_t scalar = isFloat ? (std::uint64_t(4) << bits) : (std::uint64_t(1) << bits);
+      // Topology holds integers of 8, 16 or 32 bits, whatever its float flag says.
+      const std::uint64_t scalar = isFloat && type != 7 ? (std::uint64_t(4) << bits) : (std::uint64_t(1) << bits);
       const std::uint64_t perElement = type == 3 ? 4 : (type == 7 && entity == 6 ? 3 : dim + 1) * scalar;
       bytes = elements(b, entity) * perElement;
     }
@@ -120,29 +122,88 @@ std::vector<ChunkSpan> chunks(const std::vector<std::uint8_t>& b)
   return found;
 }
 
-// The topology chunk of an entity with 32-bit handles, or null.
+// The topology chunk of an entity, with handles of 8, 16 or 32 bits, or null.
 const ChunkSpan* topology(const std::vector<ChunkSpan>& spans, unsigned entity)
 {
   for (const ChunkSpan& c : spans)
-    if (c.entity == entity && c.type == 7 && c.bits == 2)
+    if (c.entity == entity && c.type == 7 && c.bits < 3)
       return &c;
   return nullptr;
+}
+
+// Handle i of a topology chunk, signed as OpenMesh reads it.
+std::int32_t handle(const std::vector<std::uint8_t>& b, const ChunkSpan& c, std::size_t i)
+{
+  const std::size_t width = std::size_t(1) << c.bits, at = c.dataAt + width * i;
+  if (width == 1)
+    return std::int8_t(b[at]);
+  if (width == 2)
+    return std::int16_t(b[at] | (b[at + 1] << 8));
+  return std::int32_t(read32(b, at));
+}
+
+void setHandle(std::vector<std::uint8_t>& b, const ChunkSpan& c, std::size_t i, std::int32_t value)
+{
+  const std::size_t width = std::size_t(1) << c.bits;
+  std::memcpy(&b[c.dataAt + width * i], &value, width); // little-endian: the low bytes
+}
+
+// The number of handles a topology chunk holds.
+std::size_t handles(const ChunkSpan& c)
+{
+  return (c.end - c.dataAt) >> c.bits;
+}
+
+// Removes one face from a file of format 2 and keeps its edges: its halfedges lie on no
+// face (their loop stays as it was), the faces after it move down by one, and the other
+// face chunks lose its value; custom ones, whose layout is not known here, go whole.
+bool deleteFace(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spans, std::mt19937& random)
+{
+  const ChunkSpan* halfedges = topology(spans, 6);
+  const ChunkSpan* faces = topology(spans, 2);
+  const std::uint32_t nF = read32(b, 8);
+  if (!halfedges || !faces || nF == 0 || handles(*faces) != nF)
+    return false;
+  const std::int32_t gone = std::int32_t(random() % nF);
+  for (std::size_t i = 2; i < handles(*halfedges); i += 3) // next, to-vertex, face
+  {
+    const std::int32_t face = handle(b, *halfedges, i);
+    if (face == gone)
+      setHandle(b, *halfedges, i, -1);
+    else if (face > gone)
+      setHandle(b, *halfedges, i, face - 1);
+  }
+  // From the back, so that the spans before stay where they are.
+  for (auto c = spans.rbegin(); c != spans.rend(); ++c)
+  {
+    if (c->entity != 2)
+      continue;
+    const std::size_t valueBytes = (c->end - c->dataAt) / nF;
+    if (c->type == 6 || valueBytes * nF != c->end - c->dataAt)
+      b.erase(b.begin() + std::ptrdiff_t(c->begin), b.begin() + std::ptrdiff_t(c->end));
+    else
+      b.erase(b.begin() + std::ptrdiff_t(c->dataAt + valueBytes * std::size_t(gone)),
+              b.begin() + std::ptrdiff_t(c->dataAt + valueBytes * (std::size_t(gone) + 1)));
+  }
+  const std::uint32_t left = nF - 1;
+  std::memcpy(&b[8], &left, 4);
+  return true;
 }
 
 // Changes of the links that keep what OpenMesh's reader and a first look at the links
 // accept (every next starts where its halfedge ends), so that the connectivity behind
 // them is what breaks: two vertices merged into one (self-loops, figure-eight faces,
 // doubled edges, vertices of two fans), a vertex naming another halfedge that leaves it
-// (an inner one at the boundary), or an element flagged deleted through a custom chunk
-// restored into the kernel's status.
+// (an inner one at the boundary), an element flagged deleted through a custom chunk
+// restored into the kernel's status, or a face deleted with its edges kept (deleteFace).
 bool mutateLinks(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spans, std::mt19937& random)
 {
   auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
   const ChunkSpan* halfedges = topology(spans, 6);
   const std::uint32_t vertices = read32(b, 4);
-  const std::size_t nH = halfedges ? (halfedges->end - halfedges->dataAt) / 12 : 0;
-  auto to = [&](std::size_t h) { return read32(b, halfedges->dataAt + 12 * h + 4); };
-  switch (pick(3))
+  const std::size_t nH = halfedges ? handles(*halfedges) / 3 : 0;
+  auto to = [&](std::size_t h) { return std::uint32_t(handle(b, *halfedges, 3 * h + 1)); };
+  switch (pick(4))
   {
   case 0: // merge vertex `gone` into `kept`
   {
@@ -151,13 +212,13 @@ bool mutateLinks(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spa
     const std::uint32_t gone = std::uint32_t(pick(vertices)), kept = std::uint32_t(pick(vertices));
     for (std::size_t h = 0; h < nH; ++h)
       if (to(h) == gone)
-        std::memcpy(&b[halfedges->dataAt + 12 * h + 4], &kept, 4);
+        setHandle(b, *halfedges, 3 * h + 1, std::int32_t(kept));
     return true;
   }
   case 1: // a vertex names another of the halfedges leaving it
   {
     const ChunkSpan* named = topology(spans, 0);
-    if (!halfedges || !named || vertices == 0 || (named->end - named->dataAt) / 4 < vertices)
+    if (!halfedges || !named || vertices == 0 || handles(*named) < vertices)
       return false;
     const std::uint32_t v = std::uint32_t(pick(vertices));
     std::vector<std::uint32_t> leaving;
@@ -166,9 +227,11 @@ bool mutateLinks(std::vector<std::uint8_t>& b, const std::vector<ChunkSpan>& spa
         leaving.push_back(std::uint32_t(h));
     if (leaving.empty())
       return false;
-    std::memcpy(&b[named->dataAt + 4 * v], &leaving[pick(leaving.size())], 4);
+    setHandle(b, *named, v, std::int32_t(leaving[pick(leaving.size())]));
     return true;
   }
+  case 2:
+    return deleteFace(b, spans, random);
   default: // one element flagged deleted
   {
     static const char* const statusNames[] = {"v:status", "", "f:status", "", "e:status", "", "h:status"};

@@ -6,9 +6,12 @@
 #include "Texture.h"
 
 #include "Polystrand.h"
+#include "mtk/DrawableCoordinate.h"
 #include "mtk/PropertyNames.h"
 
 #include <QImage>
+
+#include <limits>
 
 #include <Inventor/SoType.h>
 
@@ -76,6 +79,41 @@ TEST(FacetoolsCommands, ScaledCopyMirrorsAndKeepsPropertiesWhileTheSourceStays)
   ASSERT_TRUE(copy.get_property_handle(flag, Name::Flag));
   EXPECT_EQ(copy.property(flag, VH(4)), 11u);
   EXPECT_EQ(source->mesh()->point(VH(4)), Ge3D(1, 1, 0));
+}
+
+// The grid reaches 2: a factor of half the program's coordinate bound takes it exactly
+// to the bound, any more beyond it, where nothing draws, saves or opens again; a mesh
+// without vertices scales by anything.
+TEST(FacetoolsCommands, ScalingBeyondTheCoordinateBoundMakesNoCopyAndSaysSo)
+{
+  const double bound = Orvanta::mtk::largestCoordinate;
+  struct Case
+  {
+    double factor;
+    bool scaled;
+  };
+  for (const Case& c : {Case{bound / 2, true}, Case{-bound / 2, true}, Case{bound, false}, Case{-bound, false},
+                        Case{std::numeric_limits<double>::max(), false},
+                        Case{std::numeric_limits<double>::infinity(), false},
+                        Case{std::numeric_limits<double>::quiet_NaN(), false}}) {
+    SCOPED_TRACE(c.factor);
+    FakeHost host;
+    host.select(gridObject(), "grid.obj");
+    host.select(new Facetry(), "empty");
+    const QString said = facetools::scaleMeshes(host, c.factor);
+    if (c.scaled) {
+      EXPECT_EQ(said, QString());
+      ASSERT_EQ(host.appended.size(), 2u);
+      EXPECT_EQ(appendedMesh(host, 0)->mesh()->point(VH(8)), Ge3D(2, 2, 0) * c.factor);
+      continue;
+    }
+    // The empty mesh has no coordinate to take beyond the bound.
+    ASSERT_EQ(host.appended.size(), 1u);
+    EXPECT_EQ(host.appendedNames.front(), "empty, scaled by " + QString::number(c.factor));
+    EXPECT_TRUE(said.startsWith("Scaling \"grid.obj\" by ")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(" in magnitude, which cannot be drawn, saved or opened again: no scaled copy was made."))
+      << said.toStdString();
+  }
 }
 
 TEST(FacetoolsCommands, OtherObjectsAreSkipped)

@@ -389,9 +389,9 @@ INSTANTIATE_TEST_SUITE_P(
   Files, MalformedFixture,
   ::testing::Values(
     FixtureCase{"slash_one.obj", false, "line 1: face: bad vertex index \"\""},
-    FixtureCase{"program_binary.obj", false, "no vertex in the file"},
+    FixtureCase{"program_binary.obj", false, "line 1: a NUL byte, which no text file holds"},
     FixtureCase{"huge_counts.off", false, "line 2: 200000000 vertices and 200000000 faces do not fit in the file"},
-    FixtureCase{"program_binary.stl", false, "line 1: \"?ELF??????????????" ">??????\" where STL text does not have it"},
+    FixtureCase{"program_binary.stl", false, "line 1: a NUL byte, which no text file holds"},
     FixtureCase{"huge_triangle_count.stlb", false, "triangle 2 of 100000000 is cut short"},
     FixtureCase{"face_loop_never_closes.om", false, "two halfedges lead to halfedge 2"},
     FixtureCase{"face_loop_never_closes.om", true, "two halfedges lead to halfedge 2"},

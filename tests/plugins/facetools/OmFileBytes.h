@@ -95,15 +95,17 @@ private:
 /// An OM file of format 2 from its links, for connectivity OpenMesh's operations never
 /// make. Halfedge 2e runs from the first vertex of `edges[e]` to the second, 2e + 1 back;
 /// each face is the loop of the halfedges listed for it, in order; the halfedges on no
-/// face lead, at the vertex they end at, to the next unused one leaving it on no face.
-/// A vertex names `vertexHalfedge` when given, else a halfedge leaving it, one on no face
-/// where there is one (-1 when none leaves it).
+/// face lead, at the vertex they end at, to the next unused one leaving it on no face,
+/// unless `outsideNext` names the next of each of them. A vertex names `vertexHalfedge`
+/// when given, else a halfedge leaving it, one on no face where there is one (-1 when
+/// none leaves it).
 struct OmLinks
 {
   std::vector<float> positions; // x, y, z per vertex
   std::vector<std::pair<int, int>> edges;
   std::vector<std::vector<int>> faces;
   std::vector<int> vertexHalfedge;
+  std::vector<int> outsideNext; // per halfedge; read only for those on no face
 
   std::string bytes(const std::function<void(OmFileBytes&)>& more = {}) const
   {
@@ -136,7 +138,9 @@ struct OmLinks
           named[std::size_t(from[std::size_t(h)])] = h;
     }
     for (int h = 0; h < int(nH); ++h)
-      if (face[std::size_t(h)] < 0)
+      if (face[std::size_t(h)] < 0 && !outsideNext.empty())
+        next[std::size_t(h)] = outsideNext[std::size_t(h)];
+      else if (face[std::size_t(h)] < 0)
       {
         std::vector<int>& leaving = holeLeaving[std::size_t(to[std::size_t(h)])];
         next[std::size_t(h)] = leaving.back();

@@ -73,6 +73,39 @@ OmLinks strip()
   return t;
 }
 
+// The triangle with edge 3 from vertex 0 to vertex 3 on no face: round the outside the
+// halfedges run 1 -> 6, out along the dangling edge, 7 back and on round the triangle.
+OmLinks danglingEdge()
+{
+  OmLinks t = triangle();
+  t.positions.insert(t.positions.end(), {-1, -1, 0});
+  t.edges.push_back({0, 3});
+  t.outsideNext = {-1, 6, -1, 1, -1, 3, 7, 5};
+  return t;
+}
+
+// Edges 0 -> 1 -> 2 and no face.
+OmLinks pathOfEdges()
+{
+  OmLinks t;
+  t.positions = {0, 0, 0, 1, 0, 0, 2, 1, 0};
+  t.edges = {{0, 1}, {1, 2}};
+  t.outsideNext = {2, 0, 3, 1};
+  return t;
+}
+
+// Triangles 0, 1, 2 and 0, 2, 3 of which the second was deleted and its edges kept:
+// its halfedges 5, 6, 8 still run round it, on no face now.
+OmLinks squareWithATriangleDeleted()
+{
+  OmLinks t;
+  t.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  t.edges = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}};
+  t.faces = {{0, 2, 4}};
+  t.outsideNext = {-1, 9, -1, 1, -1, 6, 8, 3, 5, 7};
+  return t;
+}
+
 // Three positions of doubles, the last one far away.
 std::string farTriangle()
 {
@@ -140,6 +173,18 @@ INSTANTIATE_TEST_SUITE_P(
     ToolCase{"StatusChunkNotTaken", triangle().bytes([](B& b) { b.chunk(B::Face, B::Status, 0, 0).values({1u}); }),
              nullptr},
     ToolCase{"SelfLoop", selfLoop().bytes(), "edge 1 joins vertex 1 to itself"},
+    // Edges on no face pass every other look at the links, then stop Split Edges.
+    ToolCase{"DanglingEdge", danglingEdge().bytes(), "edge 3 belongs to no face"},
+    ToolCase{"LoneEdge",
+             [] {
+               OmLinks t;
+               t.positions = {0, 0, 0, 1, 0, 0};
+               t.edges = {{0, 1}};
+               return t.bytes();
+             }(),
+             "edge 0 belongs to no face"},
+    ToolCase{"PathOfEdges", pathOfEdges().bytes(), "edge 0 belongs to no face"},
+    ToolCase{"FaceDeletedEdgesKept", squareWithATriangleDeleted().bytes(), "edge 3 belongs to no face"},
     ToolCase{"BowtieOfTwoRings", bowtie().bytes(), "the halfedges leaving vertex 0 do not form one ring around it"},
     ToolCase{"NotANumber",
              [] {

@@ -3,15 +3,20 @@
 
 #include "FacetoolsTestSupport.h"
 
+#include "FacetoolsCommands.h"
 #include "FakeHost.h"
+#include "MeshOpenHandler.h"
 #include "PointProjection.h"
 #include "ProjectionCommands.h"
 #include "ProjectionTestMeshes.h"
 
 #include "Polystrand.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -245,6 +250,91 @@ TEST_F(ProjectionCommands, LineSetsMoveTheirSelectedVertices)
   host.select(plane(), "plane");
   facetools::projectLineVertices(host, nullptr);
   EXPECT_EQ(lineSet->polylines()->vertices, (std::vector<Ge3D>{Ge3D(1, 1, 3), Ge3D(2, 1, 3), Ge3D(3, 1, 0)}));
+}
+
+bool finite(const Ge3D& p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// As a user goes: Split Edges of a quad grid, whose faces then start with a corner, a
+// midpoint and the next corner in a row, Project Mesh onto the result, save what moved
+// and open it again. Every vertex lands on the grid straight below it.
+TEST_F(ProjectionCommands, ProjectionOntoASplitQuadMeshLandsOnItsFacesAndOpensAgain)
+{
+  Facetry* quads = new Facetry(new GeMeshTemplate);
+  GeMeshTemplate& grid = *quads->mesh();
+  for (int j = 0; j <= 3; ++j)
+    for (int i = 0; i <= 3; ++i)
+      grid.add_vertex(Ge3D(i, j, 0));
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      grid.add_face({VH(4 * j + i), VH(4 * j + i + 1), VH(4 * j + i + 5), VH(4 * j + i + 4)});
+  host.select(quads, "quads");
+  facetools::subdivideMeshEdges(host);
+  ASSERT_EQ(host.appended.size(), 1u);
+  Facetry* split = dynamic_cast<Facetry*>(host.appended[0]);
+
+  Facetry* wavy = new Facetry(triangleGrid(5, 5));
+  for (auto v : wavy->mesh()->vertices()) {
+    Ge3D& p = wavy->mesh()->point(v);
+    p = Ge3D(0.1 + 0.55 * p.x, 0.2 + 0.53 * p.y, 1 + 0.3 * std::sin(p.x + 2 * p.y));
+  }
+  const GeMeshTemplate before = *wavy->mesh();
+  host.deselectAll();
+  host.select(wavy, "wavy");
+  facetools::projectMeshes(host, split, MeshProjection::AllVertices);
+  for (auto v : wavy->mesh()->vertices()) {
+    const Ge3D& p = wavy->mesh()->point(v);
+    ASSERT_TRUE(finite(p)) << "vertex " << v.idx();
+    EXPECT_NEAR((p - Ge3D(before.point(v).x, before.point(v).y, 0)).norm(), 0, 1e-12) << "vertex " << v.idx();
+  }
+
+  TempDir folder;
+  for (const auto& [name, format] : {std::make_pair("projected.om", Scenelet::OM_FORMAT),
+                                      std::make_pair("projected.obj", Scenelet::OBJ_FORMAT),
+                                      std::make_pair("projected.off", Scenelet::OFF_FORMAT)}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.file(name);
+    std::string error;
+    ASSERT_TRUE(wavy->saveAs(path.c_str(), format, error)) << error;
+    NodePtr<Facetry> opened = held(openMeshFile(path.c_str(), false, error));
+    ASSERT_TRUE(opened) << error;
+    ASSERT_EQ(opened->mesh()->n_vertices(), wavy->mesh()->n_vertices());
+    for (auto v : wavy->mesh()->vertices())
+      EXPECT_EQ(opened->mesh()->point(v), wavy->mesh()->point(v)) << "vertex " << v.idx();
+  }
+}
+
+// Long thin faces, a thousandth wide and a million long: points above the strip land
+// on it, points beside it on its long side.
+TEST_F(ProjectionCommands, ProjectionOntoLongThinFacesLandsOnThem)
+{
+  GeMeshTemplate* strip = new GeMeshTemplate;
+  const double length = 1e6, width = 1e-3;
+  for (int i = 0; i <= 4; ++i) {
+    strip->add_vertex(Ge3D(i * length / 4, 0, 0));
+    strip->add_vertex(Ge3D(i * length / 4, width, 0));
+  }
+  for (int i = 0; i < 4; ++i) {
+    strip->add_face(VH(2 * i), VH(2 * i + 2), VH(2 * i + 3));
+    strip->add_face(VH(2 * i), VH(2 * i + 3), VH(2 * i + 1));
+  }
+  NodePtr<Facetry> target = held(new Facetry(strip));
+  Facetry* points = new Facetry(new GeMeshTemplate);
+  std::vector<Ge3D> expected;
+  for (double x : {1.0, 0.3e6, 0.55e6, 0.999e6})
+    for (double y : {0.4 * width, 5.0, -3.0}) {
+      points->mesh()->add_vertex(Ge3D(x, y, 2));
+      expected.emplace_back(x, std::clamp(y, 0.0, width), 0);
+    }
+  host.select(points, "points");
+  facetools::projectMeshes(host, target.get(), MeshProjection::AllVertices);
+  for (auto v : points->mesh()->vertices()) {
+    const Ge3D& p = points->mesh()->point(v);
+    ASSERT_TRUE(finite(p)) << "vertex " << v.idx();
+    EXPECT_NEAR((p - expected[std::size_t(v.idx())]).norm(), 0, 1e-9) << "vertex " << v.idx() << ": " << p;
+  }
 }
 
 TEST_F(ProjectionCommands, TargetWithoutMeshDoesNothing)

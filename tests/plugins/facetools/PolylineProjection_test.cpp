@@ -321,11 +321,21 @@ TEST(PolylineProjection, RefusedInputsChangeNothing)
   };
   GeMeshTemplate* noNormals = triangleGrid(1, 1);
   noNormals->release_face_normals();
+  // Vertex 2 moved onto the diagonal of triangle 0, 3, 2, or a hundred-millionth off it.
+  auto withVertex2At = [](const Ge3D& p) {
+    GeMeshTemplate* mesh = triangleGrid(1, 1);
+    mesh->point(VH(2)) = p;
+    mesh->update_normals();
+    return mesh;
+  };
+  const std::string flat = "Target mesh has a face whose corners lie on a line!\n";
   const Case cases[] = {
     {"index", triangleGrid(1, 1), 1, "", "Line index exceeds current number of polylines!\n"},
     {"quad", makeQuadAndTriangle(), 0, "Target mesh is not triangular!\n", ""},
     {"normals", noNormals, 0, "Mesh normals are not defined!\n", ""},
     {"empty", new GeMeshTemplate, 0, "Target mesh has no faces!\n", ""},
+    {"cornersInARow", withVertex2At(Ge3D(0.5, 0.5, 0)), 0, flat, ""},
+    {"cornersNearlyInARow", withVertex2At(Ge3D(0.5, 0.5 + 1e-8, 0)), 0, flat, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

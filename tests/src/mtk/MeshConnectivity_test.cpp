@@ -143,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
                 m.set_next_halfedge_handle(m.opposite_halfedge_handle(h), h);
                 return "edges " + n(m.edge_handle(m.find_halfedge(VH(0), VH(1))).idx()) + " and 5 join the same two vertices";
               }},
+    BreakCase{"EdgeOnNoFace",
+              [](GeMeshTemplate& m) {
+                // An edge from vertex 1 to a new vertex, linked into the boundary at 1.
+                const VH end = m.new_vertex(Ge3D(2, 0, 0));
+                const HH out = m.new_edge(VH(1), end), back = m.opposite_halfedge_handle(out);
+                const HH arriving = m.find_halfedge(VH(2), VH(1));
+                const HH leaving = m.next_halfedge_handle(arriving);
+                m.set_next_halfedge_handle(arriving, out);
+                m.set_next_halfedge_handle(out, back);
+                m.set_next_halfedge_handle(back, leaving);
+                m.set_halfedge_handle(end, back);
+                return "edge " + n(m.edge_handle(out).idx()) + " belongs to no face";
+              }},
     BreakCase{"VertexNamingNoHalfedge",
               [](GeMeshTemplate& m) {
                 m.set_halfedge_handle(VH(2), HH());

@@ -1,6 +1,7 @@
 #include "mtk/PreciseTextReader.h"
 #include "mtk/PreciseTextWriter.h"
 
+#include "ChildProcess.h"
 #include "FaceCycles.h"
 #include "StreamCapture.h"
 #include "TempFolder.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <limits>
 #include <tuple>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <fstream>
 #include <sstream>
@@ -321,6 +323,18 @@ std::string hugeBinaryOff()
   return bytes + std::string(64, '\0');
 }
 
+// Binary OFF of three vertices at the origin and one face of the given words.
+std::string binaryOffFace(std::initializer_list<std::int32_t> words)
+{
+  std::string b = "OFF BINARY\n";
+  for (std::int32_t n : {3, 1, 0})
+    b.append(reinterpret_cast<const char*>(&n), 4);
+  b += std::string(36, '\0');
+  for (std::int32_t n : words)
+    b.append(reinterpret_cast<const char*>(&n), 4);
+  return b;
+}
+
 INSTANTIATE_TEST_SUITE_P(
   Cases, MalformedText,
   ::testing::Values(
@@ -354,17 +368,12 @@ INSTANTIATE_TEST_SUITE_P(
     MalformedCase{"FourDimensions", Off, "4OFF\n1 0 0\n0 0 0 0\n", "other than three dimensions"},
     MalformedCase{"NotOff", Off, "PLY\n", "not an OFF header"},
     MalformedCase{"BinaryHugeCounts", Off, hugeBinaryOff(), "do not fit in the file"},
-    MalformedCase{"BinaryFaceIndexBeyond", Off,
-                  [] {
-                    std::string b = "OFF BINARY\n";
-                    for (std::int32_t n : {3, 1, 0})
-                      b.append(reinterpret_cast<const char*>(&n), 4);
-                    b += std::string(36, '\0');
-                    for (std::int32_t n : {3, 0, 1, 7})
-                      b.append(reinterpret_cast<const char*>(&n), 4);
-                    return b;
-                  }(),
-                  "names vertex 7"},
+    // Counts that a file of faces of two corners holds: the face is what is wrong.
+    MalformedCase{"OffFacesOfTwoCorners", Off, "OFF\n3 2 0\n0 0 0\n1 0 0\n0 1 0\n2 0 1\n2 1 2\n",
+                  "line 6: face of 2 corners; a face has three or more"},
+    MalformedCase{"BinaryOffFaceOfTwoCorners", Off, binaryOffFace({2, 0, 1}),
+                  "binary OFF: face 0 of 2 corners; a face has three or more"},
+    MalformedCase{"BinaryFaceIndexBeyond", Off, binaryOffFace({3, 0, 1, 7}), "names vertex 7"},
     MalformedCase{"BinaryVertexNotFinite", Off, binaryOffTriangle(1.f, std::nanf(""), 0.f),
                   "binary OFF: vertex 1 is not finite"},
     MalformedCase{"BinaryVertexXNotFinite", Off, binaryOffTriangle(std::nanf(""), 0.f, 0.f),
@@ -598,6 +607,89 @@ TEST(PreciseTextReader, OnlyRegularFilesAreRead)
   EXPECT_EQ(reader.error(), directory + ": a folder, not a file");
   EXPECT_FALSE(reader.read(fifo, mesh, options)); // would block in the open
   EXPECT_EQ(reader.error(), fifo + ": a pipe, not a regular file");
+}
+
+// Files as large as the file system allows that hold nothing: their holes read as NUL
+// bytes, which no text holds. The reader refuses such a text file from its first bytes,
+// before it asks for room for the rest (a terabyte); one whose text comes first it
+// refuses at the line of the first NUL. Binary OFF and STL hold NUL bytes as numbers.
+TEST(PreciseTextReader, TextFilesWithNulBytesAreRefusedWithoutReadingThemWhole)
+{
+  const std::uintmax_t terabyte = std::uintmax_t(1) << 40;
+  std::string faces;
+  for (int i = 0; i < 10000; ++i)
+    faces += "f 1 2 3\n";
+  const std::string text = triangle + faces; // beyond the first block the reader looks at
+  const std::string binaryOff = binaryOffTriangle(1, 0, 0), binaryStlFile = binaryStl({flatTriangle}, 1);
+  struct Case
+  {
+    const char* name;
+    std::string bytes;
+    std::uintmax_t size;
+    const char* reason; // null: it reads
+  };
+  const Case cases[] = {
+    {"holes.obj", "", terabyte, "line 1: a NUL byte, which no text file holds"},
+    {"holes.off", "", terabyte, "line 1: a NUL byte, which no text file holds"},
+    {"holes.stl", "", terabyte, "line 1: a NUL byte, which no text file holds"},
+    {"header.off", "OFF\n3 1 0\n", terabyte, "line 3: a NUL byte, which no text file holds"},
+    {"late.obj", text, text.size() + 1, "line 10004: a NUL byte, which no text file holds"},
+    {"binary.off", binaryOff, binaryOff.size(), nullptr},
+    {"binary.stl", binaryStlFile, binaryStlFile.size(), nullptr},
+  };
+  TempFolder folder("precise-reader");
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.path(c.name);
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    std::filesystem::resize_file(path, c.size);
+    GeMeshTemplate mesh;
+    Options options;
+    PreciseTextReader reader;
+    if (!c.reason)
+    {
+      EXPECT_TRUE(reader.read(path, mesh, options)) << reader.error();
+      continue;
+    }
+    EXPECT_FALSE(reader.read(path, mesh, options));
+    EXPECT_EQ(reader.error(), path + ": " + c.reason);
+    EXPECT_EQ(mesh.n_vertices(), 0u);
+  }
+}
+
+// Under a memory limit, a text file larger than the memory left is refused for that,
+// not stopped by the failed allocation. AddressSanitizer reserves more address space
+// than any such limit leaves, so the limit is set in the build without it.
+TEST(PreciseTextReader, FileLargerThanTheMemoryLeftIsRefusedSayingSo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#else
+  TempFolder folder("precise-reader");
+  const std::string path = folder.path("large.obj");
+  const std::uintmax_t size = std::uintmax_t(1) << 32;
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 10000; ++i)
+      out << "# nothing but comments ahead of the holes\n";
+  }
+  std::filesystem::resize_file(path, size);
+  const ChildProcess::Outcome outcome = ChildProcess::detail::run([&]() -> std::pair<char, std::string> {
+    const rlimit limit{std::uintmax_t(1) << 31, std::uintmax_t(1) << 31};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+      return {'S', "no address-space limit could be set"};
+    GeMeshTemplate mesh;
+    Options options;
+    PreciseTextReader reader;
+    if (reader.read(path, mesh, options))
+      return {'R', "read"};
+    return {'R', reader.error()};
+  });
+  if (!outcome.skipped.empty())
+    GTEST_SKIP() << outcome.skipped;
+  EXPECT_EQ(outcome.text, path + ": reading its 4294967296 bytes needs more memory than there is");
+#endif
 }
 
 // --- what OpenMesh's readers got wrong ---------------------------------------------------

@@ -185,6 +185,31 @@ TEST(ReferenceTriangleMesh, EqualDistancesKeepTheFirstFace)
   EXPECT_EQ(face.idx(), 0);
 }
 
+// Faces of more corners, as edge splitting leaves them: a unit square of eight corners
+// whose first three (a corner, an edge's midpoint, the next corner) lie in a row. The
+// whole square is the surface, and every answer is finite.
+TEST(ReferenceTriangleMesh, FaceOfMoreCornersIsCoveredWhole)
+{
+  GeMeshTemplate mesh;
+  std::vector<Reference::VertexHandle> corners;
+  for (const Ge3D& p : {Ge3D(0, 0, 0), Ge3D(0.5, 0, 0), Ge3D(1, 0, 0), Ge3D(1, 0.5, 0), Ge3D(1, 1, 0),
+                        Ge3D(0.5, 1, 0), Ge3D(0, 1, 0), Ge3D(0, 0.5, 0)})
+    corners.push_back(mesh.add_vertex(p));
+  const Reference::FaceHandle square = mesh.add_face(corners);
+  const auto first = mesh.halfedge_handle(square);
+  ASSERT_EQ(mesh.to_vertex_handle(first), corners[0]); // the row 0, 1, 2 starts the face
+  Reference reference(&mesh);
+  for (double x : {0.1, 0.5, 0.9})
+    for (double y : {0.05, 0.5, 0.95})
+    {
+      Ge3D closest;
+      Reference::FaceHandle face;
+      EXPECT_NEAR(reference.closestPointFace(Ge3D(x, y, 2), closest, face), 4.0, 1e-12) << x << " " << y;
+      EXPECT_EQ(face, square);
+      EXPECT_NEAR((closest - Ge3D(x, y, 0)).norm(), 0, 1e-12) << closest;
+    }
+}
+
 TEST(ReferenceTriangleMesh, CapabilitiesAreFiveOnceNormalsAreThere)
 {
   GeMeshTemplate mesh;
