@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -55,7 +56,16 @@ inline Outcome run(const std::function<std::pair<char, std::string>()>& child) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(pipeEnds[0]);
-    const std::pair<char, std::string> result = child();
+    // An exception must not unwind into the parent's copy of the test program,
+    // which would go on running the remaining tests in the child.
+    std::pair<char, std::string> result;
+    try {
+      result = child();
+    } catch (const std::exception& e) {
+      result = {'R', std::string("the body threw: ") + e.what()};
+    } catch (...) {
+      result = {'R', "the body threw"};
+    }
     writeAll(pipeEnds[1], std::string(1, result.first) + result.second);
     // Skips the atexit handlers and leak checks of the parent's copy.
     ::_exit(0);
