@@ -8,13 +8,24 @@
 
 namespace {
 
-/// Relative size of the quasi-definite shift: refinement removes it in two
-/// steps, and it still keeps the factors of dependent constraints apart.
-constexpr double quasiDefiniteShift = 1e-12;
-/// Largest number of refinement steps; each must at least halve the error. A
-/// K with an eigenvalue a few times the shift (a constraint row that nearly
-/// depends on others) takes a dozen or more.
-constexpr int refinementSteps = 40;
+/// Size of the quasi-definite shift relative to the equilibrated matrix's
+/// largest entry. It keeps the factors of dependent constraints apart, and
+/// the factors' inverse multiplies K's null space by no more than its inverse:
+/// far less, and the rounding of a Krylov basis along that space grows into
+/// corrections whose size cancellation ruins.
+constexpr double quasiDefiniteShift = 1e-10;
+/// Passes of the equilibration; each takes the square root of what is left
+/// of a row's imbalance.
+constexpr int equilibrationPasses = 3;
+/// Largest number of refinement steps, each a Krylov correction that must at
+/// least halve the backward error.
+constexpr int refinementSteps = 4;
+/// Largest dimension of a correction's Krylov space: each eigenvalue of K as
+/// small as the shift or smaller (a constraint row that depends on others, or
+/// nearly) takes one more.
+constexpr int krylovDimension = 20;
+/// A correction's Krylov space grows until it leaves this share of the residual.
+constexpr double krylovTolerance = 1e-10;
 /// Refinement stops below this backward error, a few units of rounding.
 constexpr double refinedBackwardError = 1e-15;
 
@@ -154,6 +165,8 @@ void ConstrainedStepFactors::prepare(const ConstrainedStepSystem& system)
     values[slot_[e]] += entries[e].value();
   for (int i = 0; i < system.size(); ++i)
     b_[position_[i]] = system.rhs().data[i];
+
+  modelStepScale_ = system.modelStepScale();
 }
 
 void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
@@ -218,11 +231,29 @@ void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system)
 
 bool ConstrainedStepFactors::factorSymmetric()
 {
-  const double largest = matrix_.coeffs().cwiseAbs().maxCoeff();
-  const double shift = quasiDefiniteShift * largest;
-  quasiDefinite_.coeffs() = matrix_.coeffs();
+  // K is equilibrated first: with every row's largest entry near 1 the shift
+  // is small against every row, not only against the largest.
+  const int size = static_cast<int>(matrix_.cols());
+  const int* outer = matrix_.outerIndexPtr();
+  const int* inner = matrix_.innerIndexPtr();
+  const double* original = matrix_.valuePtr();
+  equilibrium_.setOnes(size);
+  for (int pass = 0; pass < equilibrationPasses; ++pass) {
+    largestInColumn_.setZero(size);
+    for (int j = 0; j < size; ++j)
+      for (int k = outer[j]; k < outer[j + 1]; ++k)
+        largestInColumn_[j] =
+            std::max(largestInColumn_[j], std::fabs(equilibrium_[inner[k]] * original[k] * equilibrium_[j]));
+    for (int j = 0; j < size; ++j)
+      if (largestInColumn_[j] > 0.0)
+        equilibrium_[j] /= std::sqrt(largestInColumn_[j]);
+  }
   double* values = quasiDefinite_.valuePtr();
-  for (int p = 0; p < quasiDefinite_.cols(); ++p)
+  for (int j = 0; j < size; ++j)
+    for (int k = outer[j]; k < outer[j + 1]; ++k)
+      values[k] = equilibrium_[inner[k]] * original[k] * equilibrium_[j];
+  const double shift = quasiDefiniteShift * quasiDefinite_.coeffs().cwiseAbs().maxCoeff();
+  for (int p = 0; p < size; ++p)
     values[diagonalSlot_[p]] += shift * quasiDefiniteSign_[p];
   if (!symmetricAnalysed_)
     ldlt_.analyzePattern(quasiDefinite_);
@@ -233,35 +264,16 @@ bool ConstrainedStepFactors::factorSymmetric()
   for (int p = 0; p < pivots.size(); ++p)
     if (quasiDefiniteSign_[p] > 0.0 && !(std::fabs(pivots[p]) > smallPivot * shift))
       return false;
-
-  // A constraint eliminated before its corners has the shift as its pivot
-  // whatever its row, so its pivot after them is estimated in every order:
-  // -shift - sum of a_j² / d_j over its row a, d_j the corners' diagonal.
-  const int* outer = quasiDefinite_.outerIndexPtr();
-  const int* inner = quasiDefinite_.innerIndexPtr();
-  for (int p = 0; p < quasiDefinite_.cols(); ++p) {
-    if (quasiDefiniteSign_[p] > 0.0)
-      continue;
-    double pivot = shift;
-    for (int k = outer[p]; k < outer[p + 1]; ++k) {
-      const int corner = inner[k];
-      const double diagonal = values[diagonalSlot_[corner]];
-      if (quasiDefiniteSign_[corner] < 0.0 || values[k] == 0.0)
-        continue;
-      pivot = diagonal > 0.0 ? pivot + values[k] * values[k] / diagonal : HUGE_VAL;
-    }
-    if (!(pivot > smallPivot * shift))
-      return false;
-  }
   return true;
 }
 
 bool ConstrainedStepFactors::refine()
 {
-  x_ = ldlt_.solve(b_);
+  x_ = precondition(b_);
   double error = backwardError(x_, residual_);
   for (int step = 0; step < refinementSteps && error > refinedBackwardError; ++step) {
-    candidate_ = x_ + ldlt_.solve(residual_);
+    krylovCorrection(residual_, correction_);
+    candidate_ = x_ + correction_;
     const double candidateError = backwardError(candidate_, correction_);
     if (!(candidateError < 0.5 * error)) {
       if (candidateError < error) {
@@ -277,12 +289,73 @@ bool ConstrainedStepFactors::refine()
   return error <= acceptedBackwardError;
 }
 
+Eigen::VectorXd ConstrainedStepFactors::precondition(const Eigen::VectorXd& v) const
+{
+  return equilibrium_.cwiseProduct(ldlt_.solve(equilibrium_.cwiseProduct(v)));
+}
+
+void ConstrainedStepFactors::krylovCorrection(const Eigen::VectorXd& residual, Eigen::VectorXd& correction)
+{
+  // GMRES, preconditioned on the right, so that it minimises K's own
+  // residual: on the left the factors would multiply the residual's rounding
+  // along K's null space by their inverse, and GMRES would spend itself on it.
+  const int n = static_cast<int>(residual.size());
+  basis_.resize(n, krylovDimension + 1);
+  preconditioned_.resize(n, krylovDimension);
+  hessenberg_.setZero(krylovDimension + 1, krylovDimension);
+  rotations_.resize(krylovDimension, 2);
+  Eigen::VectorXd g = Eigen::VectorXd::Zero(krylovDimension + 1);
+  const double beta = residual.norm();
+  correction.setZero(n);
+  if (!(beta > 0.0))
+    return;
+  basis_.col(0) = residual / beta;
+  g[0] = beta;
+  int j = 0;
+  while (j < krylovDimension) {
+    preconditioned_.col(j) = precondition(basis_.col(j));
+    Eigen::VectorXd w = matrix_ * preconditioned_.col(j);
+    // Gram-Schmidt twice keeps the basis orthogonal to rounding.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i <= j; ++i) {
+        const double h = basis_.col(i).dot(w);
+        hessenberg_(i, j) += h;
+        w -= h * basis_.col(i);
+      }
+    const double length = w.norm();
+    hessenberg_(j + 1, j) = length;
+    // The Givens rotations of the earlier columns, then this column's own.
+    for (int i = 0; i < j; ++i) {
+      const double c = rotations_(i, 0), s = rotations_(i, 1);
+      const double a = hessenberg_(i, j), b = hessenberg_(i + 1, j);
+      hessenberg_(i, j) = c * a + s * b;
+      hessenberg_(i + 1, j) = -s * a + c * b;
+    }
+    const double a = hessenberg_(j, j), b = hessenberg_(j + 1, j);
+    const double r = std::hypot(a, b);
+    const double c = r > 0.0 ? a / r : 1.0, s = r > 0.0 ? b / r : 0.0;
+    rotations_(j, 0) = c;
+    rotations_(j, 1) = s;
+    hessenberg_(j, j) = r;
+    hessenberg_(j + 1, j) = 0.0;
+    g[j + 1] = -s * g[j];
+    g[j] = c * g[j];
+    ++j;
+    if (!(length > 0.0) || std::fabs(g[j]) <= krylovTolerance * beta)
+      break;
+    basis_.col(j) = w / length;
+  }
+  const Eigen::VectorXd y = hessenberg_.topLeftCorner(j, j).triangularView<Eigen::Upper>().solve(g.head(j));
+  correction.noalias() = preconditioned_.leftCols(j) * y;
+}
+
 double ConstrainedStepFactors::backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual)
 {
   residual = b_;
   scale_ = b_.cwiseAbs();
   floor_.setZero(b_.size());
-  double largestVariable = 0.0;
+  // A step far shorter than the model's own is known to the rounding of the latter.
+  double largestVariable = modelStepScale_;
   const int* outer = matrix_.outerIndexPtr();
   const int* inner = matrix_.innerIndexPtr();
   const double* values = matrix_.valuePtr();

@@ -62,6 +62,6 @@ void ConstrainedStepSolver::solve(GeVector& z)
 
 void ConstrainedStepSolver::solveDense(GeVector& z)
 {
-  ConstrainedStepNullSpace::solve(system_, z);
+  dense_.solve(system_, z);
   ++counts_.dense;
 }

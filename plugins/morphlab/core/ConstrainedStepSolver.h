@@ -1,6 +1,7 @@
 #ifndef MORPHLAB_CONSTRAINEDSTEPSOLVER_H
 #define MORPHLAB_CONSTRAINEDSTEPSOLVER_H
 
+#include "ConstrainedStepNullSpace.h"
 #include "ConstrainedStepSystem.h"
 #include "ConstrainedStepVerdict.h"
 
@@ -56,6 +57,7 @@ private:
   Method method_;
   ConstrainedStepSystem system_;
   std::unique_ptr<ConstrainedStepFactors> sparse_;
+  ConstrainedStepNullSpace dense_;
   SolveCounts counts_;
 };
 

@@ -239,7 +239,7 @@ TEST(ConstrainedStepSolver, SingularSystemsTheFactorsCannotSolveGoToTheDenseMeth
     {"tilted quad", [] { return singleQuad(1e-3); }, {0, 1}, ConstrainedStepVerdict::Taken},
     // Dependent rows that contradict the pin: refinement cannot converge, and
     // the dense method's step shows the contradiction.
-    {"pinned flat block", pinnedFlatBlock, {0, 1}, ConstrainedStepVerdict::ResidualTooLarge},
+    {"pinned flat block", pinnedFlatBlock, {0, 1}, ConstrainedStepVerdict::NoPlanarStep},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -282,27 +282,27 @@ TEST(ConstrainedStepSolver, RunsOfOnePatternShareOneAnalysis)
   EXPECT_EQ(ConstrainedStepFactors::analysesMade(), before + 2);
 }
 
-TEST(ConstrainedStepFactors, AConstraintRowTooSmallForTheShiftIsLeftToTheDenseMethod)
+TEST(ConstrainedStepFactors, AConstraintRowFarSmallerThanTheOthersIsSolvedByTheFactors)
 {
-  // The first planarity row scaled down: its pivot after its corners, 283 and
-  // 2927 times the shift, on either side of the limit.
-  struct Case
-  {
-    double rowScale;
-    ConstrainedStepSolver::SolveCounts counts;
-  };
-  for (const Case& c : {Case{2.7e-3, {0, 1}}, Case{8.7e-3, {1, 0}}}) {
-    SCOPED_TRACE(c.rowScale);
+  // The first planarity row scaled down: after its corners its pivot is a few
+  // hundred or thousand times the shift, or below it; the Krylov corrections
+  // take the shift away all the same.
+  for (const double rowScale : {2.7e-3, 8.7e-3, 1e-10}) {
+    SCOPED_TRACE(rowScale);
     NeighborhoodPtr nb = curvedGrid();
+    const auto scaleRow = [rowScale](std::vector<SparseRow>& rows) { rows.front() *= rowScale; };
     std::vector<SparseRow> rows;
     std::vector<int> flags;
     ConstrainedShapeSpaceEvolution::buildPlanarityRows(*nb, -1, rows, flags);
-    rows.front() *= c.rowScale;
+    scaleRow(rows);
     ConstrainedStepSolver solver(Method::Sparse);
     GeVector step;
     EXPECT_TRUE(solver.step(*nb, rows, 0, step).taken());
-    EXPECT_EQ(solver.solveCounts().symmetric, c.counts.symmetric);
-    EXPECT_EQ(solver.solveCounts().dense, c.counts.dense);
+    EXPECT_EQ(solver.solveCounts().symmetric, 1);
+    EXPECT_EQ(solver.solveCounts().dense, 0);
+    const AccurateStep accurate = AccurateStep::of(stepSystem(*nb, 0, scaleRow));
+    ASSERT_EQ(accurate.kind, AccurateStep::Unique);
+    EXPECT_LT(PQMeshNeighborhood::largestVariableLength(step - accurate.step), 1e-10);
   }
 }
 
@@ -412,7 +412,7 @@ TEST(ConstrainedStepNullSpace, SetsAsideTheRowsThatDependOnOthers)
     r.insert(r.end(), once.begin(), once.end());
   });
   GeVector z;
-  const ConstrainedStepNullSpace::Result result = ConstrainedStepNullSpace::solve(twice, z);
+  const ConstrainedStepNullSpace::Result result = ConstrainedStepNullSpace().solve(twice, z);
   const AccurateStep accurate = AccurateStep::of(twice);
   EXPECT_EQ(result.dependentRows, accurate.dependentRows);
   EXPECT_EQ(result.dependentRows, rows + AccurateStep::of(stepSystem(*nb, 0)).dependentRows);
@@ -424,7 +424,7 @@ TEST(ConstrainedStepNullSpace, SetsAsideTheRowsThatDependOnOthers)
 
   // The flat quad: many steps minimise the model.
   NeighborhoodPtr quad = singleQuad(0.0);
-  EXPECT_FALSE(ConstrainedStepNullSpace::solve(stepSystem(*quad, 0), z).unique);
+  EXPECT_FALSE(ConstrainedStepNullSpace().solve(stepSystem(*quad, 0), z).unique);
   EXPECT_EQ(AccurateStep::of(stepSystem(*quad, 0)).kind, AccurateStep::NotUnique);
 }
 

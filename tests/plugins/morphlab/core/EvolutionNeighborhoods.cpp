@@ -36,13 +36,14 @@ Ge3D lifted(double x, double y)
   return Ge3D(x, y, 0.06 * x * x - 0.04 * y * y + 0.03 * x * y + 0.2 * std::sin(0.7 * x));
 }
 
-std::unique_ptr<PQMeshNeighborhood> draggedGridCentre(const std::function<Ge3D(int i, int j)>& position, int rings)
+std::unique_ptr<PQMeshNeighborhood> draggedGridCentre(const std::function<Ge3D(int i, int j)>& position, int rings,
+                                                      double height)
 {
   GeMeshTemplate* mesh = makeGrid(10, 10, position);
   const int centre = 5 * 11 + 5;
   std::vector<int> faces;
   PQMeshTools(mesh).facesWithinRings(centre, rings, faces);
-  return withDisplacedVertex(mesh, faces, centre, 0.4);
+  return withDisplacedVertex(mesh, faces, centre, height);
 }
 
 std::unique_ptr<PQMeshNeighborhood> curvedGrid()

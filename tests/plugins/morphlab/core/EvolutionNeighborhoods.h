@@ -30,9 +30,9 @@ Ge3D lifted(double x, double y);
 
 /// What the local deformation hands the evolution: the faces within \p rings
 /// rings of the centre of a 10 by 10 grid whose vertex (i, j) is at
-/// \p position (i, j), its centre dragged 0.4 along the normal.
+/// \p position (i, j), its centre dragged \p height along the normal.
 std::unique_ptr<PQMeshNeighborhood> draggedGridCentre(const std::function<Ge3D(int i, int j)>& position,
-                                                      int rings = 3);
+                                                      int rings = 3, double height = 0.4);
 
 /// draggedGridCentre() of the curved grid of lifted().
 std::unique_ptr<PQMeshNeighborhood> curvedGrid();
