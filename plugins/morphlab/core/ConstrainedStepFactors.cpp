@@ -12,8 +12,9 @@ namespace {
 /// largest entry. It keeps the factors of dependent constraints apart, and
 /// the factors' inverse multiplies K's null space by no more than its inverse:
 /// far less, and the rounding of a Krylov basis along that space grows into
-/// corrections whose size cancellation ruins.
-constexpr double quasiDefiniteShift = 1e-10;
+/// corrections whose size cancellation ruins (1e-10 left a cylinder's region
+/// with several exactly dependent rows a few fallbacks, 1e-12 most).
+constexpr double quasiDefiniteShift = 1e-9;
 /// Passes of the equilibration; each takes the square root of what is left
 /// of a row's imbalance.
 constexpr int equilibrationPasses = 3;

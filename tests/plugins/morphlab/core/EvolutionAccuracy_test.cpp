@@ -252,17 +252,6 @@ TEST_P(IllConditionedEvolution, ReturnsAccurateSamplesOrStopsSayingWhy)
 INSTANTIATE_TEST_SUITE_P(Neighborhoods, IllConditionedEvolution, ::testing::ValuesIn(illConditionedCases),
                          [](const ::testing::TestParamInfo<IllConditionedCase>& info) { return info.param.name; });
 
-/// A translational surface z = f(x) + g(y) over a grid of \p cells by \p cells
-/// quads of side \p spacing centred on the origin: every quad is planar.
-GeMeshTemplate* translationalGrid(int cells, double spacing, const std::function<double(double)>& f,
-                                  const std::function<double(double)>& g)
-{
-  return makeGrid(cells, cells, [=](int i, int j) {
-    const double x = spacing * (i - cells / 2), y = spacing * (j - cells / 2);
-    return Ge3D(x, y, f(x) + g(y));
-  });
-}
-
 struct PlanarQuadCase
 {
   const char* name;
