@@ -1,5 +1,7 @@
 #include "ConstrainedStepFactors.h"
 
+#include "ge/GePagePopulation.h"
+
 #include <Eigen/OrderingMethods>
 
 #include <algorithm>
@@ -63,30 +65,45 @@ void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatri
     for (std::size_t e = 0; e < count; ++e)
       byColumn[next[pairOf(e).second]++] = static_cast<int>(e);
   }
-  std::vector<int> outer(n + 1, 0), inner, seen(n, -1), place(n, 0);
-  if (slots)
-    slots->resize(count);
+  // The rows of each column without repeats, counted first, so that they go
+  // straight into the matrix.
+  std::vector<int> seen(n, -1), place(n, 0);
+  std::vector<int> outer(n + 1, 0);
   for (int c = 0; c < n; ++c) {
-    const std::size_t first = inner.size();
+    outer[c + 1] = outer[c];
     for (int k = start[c]; k < start[c + 1]; ++k) {
       const int row = pairOf(byColumn[k]).first;
       if (seen[row] != c) {
         seen[row] = c;
-        inner.push_back(row);
+        ++outer[c + 1];
       }
     }
-    std::sort(inner.begin() + static_cast<std::ptrdiff_t>(first), inner.end());
-    outer[c + 1] = static_cast<int>(inner.size());
+  }
+  out.resize(n, n);
+  out.resizeNonZeros(outer[n]);
+  std::copy(outer.begin(), outer.end(), out.outerIndexPtr());
+  int* inner = out.innerIndexPtr();
+  std::fill_n(out.valuePtr(), outer[n], 0.0);
+  std::fill(seen.begin(), seen.end(), -1);
+  if (slots)
+    GePagePopulation::resize(*slots, count);
+  for (int c = 0; c < n; ++c) {
+    int last = outer[c];
+    for (int k = start[c]; k < start[c + 1]; ++k) {
+      const int row = pairOf(byColumn[k]).first;
+      if (seen[row] != c) {
+        seen[row] = c;
+        inner[last++] = row;
+      }
+    }
+    std::sort(inner + outer[c], inner + last);
     if (!slots)
       continue;
-    for (std::size_t i = first; i < inner.size(); ++i)
-      place[inner[i]] = static_cast<int>(i);
+    for (int i = outer[c]; i < last; ++i)
+      place[inner[i]] = i;
     for (int k = start[c]; k < start[c + 1]; ++k)
       (*slots)[byColumn[k]] = place[pairOf(byColumn[k]).first];
   }
-  const std::vector<double> values(inner.size(), 0.0);
-  out = Eigen::Map<const Eigen::SparseMatrix<double>>(n, n, static_cast<int>(inner.size()), outer.data(), inner.data(),
-                                                       values.data());
 }
 
 } // namespace
@@ -214,8 +231,9 @@ void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system)
   compressPattern(
       blocks, entries.size(),
       [&](size_t e) { return std::make_pair(blockOf(entries[e].row()), blockOf(entries[e].col())); }, graph, nullptr);
+  // The graph is symmetric already, which AMDOrdering would make it first.
   Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> eliminationOrder;
-  Eigen::AMDOrdering<int>()(graph, eliminationOrder);
+  Eigen::internal::minimum_degree_ordering(graph, eliminationOrder);
 
   // The block eliminated p-th takes the next places, three for a vertex.
   position_.assign(system.size(), 0);
@@ -301,8 +319,12 @@ void ConstrainedStepFactors::krylovCorrection(const Eigen::VectorXd& residual, E
   // residual: on the left the factors would multiply the residual's rounding
   // along K's null space by their inverse, and GMRES would spend itself on it.
   const int n = static_cast<int>(residual.size());
-  basis_.resize(n, krylovDimension + 1);
-  preconditioned_.resize(n, krylovDimension);
+  if (basis_.rows() != n) {
+    basis_.resize(n, krylovDimension + 1);
+    preconditioned_.resize(n, krylovDimension);
+    GePagePopulation::populate(basis_.data(), sizeof(double) * basis_.size());
+    GePagePopulation::populate(preconditioned_.data(), sizeof(double) * preconditioned_.size());
+  }
   hessenberg_.setZero(krylovDimension + 1, krylovDimension);
   rotations_.resize(krylovDimension, 2);
   Eigen::VectorXd g = Eigen::VectorXd::Zero(krylovDimension + 1);

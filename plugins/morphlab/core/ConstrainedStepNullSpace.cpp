@@ -3,6 +3,7 @@
 #include "ConstrainedStepSystem.h"
 
 #include "ge/GeBlasThreads.h"
+#include "ge/GePagePopulation.h"
 
 #include <Eigen/Core>
 #include <Eigen/SparseCore>
@@ -116,7 +117,7 @@ MatrixView ConstrainedStepNullSpace::Factors::view(std::vector<double>& buffer, 
 {
   const std::size_t size = static_cast<std::size_t>(rows) * cols;
   if (buffer.size() < size)
-    buffer.resize(size);
+    GePagePopulation::resize(buffer, size);
   return MatrixView(buffer.data(), rows, cols);
 }
 

@@ -4,6 +4,8 @@
 #include "Singularity_ImplicitFuncAbsThirdFairness.h"
 #include "Singularity_ImplicitFuncOrthogonality.h"
 
+#include "ge/GePagePopulation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -30,6 +32,15 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   const int pinRows = 3 * static_cast<int>(moved.size());
   const int T = N + pinRows + static_cast<int>(rows.size());
   entries_.clear();
+  // Room for every entry at once, its pages present: a third-order fairness
+  // term adds at most 4 quadruples of 48 entries per vertex, orthogonality 9 per
+  // variable's vertex, a row 24 and a pin 2.
+  const std::size_t bound = T + 192 * nb.vertexCount() + 3 * N + 24 * rows.size() + 2 * pinRows;
+  if (bound > entries_.capacity()) {
+    std::vector<Entry>().swap(entries_);
+    entries_.reserve(bound);
+    GePagePopulation::populate(entries_.data(), bound * sizeof(Entry));
+  }
   rhs_ = GeVector(T);
   modelStepScale_ = 0.0;
   if (T == 0)
