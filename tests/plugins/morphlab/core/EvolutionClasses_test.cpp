@@ -47,12 +47,13 @@ GeMeshTemplate* translationalNet(double height)
                            [height](double y) { return height * (-0.04 * y * y + 0.01 * y); });
 }
 
-/// Deformation around the middle of \p net (which it deletes) with \p rings
-/// rings, its vertex moved by \p offset of its normal and tangent.
-NeighborhoodPtr netDeformation(GeMeshTemplate* net, int rings, double normal, double tangent)
+/// Deformation around vertex \p vertex of \p net (which it deletes) with \p rings
+/// rings, the vertex moved by \p normal along its normal and \p tangent along a tangent.
+NeighborhoodPtr netDeformation(GeMeshTemplate* net, int rings, double normal, double tangent,
+                               int vertex = 10 * 21 + 10)
 {
-  const int middle = 10 * 21 + 10;
-  NeighborhoodPtr nb = deformation(*net, middle, rings, normal * normalAt(*net, middle) + tangent * tangentAt(*net, middle));
+  NeighborhoodPtr nb =
+      deformation(*net, vertex, rings, normal * normalAt(*net, vertex) + tangent * tangentAt(*net, vertex));
   delete net;
   return nb;
 }
@@ -101,10 +102,19 @@ const ClassCase classCases[] = {
   {"nearlyFlatNetTangentDrag", [] { return netDeformation(translationalNet(1e-2), 5, 0.0, 0.4); }, 10, Kind::Taken},
   {"flatterNetTangentDrag", [] { return netDeformation(translationalNet(1e-3), 5, 0.0, 0.4); }, 10, Kind::Taken},
   {"nearlyFlatNetNormalDrag", [] { return netDeformation(translationalNet(1e-2), 5, 0.05, 0.0); }, 10, Kind::Taken},
+  // By the net's border, where the first step moves a vertex 27 drags and K's
+  // largest entry grows two thousandfold: equilibrated, the factors need no help.
+  {"nearlyFlatNetNormalDragByTheBorder", [] { return netDeformation(translationalNet(1e-2), 8, 0.05, 0.0, 9 * 21 + 14); },
+   10, Kind::Taken},
   // Drags that no step follows: the run stops at once and says why.
   {"flatPatchNormalDrag", [] { return netDeformation(translationalNet(0.0), 5, 0.02, 0.0); }, 0, Kind::NoPlanarStep},
   {"sixRegionCorner",
    [] { return regionDrag(six().mesh(), six().regionFaces(), 822, 0.01 * normalAt(six().mesh(), 822)); }, 0,
+   Kind::NoPlanarStep},
+  // Rows a rounding away from depending on each other: the factors' step
+  // would move the corner 7e13 drags, and the dense method finds none.
+  {"sixRegionCornerLongDrag",
+   [] { return regionDrag(six().mesh(), six().regionFaces(), 1686, 0.4 * normalAt(six().mesh(), 1686)); }, 0,
    Kind::NoPlanarStep},
   {"translationalNetRegionCorner", [] { return netRegionCorner(translationalNet(1.0), 0.02); }, 0,
    Kind::NoPlanarStep},
