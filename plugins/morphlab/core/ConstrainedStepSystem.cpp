@@ -89,16 +89,6 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   }
 }
 
-double ConstrainedStepSystem::residualNorm(const GeVector& z) const
-{
-  if (z.size != size())
-    return HUGE_VAL;
-  GeVector residual = rhs_.scaled(-1.0);
-  for (const Entry& e : entries_)
-    residual.data[e.row()] += e.value() * z.data[e.col()];
-  return residual.norm();
-}
-
 double ConstrainedStepSystem::planarityMiss(const GeVector& z) const
 {
   const int firstPlanarity = variableCount_ + pinRowCount();

@@ -46,9 +46,6 @@ public:
   const std::vector<Entry>& entries() const { return entries_; }
   const GeVector& rhs() const { return rhs_; }
 
-  /// |K z - b|; infinite for a \p z of another size.
-  double residualNorm(const GeVector& z) const;
-
   /// \name How far a solution z = [step; multipliers] misses its rows
   //@{
   /// The largest distance of the step from a planarity row's hyperplane,
