@@ -59,7 +59,8 @@ void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatri
     ++start[pairOf(e).second + 1];
   for (int c = 0; c < n; ++c)
     start[c + 1] += start[c];
-  std::vector<int> byColumn(count);
+  std::vector<int> byColumn;
+  GePagePopulation::resize(byColumn, count);
   {
     std::vector<int> next(start.begin(), start.end() - 1);
     for (std::size_t e = 0; e < count; ++e)
@@ -81,6 +82,8 @@ void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatri
   }
   out.resize(n, n);
   out.resizeNonZeros(outer[n]);
+  GePagePopulation::populate(out.innerIndexPtr(), sizeof(int) * outer[n]);
+  GePagePopulation::populate(out.valuePtr(), sizeof(double) * outer[n]);
   std::copy(outer.begin(), outer.end(), out.outerIndexPtr());
   int* inner = out.innerIndexPtr();
   std::fill_n(out.valuePtr(), outer[n], 0.0);
