@@ -1,16 +1,19 @@
-// Times one evolve of a local deformation of 8, 12 and 15 rings on a curved
-// quad grid with the sparse and the dense step solver (time, peak memory of
-// each run in a process of its own, the largest difference of their samples);
-// then evolves on the planar-quad meshes the program exists for, whose
-// constraint rows depend on each other (an exact planar-quad patch dragged
-// along a normal with zero components, and Six's vertex by the middle of its
-// region), against one dense LU on one thread of the same order; then
-// GeMatrix::solve against a bare dgesv_ on the same matrices of order 500, 1000
-// and 2000.
+// Times evolves on the planar-quad meshes the program exists for, whose
+// constraint rows depend on each other or nearly (an exact planar-quad
+// paraboloid dragged at its apex, Six's vertex by the middle of its region,
+// Yas's slowest vertex and a copy of Six rounded to six digits), each in a
+// fresh process, against one dense LU on one thread of the same order; then a
+// step of the dense method forced on Six against that LU; then one evolve of a
+// local deformation of 8, 12 and 15 rings on a curved quad grid with the
+// sparse and the dense step solver (time, peak memory of each run in a process
+// of its own, the largest difference of their samples); then GeMatrix::solve
+// against a bare dgesv_ on the same matrices of order 500, 1000 and 2000.
 #include "BenchChild.h"
 #include "BenchClock.h"
 #include "BenchDenseSystem.h"
 #include "ConstrainedShapeSpaceEvolution.h"
+#include "ConstrainedStepNullSpace.h"
+#include "ConstrainedStepSystem.h"
 #include "EvolutionNeighborhoods.h"
 #include "MeshFixtures.h"
 #include "PQMeshNeighborhood.h"
@@ -48,6 +51,14 @@ double threadSeconds()
 {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + 1e-9 * now.tv_nsec;
+}
+
+// Processor time of the whole process, its BLAS threads included.
+double processSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return now.tv_sec + 1e-9 * now.tv_nsec;
 }
 
@@ -169,8 +180,8 @@ void benchEvolution()
   }
 }
 
-// An exact planar-quad grid: the translational surface z = 0.1 x² + 0.05 y²
-// over 36 by 36 quads of side 1/3 centred on the origin.
+// An exact planar-quad grid: the paraboloid z = 0.1 x² + 0.05 y², a
+// translational surface, over 36 by 36 quads of side 1/3 centred on its apex.
 std::unique_ptr<GeMeshTemplate> planarQuadGrid()
 {
   return std::unique_ptr<GeMeshTemplate>(makeGrid(36, 36, [](int i, int j) {
@@ -179,57 +190,134 @@ std::unique_ptr<GeMeshTemplate> planarQuadGrid()
   }));
 }
 
+/// An evolve on a planar-quad mesh: what Deformation hands the evolution.
+struct PlanarQuadCase
+{
+  const char* label;
+  int rings;
+  std::function<std::unique_ptr<PQMeshNeighborhood>(int rings)> make;
+};
+
+/// The cases, by the mesh the table program found slowest where it says so.
+std::vector<PlanarQuadCase> planarQuadCases()
+{
+  // The grid's apex and Six's vertex 1188, by the middle of its region, lie on
+  // symmetry planes: their normals have zero components.
+  return {
+    {"planar-quad paraboloid, apex, 0.5", 15,
+     [](int rings) { return deformation(*planarQuadGrid(), 18 * 37 + 18, rings, 0.5); }},
+    {"Six vertex 1188, distance 4", 15,
+     [](int rings) { return deformation(TestCaseModel::six().mesh(), 1188, rings, 4.0); }},
+    {"Yas vertex 399 (its slowest), distance 0.004", 12,
+     [](int rings) { return deformation(TestCaseModel::yas().mesh(), 399, rings, 0.004); }},
+    {"Six to 6 digits, vertex 1188, distance 4", 15,
+     [](int rings) { return deformation(roundedCopy(TestCaseModel::six().mesh(), 6), 1188, rings, 4.0); }},
+  };
+}
+
+const char* const planarQuadArgument = "--planar-quad";
+
+/// Case \p index in this fresh process, so that its first run pays for its
+/// memory as a session's first evolve does: the processor time of the first
+/// sparse evolve (with its analysis), the median of three more, the dense
+/// fallbacks of all four, the order, and one dense LU of that order on one
+/// thread (median of three, its memory touched before), all on this thread.
+int planarQuadInThisProcess(int index)
+{
+  const PlanarQuadCase c = planarQuadCases()[index];
+  const std::unique_ptr<PQMeshNeighborhood> nb = c.make(c.rings);
+  int fallbacks = 0;
+  const auto evolve = [&] {
+    const double start = threadSeconds();
+    fallbacks += ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Sparse).solves.dense;
+    return threadSeconds() - start;
+  };
+  const double first = evolve();
+  std::vector<double> later = {evolve(), evolve(), evolve()};
+  std::sort(later.begin(), later.end());
+  const int order = stepSystem(*nb, 0).size(); // of the first step's system
+  std::mt19937 random(20240611);
+  BenchDenseSystem system(order, random);
+  openblas_set_num_threads(1);
+  std::vector<double> lu;
+  for (int r = 0; r < 3; ++r) {
+    const double start = threadSeconds();
+    system.bareSeconds();
+    lu.push_back(threadSeconds() - start);
+  }
+  std::sort(lu.begin(), lu.end());
+  std::printf("%d %d %d %.6f %.6f %.6f\n", nb->deformableCount(), order, fallbacks, first, later[1], lu[1]);
+  return 0;
+}
+
 void benchPlanarQuadMeshes()
 {
-  std::printf("\nEvolve (ten steps) on planar-quad meshes with dependent constraint rows: the sparse method's first\n"
-              "run (with its analysis) and the median of three more (the analysis kept), the dense method, the\n"
-              "dense fallbacks and stops of each run, and one dense LU on one thread of the system's order\n");
-  std::printf("%-44s %8s %6s %9s %9s %9s %10s %9s %8s %9s\n", "case", "vertices", "order", "first s", "sparse s",
-              "fallbacks", "samples", "dense s", "LU s", "sparse/LU");
-  const std::unique_ptr<GeMeshTemplate> grid = planarQuadGrid();
-  const TestCaseModel six = TestCaseModel::six();
-  struct Case
-  {
-    const char* label;
-    const GeMeshTemplate* model;
-    int vertex;
-    int rings;
-    double distance;
-  };
-  // The grid's middle vertex and Six's 1188, by the middle of its region, lie
-  // on symmetry planes: their normals have zero components.
-  const Case cases[] = {
-    {"planar-quad grid, zero-component drag, 15", grid.get(), 18 * 37 + 18, 15, 0.5},
-    {"Six vertex 1188, distance 4, rings 8", &six.mesh(), 1188, 8, 4.0},
-    {"Six vertex 1188, distance 4, rings 15", &six.mesh(), 1188, 15, 4.0},
-  };
-  std::mt19937 random(20240611);
-  const int startupThreads = openblas_get_num_threads();
-  for (const Case& c : cases) {
-    const std::unique_ptr<PQMeshNeighborhood> nb = deformation(*c.model, c.vertex, c.rings, c.distance);
-    std::vector<ConstrainedShapeSpaceEvolution::RunResult> runs(4);
-    const double first = secondsOf([&] { runs[0] = ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Sparse); });
-    int run = 1;
-    const double sparse = medianSecondsOf(3, [&] {
-      runs[run++] = ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Sparse);
-    });
-    ConstrainedShapeSpaceEvolution::RunResult dense;
-    const double denseSeconds = secondsOf([&] { dense = ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Dense); });
-    std::string fallbacks, samples;
-    for (const ConstrainedShapeSpaceEvolution::RunResult& r : runs) {
-      fallbacks += (fallbacks.empty() ? "" : ",") + std::to_string(r.solves.dense);
-      samples += (samples.empty() ? "" : ",") + std::to_string(r.samples);
-    }
-    samples += "/" + std::to_string(dense.samples);
-
-    const int order = stepSystem(*nb, 0).size(); // of the first step's system
-    BenchDenseSystem system(order, random);
-    openblas_set_num_threads(1);
-    const double lu = system.bareMedianSeconds(3);
-    openblas_set_num_threads(startupThreads);
-    std::printf("%-44s %8d %6d %9.3f %9.3f %9s %10s %9.2f %8.3f %9.3f\n", c.label, nb->deformableCount(), order, first,
-                sparse, fallbacks.c_str(), samples.c_str(), denseSeconds, lu, sparse / lu);
+  std::printf("\nEvolve (ten steps) on planar-quad meshes with dependent constraint rows, each case in a fresh\n"
+              "process: the processor time of the sparse method's first run (with its analysis and its first\n"
+              "touch of memory) and the median of three more (the analysis kept), their dense fallbacks, and\n"
+              "one dense LU on one thread of the system's order, its ratio to each\n");
+  std::printf("%-46s %5s %8s %6s %9s %9s %9s %8s %8s %8s\n", "case", "rings", "vertices", "order", "fallbacks",
+              "first s", "later s", "LU s", "first/LU", "later/LU");
+  const std::vector<PlanarQuadCase> cases = planarQuadCases();
+  for (size_t index = 0; index < cases.size(); ++index) {
+    BenchChild child({planarQuadArgument, std::to_string(index)});
+    std::istringstream out(child.readAll());
+    int vertices = 0, order = 0, fallbacks = 0;
+    double first = 0.0, later = 0.0, lu = 0.0;
+    out >> vertices >> order >> fallbacks >> first >> later >> lu;
+    std::printf("%-46s %5d %8d %6d %9d %9.3f %9.3f %8.3f %8.3f %8.3f\n", cases[index].label, cases[index].rings,
+                vertices, order, fallbacks, first, later, lu, first / lu, later / lu);
   }
+}
+
+const char* const denseStepArgument = "--dense-step";
+
+/// A forced dense run of the first case in this process, on one thread: the
+/// processor time of its first step and of its ten steps, and one dense LU of
+/// the first step's order.
+int denseStepInThisProcess()
+{
+  openblas_set_num_threads(1);
+  const PlanarQuadCase c = planarQuadCases()[1];
+  const std::unique_ptr<PQMeshNeighborhood> nb = c.make(c.rings);
+  const ConstrainedStepSystem system = stepSystem(*nb, 0);
+  ConstrainedStepNullSpace dense;
+  GeVector z;
+  double start = processSeconds();
+  dense.solve(system, z);
+  const double first = processSeconds() - start;
+  start = processSeconds();
+  const ConstrainedShapeSpaceEvolution::RunResult run = ConstrainedShapeSpaceEvolution::run(*nb, SolverMethod::Dense);
+  const double whole = processSeconds() - start;
+  std::mt19937 random(20240611);
+  BenchDenseSystem lu(system.size(), random);
+  std::vector<double> lus;
+  for (int r = 0; r < 3; ++r) {
+    start = processSeconds();
+    lu.bareSeconds();
+    lus.push_back(processSeconds() - start);
+  }
+  std::sort(lus.begin(), lus.end());
+  std::printf("%d %.6f %.6f %d %.6f\n", system.size(), first, whole, run.samples, lus[1]);
+  return 0;
+}
+
+void benchDenseStep()
+{
+  std::printf("\nThe dense method forced on Six's vertex 1188 at 15 rings, on one thread in a fresh process:\n"
+              "processor time of one step (its first, with its memory's first touch) and of a run's steps on\n"
+              "average, against one dense LU of the order on one thread\n");
+  // OpenBLAS reads its count as the child starts: one thread, whatever the load.
+  setenv("OPENBLAS_NUM_THREADS", "1", 1);
+  BenchChild child({denseStepArgument});
+  unsetenv("OPENBLAS_NUM_THREADS");
+  std::istringstream out(child.readAll());
+  int order = 0, samples = 0;
+  double first = 0.0, whole = 0.0, lu = 0.0;
+  out >> order >> first >> whole >> samples >> lu;
+  const double perStep = samples > 0 ? whole / samples : HUGE_VAL;
+  std::printf("%6s %12s %8s %14s %8s %12s\n", "order", "first step s", "LUs", "a step of ten s", "LUs", "LU s");
+  std::printf("%6d %12.3f %8.2f %14.3f %8.2f %12.3f\n", order, first, first / lu, perStep, perStep / lu, lu);
 }
 
 void benchSolver()
@@ -272,8 +360,13 @@ int main(int argc, char** argv)
 {
   if (argc == 4 && std::strcmp(argv[1], runArgument) == 0)
     return evolveInThisProcess(std::atoi(argv[2]), argv[3]);
-  benchEvolution();
+  if (argc == 3 && std::strcmp(argv[1], planarQuadArgument) == 0)
+    return planarQuadInThisProcess(std::atoi(argv[2]));
+  if (argc == 2 && std::strcmp(argv[1], denseStepArgument) == 0)
+    return denseStepInThisProcess();
   benchPlanarQuadMeshes();
+  benchDenseStep();
+  benchEvolution();
   benchSolver();
   return 0;
 }

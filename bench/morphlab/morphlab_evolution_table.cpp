@@ -1,162 +1,230 @@
-// The evolution on the three test cases' models as Deformation runs it: around
-// every deformable vertex of each model's region, with 3, 5 and 8 rings and
-// distances 0.4 and 4, both methods evolve, and every sample is compared with
-// the step that the tests' extended-precision solve gives for the same system.
-// One line per model, rings and distance: the sparse method's dense fallbacks,
-// the stops of each method (and those where that step exists and moves under
-// 50 drags, which are wrong), and the largest distance of a vertex between a
-// sample's step and the accurate one.
+// The evolution on the kinds of neighbourhood a user drags, every vertex of
+// each: the test cases' models with Deformation's rings at distances 0.004 to
+// 4 along the normal and a tangent, with nothing dragged, and rounded to six
+// digits and to float as other tools write OBJ; nearly flat planar-quad nets;
+// and Explore's regions, whose corners no step can follow. Every sample is
+// compared with the extended-precision step of its system (the tests'
+// AccurateSparseStep), and every stop with the reason that step gives.
 //
-// Usage: morphlab_evolution_table [model [rings [distance]]]
-//        (model Six, Yas or TrainStation; without arguments, all of them)
-// The accurate steps are computed in long double: a rings-5 line takes two to
-// three minutes, a rings-8 line most of an hour; run the lines as processes of
-// their own to use more cores.
+// One line per kind: the runs and their samples, the sparse method's dense
+// fallbacks, its stops by kind and the untrue ones among them, the largest
+// distance of a sample's step from the reference (relative to the step's
+// scale) and the largest planarity miss, the slowest evolve in processor
+// time, and the same for the dense method when asked for.
+//
+// Usage: morphlab_evolution_table [--dense] [line-name-prefix ...]
+//        (without a prefix, every line; run the lines as processes of their
+//        own to use more cores: the rings-12 lines take several minutes each)
 
-#include "AccurateStep.h"
 #include "BenchClock.h"
 #include "ConstrainedShapeSpaceEvolution.h"
-#include "ConstrainedStepSystem.h"
-#include "ConstrainedStepVerdict.h"
+#include "ConstrainedStepSolver.h"
 #include "EvolutionNeighborhoods.h"
+#include "MeshFixtures.h"
 #include "PQMeshNeighborhood.h"
+#include "RunJudgement.h"
 #include "TestCaseModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
 
 using Method = ConstrainedStepSolver::Method;
+using Kind = ConstrainedStepVerdict::Kind;
+using NeighborhoodPtr = std::unique_ptr<PQMeshNeighborhood>;
 
-/// The accurate step of the system from sample \p k - 1 of \p nb, which \p system becomes.
-AccurateStep accurateStep(const PQMeshNeighborhood& nb, int k, ConstrainedStepSystem& system)
+double threadSeconds()
 {
-  system = stepSystem(nb, k);
-  return AccurateStep::of(system);
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + 1e-9 * now.tv_nsec;
 }
 
-/// What the runs of one method on one line did.
-struct MethodFigures
-{
-  int fallbacks = 0;        ///< dense solves in sparse runs
-  int runsFallingBack = 0;  ///< runs with one
-  int stops = 0;
-  int wrongStops = 0;       ///< where the accurate step exists and moves under 50 drags
-  int unjudged = 0;         ///< samples whose accurate step is not unique
-  double largest = 0.0;     ///< vertex distance of a sample's step from the accurate one
-};
-
-/// Judges the run of one method on \p nb: its samples' steps against the
-/// accurate ones, which \p accurate caches by sample for the other method.
-void judge(const PQMeshNeighborhood& nb, const ConstrainedShapeSpaceEvolution::RunResult& run,
-           std::vector<AccurateStep>& accurate, const std::vector<std::vector<Ge3D>>& cachedPath,
-           MethodFigures& figures)
-{
-  figures.fallbacks += run.solves.dense;
-  figures.runsFallingBack += run.solves.dense > 0;
-  ConstrainedStepSystem system;
-  // A system of a path that agrees with the cached one to rounding has its accurate step.
-  const auto sameStart = [&](int k) {
-    if (k == 0)
-      return true;
-    if (static_cast<int>(cachedPath.size()) < k)
-      return false;
-    for (size_t v = 0; v < nb.samples[k - 1].size(); ++v)
-      if ((nb.samples[k - 1][v] - cachedPath[k - 1][v]).norm() > 1e-12)
-        return false;
-    return true;
-  };
-  const auto stepOf = [&](int k) {
-    if (k < static_cast<int>(accurate.size()) && sameStart(k))
-      return accurate[k];
-    return accurateStep(nb, k, system);
-  };
-  for (int k = 0; k < run.samples; ++k) {
-    const AccurateStep step = stepOf(k);
-    if (k >= static_cast<int>(accurate.size()) && sameStart(k))
-      accurate.push_back(step);
-    if (step.kind != AccurateStep::Unique) {
-      ++figures.unjudged;
-      continue;
-    }
-    GeVector before, after;
-    nb.getVariables(k - 1, before);
-    nb.getVariables(k, after);
-    figures.largest = std::max(figures.largest, PQMeshNeighborhood::largestVariableLength(after - before - step.step));
-  }
-  if (!run.stopped())
-    return;
-  ++figures.stops;
-  const AccurateStep step = accurateStep(nb, run.samples, system);
-  const bool exists = step.kind == AccurateStep::Unique;
-  if (exists && (system.drag() == 0.0 ||
-                 system.largestMoveFromBase(step.step) / system.drag() <= ConstrainedStepVerdict::moveLimit))
-    ++figures.wrongStops;
-}
-
+/// A kind of neighbourhood: one run per vertex.
 struct Line
 {
-  std::string model;
-  int rings;
-  double distance;
+  std::string name;
+  std::vector<int> vertices;
+  std::function<NeighborhoodPtr(int vertex)> make;
 };
 
-void printLine(const Line& line, const TestCaseModel& model)
+/// What the runs of one method on one line did.
+struct Figures
 {
-  const std::unique_ptr<PQMeshNeighborhood> region = model.makeNeighborhood();
-  std::vector<int> vertices;
-  region->getDeformableVertices(vertices);
-  MethodFigures sparse, dense;
+  int runs = 0, samples = 0;
+  int fallbacks = 0, runsFallingBack = 0;
+  int noPlanarStep = 0, movedTooFar = 0, otherStops = 0;
+  int untrueStops = 0;
+  int unjudged = 0;
+  double difference = 0.0, planarityMiss = 0.0;
+  double slowest = 0.0;
+
+  void add(const ConstrainedShapeSpaceEvolution::RunResult& run, const RunJudgement& judgement, double seconds)
+  {
+    ++runs;
+    samples += run.samples;
+    fallbacks += run.solves.dense;
+    runsFallingBack += run.solves.dense > 0;
+    if (run.stop.kind() == Kind::NoPlanarStep)
+      ++noPlanarStep;
+    else if (run.stop.kind() == Kind::MovedTooFar)
+      ++movedTooFar;
+    else if (run.stopped())
+      ++otherStops;
+    untrueStops += !judgement.stopIsTrue(run);
+    unjudged += judgement.unjudged;
+    difference = std::max(difference, judgement.difference);
+    planarityMiss = std::max(planarityMiss, judgement.planarityMiss);
+    slowest = std::max(slowest, seconds);
+  }
+};
+
+void printHeader(bool dense)
+{
+  std::printf("%-40s %5s %6s | %9s %5s %5s %5s %6s %9s %9s %8s", "line", "runs", "samples", "fallbacks", "(runs)",
+              "noStep", "far", "untrue", "largest", "planarity", "slowest");
+  if (dense)
+    std::printf(" | %5s %5s %6s %9s", "noStep", "far", "untrue", "largest");
+  std::printf(" | %8s %7s\n", "unjudged", "seconds");
+  std::fflush(stdout);
+}
+
+void printLine(const Line& line, bool withDense)
+{
+  Figures sparse, dense;
   const double seconds = secondsOf([&] {
-    for (int vertex : vertices) {
-      std::vector<AccurateStep> accurate;
-      const std::unique_ptr<PQMeshNeighborhood> nb = deformation(model.mesh(), vertex, line.rings, line.distance);
-      const ConstrainedShapeSpaceEvolution::RunResult sparseRun =
-          ConstrainedShapeSpaceEvolution::run(*nb, Method::Sparse);
-      const std::vector<std::vector<Ge3D>> sparsePath = nb->samples;
-      judge(*nb, sparseRun, accurate, sparsePath, sparse);
-      const ConstrainedShapeSpaceEvolution::RunResult denseRun =
-          ConstrainedShapeSpaceEvolution::run(*nb, Method::Dense);
-      judge(*nb, denseRun, accurate, sparsePath, dense);
+    for (int vertex : line.vertices) {
+      // The dense run meets the sparse run's systems to rounding: the references serve both.
+      std::vector<AccurateStep> references;
+      NeighborhoodPtr nb = line.make(vertex);
+      const double start = threadSeconds();
+      const ConstrainedShapeSpaceEvolution::RunResult sparseRun = ConstrainedShapeSpaceEvolution::run(*nb, Method::Sparse);
+      const double evolve = threadSeconds() - start;
+      const std::vector<std::vector<Ge3D>> path = nb->samples;
+      sparse.add(sparseRun, RunJudgement::of(*nb, sparseRun, references, path), evolve);
+      if (!withDense)
+        continue;
+      const ConstrainedShapeSpaceEvolution::RunResult denseRun = ConstrainedShapeSpaceEvolution::run(*nb, Method::Dense);
+      dense.add(denseRun, RunJudgement::of(*nb, denseRun, references, path), 0.0);
     }
   });
-  std::printf("%-12s %5d %8g %5zu | %9d %7d %5d %5d %10.2g | %5d %5d %10.2g | %8d %7.0f\n", line.model.c_str(),
-              line.rings, line.distance, vertices.size(), sparse.fallbacks, sparse.runsFallingBack, sparse.stops,
-              sparse.wrongStops, sparse.largest, dense.stops, dense.wrongStops, dense.largest,
-              sparse.unjudged + dense.unjudged, seconds);
+  std::printf("%-40s %5d %6d | %9d %5d %5d %5d %6d %9.2g %9.2g %8.3f", line.name.c_str(), sparse.runs,
+              sparse.samples, sparse.fallbacks, sparse.runsFallingBack, sparse.noPlanarStep, sparse.movedTooFar,
+              sparse.untrueStops, sparse.difference, sparse.planarityMiss, sparse.slowest);
+  if (withDense)
+    std::printf(" | %5d %5d %6d %9.2g", dense.noPlanarStep, dense.movedTooFar, dense.untrueStops, dense.difference);
+  std::printf(" | %8d %7.0f\n", sparse.unjudged + dense.unjudged, seconds);
+  if (sparse.otherStops + dense.otherStops > 0)
+    std::printf("    (stops for other reasons: sparse %d, dense %d)\n", sparse.otherStops, dense.otherStops);
   std::fflush(stdout);
+}
+
+std::string number(double value)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+/// A nearly flat translational net, its heights scaled by \p height.
+GeMeshTemplate* nearlyFlatNet(double height)
+{
+  return translationalGrid(20, 0.5, [height](double x) { return height * 0.4 * std::sin(0.7 * x); },
+                           [height](double y) { return height * (-0.04 * y * y + 0.01 * y); });
+}
+
+/// Every vertex of a 20 by 20 net whose Deformation of \p rings stays off the net's border.
+std::vector<int> innerVertices(int rings)
+{
+  std::vector<int> vertices;
+  for (int j = rings; j <= 20 - rings; ++j)
+    for (int i = rings; i <= 20 - rings; ++i)
+      vertices.push_back(j * 21 + i);
+  return vertices;
+}
+
+std::vector<Line> allLines(std::deque<TestCaseModel>& models, std::deque<GeMeshTemplate>& meshes)
+{
+  std::vector<Line> lines;
+  const char* names[] = {"Six", "Yas", "TrainStation"};
+  for (int m = 0; m < 3; ++m) {
+    models.push_back(m == 0 ? TestCaseModel::six() : m == 1 ? TestCaseModel::yas() : TestCaseModel::trainStation());
+    const TestCaseModel& model = models.back();
+    std::vector<int> vertices;
+    model.makeNeighborhood()->getDeformableVertices(vertices);
+    const GeMeshTemplate* mesh = &model.mesh();
+    for (int rings : {8, 12}) {
+      for (double distance : {0.004, 0.05, 0.4, 4.0})
+        for (bool tangent : {false, true})
+          lines.push_back({std::string(names[m]) + " rings " + std::to_string(rings) + " " +
+                               (tangent ? "tangent " : "normal ") + number(distance),
+                           vertices, [mesh, rings, distance, tangent](int vertex) {
+                             const Ge3D direction = tangent ? tangentAt(*mesh, vertex) : normalAt(*mesh, vertex);
+                             return deformation(*mesh, vertex, rings, distance * direction);
+                           }});
+      lines.push_back({std::string(names[m]) + " rings " + std::to_string(rings) + " nothing dragged", vertices,
+                       [mesh, rings](int vertex) { return deformation(*mesh, vertex, rings, 0.0); }});
+    }
+    for (int digits : {6, 0}) {
+      meshes.push_back(roundedCopy(model.mesh(), digits));
+      const GeMeshTemplate* rounded = &meshes.back();
+      for (int rings : {5, 8, 12, 15})
+        lines.push_back({std::string(names[m]) + (digits ? " 6 digits" : " float") + " rings " + std::to_string(rings),
+                         vertices, [rounded, rings](int vertex) { return deformation(*rounded, vertex, rings, 0.4); }});
+    }
+    for (double distance : {0.01, 0.05})
+      lines.push_back({std::string(names[m]) + " region " + number(distance), vertices,
+                       [&model, mesh, distance](int vertex) {
+                         return regionDrag(*mesh, model.regionFaces(), vertex, distance * normalAt(*mesh, vertex));
+                       }});
+  }
+  for (double height : {1e-2, 1e-3}) {
+    const std::unique_ptr<GeMeshTemplate> made(nearlyFlatNet(height));
+    meshes.push_back(*made);
+    const GeMeshTemplate* net = &meshes.back();
+    for (double distance : {0.05, 0.4})
+      for (bool tangent : {false, true})
+        lines.push_back({"net heights " + number(height) + " rings 8 " + (tangent ? "tangent " : "normal ") +
+                             number(distance),
+                         innerVertices(4), [net, distance, tangent](int vertex) {
+                           const Ge3D direction = tangent ? tangentAt(*net, vertex) : normalAt(*net, vertex);
+                           return deformation(*net, vertex, 8, distance * direction);
+                         }});
+  }
+  return lines;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-  std::vector<std::string> models = {"Six", "Yas", "TrainStation"};
-  std::vector<int> rings = {3, 5, 8};
-  std::vector<double> distances = {0.4, 4.0};
-  if (argc > 1)
-    models = {argv[1]};
-  if (argc > 2)
-    rings = {std::atoi(argv[2])};
-  if (argc > 3)
-    distances = {std::atof(argv[3])};
-
-  std::printf("%-12s %5s %8s %5s | %9s %7s %5s %5s %10s | %5s %5s %10s | %8s %7s\n", "", "", "", "", "sparse", "",
-              "", "", "", "dense", "", "", "", "");
-  std::printf("%-12s %5s %8s %5s | %9s %7s %5s %5s %10s | %5s %5s %10s | %8s %7s\n", "model", "rings", "distance",
-              "runs", "fallbacks", "(runs)", "stops", "wrong", "largest", "stops", "wrong", "largest", "unjudged",
-              "seconds");
-  for (const std::string& name : models) {
-    const TestCaseModel model = name == "Six" ? TestCaseModel::six()
-                                : name == "Yas" ? TestCaseModel::yas()
-                                                : TestCaseModel::trainStation();
-    for (int r : rings)
-      for (double d : distances)
-        printLine({name, r, d}, model);
+  bool withDense = false;
+  std::vector<std::string> prefixes;
+  for (int a = 1; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--dense") == 0)
+      withDense = true;
+    else
+      prefixes.push_back(argv[a]);
+  }
+  std::deque<TestCaseModel> models;
+  std::deque<GeMeshTemplate> meshes;
+  const std::vector<Line> lines = allLines(models, meshes);
+  printHeader(withDense);
+  for (const Line& line : lines) {
+    const bool chosen = prefixes.empty() || std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) {
+                          return line.name.compare(0, p.size(), p) == 0;
+                        });
+    if (chosen)
+      printLine(line, withDense);
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "ConstrainedStepFactors.h"
 
+#include "ge/GePagePopulation.h"
+
 #include <Eigen/OrderingMethods>
 
 #include <algorithm>
@@ -8,13 +10,25 @@
 
 namespace {
 
-/// Relative size of the quasi-definite shift: refinement removes it in two
-/// steps, and it still keeps the factors of dependent constraints apart.
-constexpr double quasiDefiniteShift = 1e-12;
-/// Largest number of refinement steps; each must at least halve the error. A
-/// K with an eigenvalue a few times the shift (a constraint row that nearly
-/// depends on others) takes a dozen or more.
-constexpr int refinementSteps = 40;
+/// Size of the quasi-definite shift relative to the equilibrated matrix's
+/// largest entry. It keeps the factors of dependent constraints apart, and
+/// the factors' inverse multiplies K's null space by no more than its inverse:
+/// far less, and the rounding of a Krylov basis along that space grows into
+/// corrections whose size cancellation ruins (1e-10 left a cylinder's region
+/// with several exactly dependent rows a few fallbacks, 1e-12 most).
+constexpr double quasiDefiniteShift = 1e-9;
+/// Passes of the equilibration; each takes the square root of what is left
+/// of a row's imbalance.
+constexpr int equilibrationPasses = 3;
+/// Largest number of refinement steps, each a Krylov correction that must at
+/// least halve the backward error.
+constexpr int refinementSteps = 4;
+/// Largest dimension of a correction's Krylov space: each eigenvalue of K as
+/// small as the shift or smaller (a constraint row that depends on others, or
+/// nearly) takes one more.
+constexpr int krylovDimension = 20;
+/// A correction's Krylov space grows until it leaves this share of the residual.
+constexpr double krylovTolerance = 1e-10;
 /// Refinement stops below this backward error, a few units of rounding.
 constexpr double refinedBackwardError = 1e-15;
 
@@ -45,36 +59,54 @@ void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatri
     ++start[pairOf(e).second + 1];
   for (int c = 0; c < n; ++c)
     start[c + 1] += start[c];
-  std::vector<int> byColumn(count);
+  std::vector<int> byColumn;
+  GePagePopulation::resize(byColumn, count);
   {
     std::vector<int> next(start.begin(), start.end() - 1);
     for (std::size_t e = 0; e < count; ++e)
       byColumn[next[pairOf(e).second]++] = static_cast<int>(e);
   }
-  std::vector<int> outer(n + 1, 0), inner, seen(n, -1), place(n, 0);
-  if (slots)
-    slots->resize(count);
+  // The rows of each column without repeats, counted first, so that they go
+  // straight into the matrix.
+  std::vector<int> seen(n, -1), place(n, 0);
+  std::vector<int> outer(n + 1, 0);
   for (int c = 0; c < n; ++c) {
-    const std::size_t first = inner.size();
+    outer[c + 1] = outer[c];
     for (int k = start[c]; k < start[c + 1]; ++k) {
       const int row = pairOf(byColumn[k]).first;
       if (seen[row] != c) {
         seen[row] = c;
-        inner.push_back(row);
+        ++outer[c + 1];
       }
     }
-    std::sort(inner.begin() + static_cast<std::ptrdiff_t>(first), inner.end());
-    outer[c + 1] = static_cast<int>(inner.size());
+  }
+  out.resize(n, n);
+  out.resizeNonZeros(outer[n]);
+  GePagePopulation::populate(out.innerIndexPtr(), sizeof(int) * outer[n]);
+  GePagePopulation::populate(out.valuePtr(), sizeof(double) * outer[n]);
+  std::copy(outer.begin(), outer.end(), out.outerIndexPtr());
+  int* inner = out.innerIndexPtr();
+  std::fill_n(out.valuePtr(), outer[n], 0.0);
+  std::fill(seen.begin(), seen.end(), -1);
+  if (slots)
+    GePagePopulation::resize(*slots, count);
+  for (int c = 0; c < n; ++c) {
+    int last = outer[c];
+    for (int k = start[c]; k < start[c + 1]; ++k) {
+      const int row = pairOf(byColumn[k]).first;
+      if (seen[row] != c) {
+        seen[row] = c;
+        inner[last++] = row;
+      }
+    }
+    std::sort(inner + outer[c], inner + last);
     if (!slots)
       continue;
-    for (std::size_t i = first; i < inner.size(); ++i)
-      place[inner[i]] = static_cast<int>(i);
+    for (int i = outer[c]; i < last; ++i)
+      place[inner[i]] = i;
     for (int k = start[c]; k < start[c + 1]; ++k)
       (*slots)[byColumn[k]] = place[pairOf(byColumn[k]).first];
   }
-  const std::vector<double> values(inner.size(), 0.0);
-  out = Eigen::Map<const Eigen::SparseMatrix<double>>(n, n, static_cast<int>(inner.size()), outer.data(), inner.data(),
-                                                       values.data());
 }
 
 } // namespace
@@ -154,6 +186,8 @@ void ConstrainedStepFactors::prepare(const ConstrainedStepSystem& system)
     values[slot_[e]] += entries[e].value();
   for (int i = 0; i < system.size(); ++i)
     b_[position_[i]] = system.rhs().data[i];
+
+  modelStepScale_ = system.modelStepScale();
 }
 
 void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
@@ -200,8 +234,9 @@ void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system)
   compressPattern(
       blocks, entries.size(),
       [&](size_t e) { return std::make_pair(blockOf(entries[e].row()), blockOf(entries[e].col())); }, graph, nullptr);
+  // The graph is symmetric already, which AMDOrdering would make it first.
   Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> eliminationOrder;
-  Eigen::AMDOrdering<int>()(graph, eliminationOrder);
+  Eigen::internal::minimum_degree_ordering(graph, eliminationOrder);
 
   // The block eliminated p-th takes the next places, three for a vertex.
   position_.assign(system.size(), 0);
@@ -218,11 +253,29 @@ void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system)
 
 bool ConstrainedStepFactors::factorSymmetric()
 {
-  const double largest = matrix_.coeffs().cwiseAbs().maxCoeff();
-  const double shift = quasiDefiniteShift * largest;
-  quasiDefinite_.coeffs() = matrix_.coeffs();
+  // K is equilibrated first: with every row's largest entry near 1 the shift
+  // is small against every row, not only against the largest.
+  const int size = static_cast<int>(matrix_.cols());
+  const int* outer = matrix_.outerIndexPtr();
+  const int* inner = matrix_.innerIndexPtr();
+  const double* original = matrix_.valuePtr();
+  equilibrium_.setOnes(size);
+  for (int pass = 0; pass < equilibrationPasses; ++pass) {
+    largestInColumn_.setZero(size);
+    for (int j = 0; j < size; ++j)
+      for (int k = outer[j]; k < outer[j + 1]; ++k)
+        largestInColumn_[j] =
+            std::max(largestInColumn_[j], std::fabs(equilibrium_[inner[k]] * original[k] * equilibrium_[j]));
+    for (int j = 0; j < size; ++j)
+      if (largestInColumn_[j] > 0.0)
+        equilibrium_[j] /= std::sqrt(largestInColumn_[j]);
+  }
   double* values = quasiDefinite_.valuePtr();
-  for (int p = 0; p < quasiDefinite_.cols(); ++p)
+  for (int j = 0; j < size; ++j)
+    for (int k = outer[j]; k < outer[j + 1]; ++k)
+      values[k] = equilibrium_[inner[k]] * original[k] * equilibrium_[j];
+  const double shift = quasiDefiniteShift * quasiDefinite_.coeffs().cwiseAbs().maxCoeff();
+  for (int p = 0; p < size; ++p)
     values[diagonalSlot_[p]] += shift * quasiDefiniteSign_[p];
   if (!symmetricAnalysed_)
     ldlt_.analyzePattern(quasiDefinite_);
@@ -233,35 +286,16 @@ bool ConstrainedStepFactors::factorSymmetric()
   for (int p = 0; p < pivots.size(); ++p)
     if (quasiDefiniteSign_[p] > 0.0 && !(std::fabs(pivots[p]) > smallPivot * shift))
       return false;
-
-  // A constraint eliminated before its corners has the shift as its pivot
-  // whatever its row, so its pivot after them is estimated in every order:
-  // -shift - sum of a_j² / d_j over its row a, d_j the corners' diagonal.
-  const int* outer = quasiDefinite_.outerIndexPtr();
-  const int* inner = quasiDefinite_.innerIndexPtr();
-  for (int p = 0; p < quasiDefinite_.cols(); ++p) {
-    if (quasiDefiniteSign_[p] > 0.0)
-      continue;
-    double pivot = shift;
-    for (int k = outer[p]; k < outer[p + 1]; ++k) {
-      const int corner = inner[k];
-      const double diagonal = values[diagonalSlot_[corner]];
-      if (quasiDefiniteSign_[corner] < 0.0 || values[k] == 0.0)
-        continue;
-      pivot = diagonal > 0.0 ? pivot + values[k] * values[k] / diagonal : HUGE_VAL;
-    }
-    if (!(pivot > smallPivot * shift))
-      return false;
-  }
   return true;
 }
 
 bool ConstrainedStepFactors::refine()
 {
-  x_ = ldlt_.solve(b_);
+  x_ = precondition(b_);
   double error = backwardError(x_, residual_);
   for (int step = 0; step < refinementSteps && error > refinedBackwardError; ++step) {
-    candidate_ = x_ + ldlt_.solve(residual_);
+    krylovCorrection(residual_, correction_);
+    candidate_ = x_ + correction_;
     const double candidateError = backwardError(candidate_, correction_);
     if (!(candidateError < 0.5 * error)) {
       if (candidateError < error) {
@@ -277,12 +311,77 @@ bool ConstrainedStepFactors::refine()
   return error <= acceptedBackwardError;
 }
 
+Eigen::VectorXd ConstrainedStepFactors::precondition(const Eigen::VectorXd& v) const
+{
+  return equilibrium_.cwiseProduct(ldlt_.solve(equilibrium_.cwiseProduct(v)));
+}
+
+void ConstrainedStepFactors::krylovCorrection(const Eigen::VectorXd& residual, Eigen::VectorXd& correction)
+{
+  // GMRES, preconditioned on the right, so that it minimises K's own
+  // residual: on the left the factors would multiply the residual's rounding
+  // along K's null space by their inverse, and GMRES would spend itself on it.
+  const int n = static_cast<int>(residual.size());
+  if (basis_.rows() != n) {
+    basis_.resize(n, krylovDimension + 1);
+    preconditioned_.resize(n, krylovDimension);
+    GePagePopulation::populate(basis_.data(), sizeof(double) * basis_.size());
+    GePagePopulation::populate(preconditioned_.data(), sizeof(double) * preconditioned_.size());
+  }
+  hessenberg_.setZero(krylovDimension + 1, krylovDimension);
+  rotations_.resize(krylovDimension, 2);
+  Eigen::VectorXd g = Eigen::VectorXd::Zero(krylovDimension + 1);
+  const double beta = residual.norm();
+  correction.setZero(n);
+  if (!(beta > 0.0))
+    return;
+  basis_.col(0) = residual / beta;
+  g[0] = beta;
+  int j = 0;
+  while (j < krylovDimension) {
+    preconditioned_.col(j) = precondition(basis_.col(j));
+    Eigen::VectorXd w = matrix_ * preconditioned_.col(j);
+    // Gram-Schmidt twice keeps the basis orthogonal to rounding.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i <= j; ++i) {
+        const double h = basis_.col(i).dot(w);
+        hessenberg_(i, j) += h;
+        w -= h * basis_.col(i);
+      }
+    const double length = w.norm();
+    hessenberg_(j + 1, j) = length;
+    // The Givens rotations of the earlier columns, then this column's own.
+    for (int i = 0; i < j; ++i) {
+      const double c = rotations_(i, 0), s = rotations_(i, 1);
+      const double a = hessenberg_(i, j), b = hessenberg_(i + 1, j);
+      hessenberg_(i, j) = c * a + s * b;
+      hessenberg_(i + 1, j) = -s * a + c * b;
+    }
+    const double a = hessenberg_(j, j), b = hessenberg_(j + 1, j);
+    const double r = std::hypot(a, b);
+    const double c = r > 0.0 ? a / r : 1.0, s = r > 0.0 ? b / r : 0.0;
+    rotations_(j, 0) = c;
+    rotations_(j, 1) = s;
+    hessenberg_(j, j) = r;
+    hessenberg_(j + 1, j) = 0.0;
+    g[j + 1] = -s * g[j];
+    g[j] = c * g[j];
+    ++j;
+    if (!(length > 0.0) || std::fabs(g[j]) <= krylovTolerance * beta)
+      break;
+    basis_.col(j) = w / length;
+  }
+  const Eigen::VectorXd y = hessenberg_.topLeftCorner(j, j).triangularView<Eigen::Upper>().solve(g.head(j));
+  correction.noalias() = preconditioned_.leftCols(j) * y;
+}
+
 double ConstrainedStepFactors::backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual)
 {
   residual = b_;
   scale_ = b_.cwiseAbs();
   floor_.setZero(b_.size());
-  double largestVariable = 0.0;
+  // A step far shorter than the model's own is known to the rounding of the latter.
+  double largestVariable = modelStepScale_;
   const int* outer = matrix_.outerIndexPtr();
   const int* inner = matrix_.innerIndexPtr();
   const double* values = matrix_.valuePtr();

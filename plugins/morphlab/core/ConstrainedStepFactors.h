@@ -13,26 +13,33 @@
 /// sparse factorisation, giving an accurate solution or none.
 ///
 /// K is a saddle point matrix [2H Aᵀ; A 0] with 2H positive semi-definite.
-/// Moving its diagonal by +δ on the variables and -δ on the constraints
-/// (δ = 1e-12 times its largest entry) makes it quasi-definite, and the LDLᵀ
-/// factorisation of a quasi-definite matrix is stable in any order, without
-/// pivoting (Vanderbei 1995; Gill, Saunders and Shinnerl 1996). Iterative
-/// refinement against K removes the shift. It also solves a K made singular
-/// by constraint rows that depend on each other, as long as they agree: the
-/// shifted factors leave the multipliers' part along the dependency alone,
-/// and the residual falls all the same. Where a pivot as small as the shift
-/// shows the variables' block singular where no constraint fixes it, or a
-/// constraint row too small for the factors to enforce (the shift, not K,
-/// would then pick the solution), the factors are not used.
+/// Equilibrated (every row and column scaled so that its largest entry is
+/// near 1, Ruiz 2001) and with its diagonal moved by +δ on the variables and
+/// -δ on the constraints, it is quasi-definite, and the LDLᵀ factorisation of
+/// a quasi-definite matrix is stable in any order, without pivoting
+/// (Vanderbei 1995; Gill, Saunders and Shinnerl 1996). These factors are the
+/// preconditioner of GMRES on K itself (iterative refinement with Krylov
+/// corrections, Carson and Higham 2017), which removes the shift. Where
+/// constraint rows depend on each other, or nearly (after a step on a
+/// planar-quad mesh one row's distance from the others' span is 1e-5 to 1e-7
+/// of its length), K has eigenvalues at or below δ: each costs GMRES one more
+/// iteration, where plain refinement took dozens of steps or stalled. Where
+/// the rows agree, the residual falls all the same. Where a pivot as small as
+/// the shift shows the variables' block singular where no constraint fixes it
+/// (the shift, not K, would then pick one of many solutions), the factors are
+/// not used.
 ///
 /// A solution is taken only when its backward error is that of a stable
 /// solve: every row of K z = b holds to a few units of rounding of its own
 /// terms, with a floor per row made of its entries on the variables times the
-/// largest variable (Arioli, Demmel and Duff 1989). Neither large multipliers
-/// nor a row much smaller than the others hide a row that does not hold,
-/// since the floor leaves the multipliers out; and a pin row whose right side
-/// is rounding noise (a drag along a normal with a zero component) is not
-/// asked to hold to its own noise. Otherwise the caller solves densely.
+/// largest variable (Arioli, Demmel and Duff 1989), or times the length of the
+/// step the model itself would take where that is longer (a step far shorter,
+/// as near a fair shape, is known only to the rounding of that length).
+/// Neither large multipliers nor a row much smaller than the others hide a
+/// row that does not hold, since the floor leaves the multipliers out; and a
+/// pin row whose right side is rounding noise (a drag along a normal with a
+/// zero component) is not asked to hold to its own noise. Otherwise the caller
+/// solves densely.
 ///
 /// The LDLᵀ is SupernodalLdlt's, in dense blocks, in the approximate minimum
 /// degree order of the graph whose nodes are the vertices (three coordinates
@@ -54,10 +61,8 @@ public:
 
   /// Largest backward error of a solution taken; see accepts().
   static constexpr double acceptedBackwardError = 1e-14;
-  /// A constraint's pivot after its corners within this factor of the shift
-  /// is barely enforced by the factors: the shift would pick how far its row
-  /// holds, and the factors are not used. A variable's pivot as small shows
-  /// the variables' block singular where no constraint fixes it.
+  /// A variable's pivot within this factor of the shift shows the variables'
+  /// block singular where no constraint fixes it.
   static constexpr double smallPivot = 1e3;
 
   /// Solves K z = b of \p system; Rejected leaves \p z empty.
@@ -65,7 +70,8 @@ public:
 
   /// True when \p z solves \p system to within acceptedBackwardError: for
   /// every row i, |b - K z|_i <= 1e-14 (|b_i| + Σ_j |K_ij z_j| + max over the
-  /// variables j of |K_ij| times the largest |z_j| of a variable). A NaN fails.
+  /// variables j of |K_ij| times the largest |z_j| of a variable or the
+  /// system's modelStepScale(), whichever is larger). A NaN fails.
   bool accepts(const ConstrainedStepSystem& system, const GeVector& z);
 
   /// The object of the last run, with its analysis, or a new one.
@@ -88,11 +94,16 @@ private:
   bool samePattern(const ConstrainedStepSystem& system) const;
   /// position_ from the minimum degree order of the vertex and constraint graph.
   void orderByBlocks(const ConstrainedStepSystem& system);
-  /// The LDLᵀ of matrix_ with the quasi-definite shift; false when a pivot
-  /// shows that the shift, not K, would pick the solution.
+  /// The LDLᵀ of matrix_ equilibrated, with the quasi-definite shift; false
+  /// when a pivot shows that the shift, not K, would pick the solution.
   bool factorSymmetric();
   /// x_ from the factors, refined against matrix_; true when accepted.
   bool refine();
+  /// The factors' approximate solution of matrix_ x = \p v.
+  Eigen::VectorXd precondition(const Eigen::VectorXd& v) const;
+  /// \p correction approximately solving matrix_ correction = \p residual, by
+  /// GMRES preconditioned with the factors.
+  void krylovCorrection(const Eigen::VectorXd& residual, Eigen::VectorXd& correction);
   /// The backward error of \p x as a solution of matrix_ x = b_ (see
   /// accepts()), with \p residual = b_ - matrix_ x; infinite for a NaN.
   double backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual);
@@ -105,6 +116,10 @@ private:
 
   SparseMatrix matrix_;        ///< K in the order
   SparseMatrix quasiDefinite_; ///< matrix_ with the quasi-definite shift
+  Eigen::VectorXd equilibrium_;  ///< the scaling of matrix_'s rows and columns in the factors
+  Eigen::VectorXd largestInColumn_;
+  Eigen::MatrixXd basis_, preconditioned_, hessenberg_, rotations_; ///< GMRES's
+  double modelStepScale_ = 0.0; ///< of the system prepared last
   Eigen::VectorXd b_, x_, residual_, candidate_, correction_, scale_, floor_;
   SupernodalLdlt ldlt_;
 };

@@ -3,6 +3,8 @@
 
 #include "ge/GeVector.h"
 
+#include <memory>
+
 class ConstrainedStepSystem;
 
 /// ConstrainedStepNullSpace solves the system K z = b of a constrained step
@@ -17,7 +19,9 @@ class ConstrainedStepSystem;
 /// into the span of the rows, where the independent rows fix x, and the null
 /// space Z of the rows, where the reduced Hessian Zᵀ G Z (DPOTRF) picks the
 /// minimiser. The pin rows go first, so that a planarity row gives way to a
-/// drag and never the other way round.
+/// drag and never the other way round. Q is kept as its reflectors, and Zᵀ G Z
+/// is made from products with as many columns as there are independent rows,
+/// so that the whole costs about one dense factorisation of K.
 ///
 /// Dependent rows are set aside: where they agree with the others (their right
 /// side is then a combination of the others') x satisfies them too; where they
@@ -27,6 +31,10 @@ class ConstrainedStepSystem;
 /// those of the independent rows, 0 for the dependent ones. A few steps of
 /// iterative refinement give back what cancellation takes from steps many
 /// times longer than the drag.
+///
+/// An object keeps its working memory from one solve to the next: first
+/// touching the pages of a large system's matrices costs half as much again
+/// as the arithmetic.
 class ConstrainedStepNullSpace
 {
 public:
@@ -43,8 +51,17 @@ public:
     bool unique = true;    ///< false when many steps minimise the model
   };
 
+  ConstrainedStepNullSpace();
+  ~ConstrainedStepNullSpace();
+  ConstrainedStepNullSpace(const ConstrainedStepNullSpace&) = delete;
+  ConstrainedStepNullSpace& operator=(const ConstrainedStepNullSpace&) = delete;
+
   /// z = [x; y] of \p system, with as many entries as the system has rows.
-  static Result solve(const ConstrainedStepSystem& system, GeVector& z);
+  Result solve(const ConstrainedStepSystem& system, GeVector& z);
+
+private:
+  class Factors;
+  std::unique_ptr<Factors> factors_;
 };
 
 #endif

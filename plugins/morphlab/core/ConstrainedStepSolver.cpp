@@ -42,8 +42,14 @@ ConstrainedStepVerdict ConstrainedStepSolver::step(const PQMeshNeighborhood& nb,
     return {ConstrainedStepVerdict::NoFiniteSolution, 0.0};
 
   GeVector z;
-  solve(z);
-  const ConstrainedStepVerdict verdict = ConstrainedStepVerdict::of(system_, z);
+  const bool sparse = solve(z);
+  ConstrainedStepVerdict verdict = ConstrainedStepVerdict::of(system_, z);
+  // Rows nearer to depending on the others than the factors can tell from
+  // dependent give steps this long; the dense method decides whether any step exists.
+  if (sparse && verdict.kind() == ConstrainedStepVerdict::MovedTooFar && verdict.figure() > rankDecidingMove) {
+    solveDense(z);
+    verdict = ConstrainedStepVerdict::of(system_, z);
+  }
   if (verdict.taken()) {
     step = GeVector(system_.variableCount());
     std::copy(z.data, z.data + step.size, step.data);
@@ -51,17 +57,18 @@ ConstrainedStepVerdict ConstrainedStepSolver::step(const PQMeshNeighborhood& nb,
   return verdict;
 }
 
-void ConstrainedStepSolver::solve(GeVector& z)
+bool ConstrainedStepSolver::solve(GeVector& z)
 {
   if (method_ == Method::Sparse && sparse_->solve(system_, z) == ConstrainedStepFactors::Outcome::Symmetric) {
     ++counts_.symmetric;
-    return;
+    return true;
   }
   solveDense(z);
+  return false;
 }
 
 void ConstrainedStepSolver::solveDense(GeVector& z)
 {
-  ConstrainedStepNullSpace::solve(system_, z);
+  dense_.solve(system_, z);
   ++counts_.dense;
 }

@@ -1,6 +1,7 @@
 #ifndef MORPHLAB_CONSTRAINEDSTEPSOLVER_H
 #define MORPHLAB_CONSTRAINEDSTEPSOLVER_H
 
+#include "ConstrainedStepNullSpace.h"
 #include "ConstrainedStepSystem.h"
 #include "ConstrainedStepVerdict.h"
 
@@ -21,11 +22,20 @@ class PQMeshNeighborhood;
 /// constraint rows that depend on others and solves singular systems as such.
 /// The sparse method (ConstrainedStepFactors) gives the same solutions at a
 /// fraction of the time and memory; a system its factors cannot solve
-/// accurately goes to the dense method, which then gives that step.
+/// accurately goes to the dense method, which then gives that step, and so
+/// does one whose sparse step is so long that only the dense method's rank
+/// test tells whether it exists.
 class ConstrainedStepSolver
 {
 public:
   enum class Method { Sparse, Dense };
+
+  /// A sparse step that moves a vertex more drags than this comes from rows
+  /// within about 1e-9 of depending on each other (its length grows as their
+  /// distance shrinks), too near the dense method's rank tolerance for the
+  /// factors, which solve rows as independent however near; the dense method
+  /// then decides whether any step exists at all.
+  static constexpr double rankDecidingMove = 1e9;
 
   /// How the solves of a run were done.
   struct SolveCounts
@@ -49,13 +59,14 @@ public:
   const SolveCounts& solveCounts() const { return counts_; }
 
 private:
-  /// z of the assembled system.
-  void solve(GeVector& z);
+  /// z of the assembled system; true when the sparse factors gave it.
+  bool solve(GeVector& z);
   void solveDense(GeVector& z);
 
   Method method_;
   ConstrainedStepSystem system_;
   std::unique_ptr<ConstrainedStepFactors> sparse_;
+  ConstrainedStepNullSpace dense_;
   SolveCounts counts_;
 };
 

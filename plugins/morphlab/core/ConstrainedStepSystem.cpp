@@ -4,8 +4,11 @@
 #include "Singularity_ImplicitFuncAbsThirdFairness.h"
 #include "Singularity_ImplicitFuncOrthogonality.h"
 
+#include "ge/GePagePopulation.h"
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::vector<SparseRow>& rows, int k)
 {
@@ -29,7 +32,17 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   const int pinRows = 3 * static_cast<int>(moved.size());
   const int T = N + pinRows + static_cast<int>(rows.size());
   entries_.clear();
+  // Room for every entry at once, its pages present: a third-order fairness
+  // term adds at most 4 quadruples of 48 entries per vertex, orthogonality 9 per
+  // variable's vertex, a row 24 and a pin 2.
+  const std::size_t bound = T + 192 * nb.vertexCount() + 3 * N + 24 * rows.size() + 2 * pinRows;
+  if (bound > entries_.capacity()) {
+    std::vector<Entry>().swap(entries_);
+    entries_.reserve(bound);
+    GePagePopulation::populate(entries_.data(), bound * sizeof(Entry));
+  }
   rhs_ = GeVector(T);
+  modelStepScale_ = 0.0;
   if (T == 0)
     return;
   for (int i = 0; i < T; ++i)
@@ -47,8 +60,14 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   GeVector orthogonalityGradient(N);
   for (const Entry& e : termEntries_)
     orthogonalityGradient.data[e.row()] += e.value() * (xs.data[e.col()] - x0.data[e.col()]);
-  for (int i = 0; i < N; ++i)
+  double gradient = 0.0, hessian = 0.0;
+  for (int i = 0; i < N; ++i) {
     rhs_.data[i] = -(c.data[i] + orthogonalityGradient.data[i]);
+    gradient = std::max(gradient, std::fabs(rhs_.data[i]));
+  }
+  for (const Entry& e : entries_)
+    hessian = std::max(hessian, std::fabs(e.value()));
+  modelStepScale_ = hessian > 0.0 ? gradient / hessian : 0.0;
 
   for (size_t m = 0; m < moved.size(); ++m)
     for (int t = 0; t < 3; ++t) {
@@ -70,16 +89,56 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   }
 }
 
-double ConstrainedStepSystem::residualNorm(const GeVector& z) const
+double ConstrainedStepSystem::planarityMiss(const GeVector& z) const
 {
-  if (z.size != size())
-    return HUGE_VAL;
-  GeVector residual = rhs_.scaled(-1.0);
-  for (const Entry& e : entries_)
-    residual.data[e.row()] += e.value() * z.data[e.col()];
-  return residual.norm();
+  const int firstPlanarity = variableCount_ + pinRowCount();
+  const int rows = size() - firstPlanarity;
+  std::vector<double> residual(rows), lengthSquared(rows, 0.0);
+  for (int r = 0; r < rows; ++r)
+    residual[r] = rhs_.data[firstPlanarity + r];
+  for (const Entry& e : entries_) {
+    const int r = e.row() - firstPlanarity;
+    if (r < 0 || e.col() >= variableCount_)
+      continue;
+    residual[r] -= e.value() * z.data[e.col()];
+    lengthSquared[r] += e.value() * e.value();
+  }
+  double worst = 0.0;
+  for (int r = 0; r < rows; ++r)
+    if (residual[r] != 0.0)
+      worst = std::max(worst, std::fabs(residual[r]) / std::sqrt(lengthSquared[r]));
+  if (worst == 0.0)
+    return 0.0;
+  GeVector step(variableCount_);
+  std::copy(z.data, z.data + step.size, step.data);
+  double scale = std::max(PQMeshNeighborhood::largestVariableLength(step), modelStepScale_);
+  GeVector target(3);
+  for (size_t m = 0; m < moved_.size(); ++m) {
+    std::copy_n(rhs_.data + variableCount_ + 3 * m, 3, target.data);
+    scale = std::max(scale, target.norm());
+  }
+  return worst / scale;
 }
 
+double ConstrainedStepSystem::stationarityError(const GeVector& z) const
+{
+  std::vector<double> residual(rhs_.data, rhs_.data + variableCount_), rowSum(variableCount_, 0.0);
+  for (const Entry& e : entries_) {
+    if (e.row() >= variableCount_)
+      continue;
+    residual[e.row()] -= e.value() * z.data[e.col()];
+    rowSum[e.row()] += std::fabs(e.value());
+  }
+  double worst = 0.0, rows = 0.0, right = 0.0, solution = 0.0;
+  for (int i = 0; i < variableCount_; ++i) {
+    worst = std::max(worst, std::fabs(residual[i]));
+    rows = std::max(rows, rowSum[i]);
+    right = std::max(right, std::fabs(rhs_.data[i]));
+  }
+  for (int i = 0; i < z.size; ++i)
+    solution = std::max(solution, std::fabs(z.data[i]));
+  return worst == 0.0 ? 0.0 : worst / (rows * solution + right);
+}
 
 double ConstrainedStepSystem::pinMiss(const GeVector& step) const
 {

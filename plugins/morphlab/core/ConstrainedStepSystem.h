@@ -46,8 +46,19 @@ public:
   const std::vector<Entry>& entries() const { return entries_; }
   const GeVector& rhs() const { return rhs_; }
 
-  /// |K z - b|; infinite for a \p z of another size.
-  double residualNorm(const GeVector& z) const;
+  /// \name How far a solution z = [step; multipliers] misses its rows
+  //@{
+  /// The largest distance of the step from a planarity row's hyperplane,
+  /// |a·step| / |a|, relative to the step's scale: the longest move of a vertex
+  /// in it or the longest step its pin rows ask, whichever is longer. 0 when
+  /// every row holds, also for a step of no length.
+  double planarityMiss(const GeVector& z) const;
+  /// The normwise backward error of the variables' rows (the model's gradient
+  /// at the step plus the rows' multipliers): their largest residual over
+  /// their largest absolute row sum times the largest entry of z plus their
+  /// largest right side; 0 when they hold.
+  double stationarityError(const GeVector& z) const;
+  //@}
 
   /// \name What a step of N entries does to the vertices
   //@{
@@ -60,6 +71,11 @@ public:
   /// The largest distance between a moved vertex's base and reference
   /// positions; 0 without moved vertices.
   double drag() const { return drag_; }
+  /// The length of the step the model would take on its own, its gradient's
+  /// largest entry over its Hessian's (0 without a Hessian): a step far
+  /// shorter than that, as near a fair shape, is known only to the rounding
+  /// of this scale.
+  double modelStepScale() const { return modelStepScale_; }
   //@}
 
 private:
@@ -70,6 +86,7 @@ private:
   std::vector<int> moved_;
   GeVector sampleOffset_; ///< xs - x0, where the step starts from the base
   double drag_ = 0.0;
+  double modelStepScale_ = 0.0;
 };
 
 #endif

@@ -10,7 +10,7 @@ namespace {
 
 std::string format(const char* pattern, double a, double b)
 {
-  char text[160];
+  char text[240];
   std::snprintf(text, sizeof text, pattern, a, b);
   return text;
 }
@@ -21,21 +21,24 @@ ConstrainedStepVerdict ConstrainedStepVerdict::of(const ConstrainedStepSystem& s
 {
   if (z.size != system.size() || !std::all_of(z.data, z.data + z.size, [](double v) { return std::isfinite(v); }))
     return {NoFiniteSolution, 0.0};
+  // A drag that no step follows shows in the planarity rows, whatever the
+  // step's length: it is the cause, and said first.
+  const double planarity = system.planarityMiss(z);
+  if (planarity > planarityTolerance)
+    return {NoPlanarStep, planarity};
   GeVector step(system.variableCount());
   std::copy(z.data, z.data + step.size, step.data);
-  // The move first: a step thousands of drags long loses more to cancellation
-  // than the residual's tolerance, and its length is why it is not taken.
   if (system.drag() > 0.0) {
     const double drags = system.largestMoveFromBase(step) / system.drag();
     if (drags > moveLimit)
       return {MovedTooFar, drags};
   }
-  const double residual = system.residualNorm(z);
-  if (!(residual <= residualTolerance))
-    return {ResidualTooLarge, residual};
   const double miss = system.pinMiss(step);
   if (miss > pinTolerance)
     return {PinMissed, miss};
+  const double stationarity = system.stationarityError(z);
+  if (stationarity > stationarityTolerance)
+    return {NotStationary, stationarity};
   return {};
 }
 
@@ -48,10 +51,10 @@ std::string ConstrainedStepVerdict::message(int step) const
   case NoFiniteSolution:
     why = "its step has no finite solution";
     break;
-  case ResidualTooLarge:
-    why = format("its step leaves a residual of %.3g, above %g: no step keeps every face planar and moves the "
-                 "dragged vertices as asked",
-                 figure_, residualTolerance);
+  case NoPlanarStep:
+    why = format("no step keeps the faces planar with this drag: its step misses a face's planarity by %.3g of the "
+                 "step's length, more than %g",
+                 figure_, planarityTolerance);
     break;
   case PinMissed:
     why = format("its step misses a dragged vertex's target by %.3g of the step's length, more than %g", figure_,
@@ -59,6 +62,11 @@ std::string ConstrainedStepVerdict::message(int step) const
     break;
   case MovedTooFar:
     why = format("it moves a vertex %.3g times as far as the drag, more than %g", figure_, moveLimit);
+    break;
+  case NotStationary:
+    why = format("its step is not the fairest one that keeps the faces planar: its gradient is off by %.3g of its "
+                 "size, more than %g",
+                 figure_, stationarityTolerance);
     break;
   }
   std::string kept;

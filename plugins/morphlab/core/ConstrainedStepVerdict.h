@@ -17,27 +17,36 @@ public:
   enum Kind {
     Taken,
     NoFiniteSolution, ///< the solution is missing or not finite
-    ResidualTooLarge, ///< figure: |K z - b|; the constraints contradict each other
+    NoPlanarStep,     ///< figure: the step's planarity miss; no step keeps every face planar with this drag
+    MovedTooFar,      ///< figure: the largest move from the base mesh in drags
     PinMissed,        ///< figure: the pinned vertices' miss, relative to their step
-    MovedTooFar       ///< figure: the largest move from the base mesh in drags
+    NotStationary     ///< figure: the variables' rows' error; the step does not minimise the model
   };
 
-  /// Largest |K z - b| of a solution taken.
-  static constexpr double residualTolerance = 0.005;
+  /// Largest miss of a planarity row by a step taken, relative to the step's
+  /// scale (ConstrainedStepSystem::planarityMiss): far above the rounding of a
+  /// stable solve, far below what a drag that no step follows leaves.
+  static constexpr double planarityTolerance = 1e-9;
   /// Largest distance of a pinned vertex from where its pin rows ask, per
   /// length of its step.
   static constexpr double pinTolerance = 1e-6;
   /// Largest distance of any vertex from its base position, in drags (the
   /// largest distance between a moved vertex's base and reference positions).
   static constexpr double moveLimit = 50.0;
+  /// Largest normwise backward error of the variables' rows
+  /// (ConstrainedStepSystem::stationarityError): a stable solve leaves a few
+  /// units of rounding.
+  static constexpr double stationarityTolerance = 1e-9;
 
   ConstrainedStepVerdict() = default;
   ConstrainedStepVerdict(Kind kind, double figure) : kind_(kind), figure_(figure) {}
 
-  /// The verdict on the solution \p z of \p system: finite, no vertex
-  /// absurdly far for the drag (without a drag no move is too far), within the
-  /// residual tolerance and its pinned vertices where they belong, judged in
-  /// this order.
+  /// The verdict on the solution \p z of \p system, judged in this order:
+  /// finite; every face's planarity kept to first order, relative to the
+  /// step's own scale (where no step keeps it, the solvers' step leaves some
+  /// face a share of its length off); no vertex absurdly far for the drag
+  /// (without a drag no move is too far); its pinned vertices where they
+  /// belong; and the model's minimiser among the steps that keep the rows.
   static ConstrainedStepVerdict of(const ConstrainedStepSystem& system, const GeVector& z);
 
   Kind kind() const { return kind_; }

@@ -71,10 +71,9 @@ int PQMeshNeighborhood::irrelevantCount() const { return countType(Irrelevant); 
 
 bool PQMeshNeighborhood::findVertex(int vertex, int& local) const
 {
-  const auto it = vertexMap.find(vertex);
-  if (it == vertexMap.end())
+  if (vertex < 0 || vertex >= static_cast<int>(localOfVertex_.size()) || localOfVertex_[vertex] < 0)
     return false;
-  local = it->second;
+  local = localOfVertex_[vertex];
   return true;
 }
 
@@ -312,8 +311,16 @@ void PQMeshNeighborhood::setAllDeformable()
 void PQMeshNeighborhood::rebuildVertexMap()
 {
   vertexMap.clear();
-  for (int local = 0; local < vertexCount(); ++local)
-    vertexMap[vertices[local]] = local;
+  localOfVertex_.clear();
+  for (int local = 0; local < vertexCount(); ++local) {
+    const int vertex = vertices[local];
+    vertexMap[vertex] = local;
+    if (vertex < 0)
+      continue;
+    if (vertex >= static_cast<int>(localOfVertex_.size()))
+      localOfVertex_.resize(vertex + 1, -1);
+    localOfVertex_[vertex] = local;
+  }
 }
 
 void PQMeshNeighborhood::rebuildVariables()

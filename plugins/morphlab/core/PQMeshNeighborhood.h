@@ -157,6 +157,10 @@ private:
   int countType(int type) const;
   void replaceBaseMesh(GeMeshTemplate* mesh);
   void rebuildVertexMap();
+
+  /// vertexMap as a table by mesh vertex index, -1 where a vertex is not here:
+  /// the evolution's terms look vertices up millions of times a run.
+  std::vector<int> localOfVertex_;
 };
 
 #endif

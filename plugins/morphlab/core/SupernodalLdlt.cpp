@@ -1,6 +1,7 @@
 #include "SupernodalLdlt.h"
 
 #include "ge/GeBlasThreads.h"
+#include "ge/GePagePopulation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,10 +131,14 @@ bool partialLdlt(double* front, int m, int width, double* pivots, std::vector<do
       const int below = m - j - 1;
       const int panelRest = end - j - 1;
       // Rank-one update of the panel's remaining columns (their rows below the
-      // diagonal; the entries above it are never read).
-      F.block(j + 1, j + 1, below, panelRest).noalias() -=
-          (F.col(j).tail(below) / pivot) * F.col(j).segment(j + 1, panelRest).transpose();
-      F.col(j).tail(below) /= pivot;
+      // diagonal; the entries above it are never read) by the scaled column
+      // and the column's own entries in those columns, kept before scaling.
+      double entries[panelWidth];
+      Eigen::Map<Eigen::RowVectorXd> row(entries, panelRest);
+      row = F.col(j).segment(j + 1, panelRest).transpose();
+      auto scaled = F.col(j).tail(below);
+      scaled /= pivot;
+      F.block(j + 1, j + 1, below, panelRest).noalias() -= scaled * row;
     }
     if (end < width) // the rest of the supernode's columns
       subtractProduct(F, pivots, first, panel, end, end, width - end, false, scratch);
@@ -272,7 +277,7 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
       if (fill[j] >= 0)
         rows_[fill[j]++] = i; // rows come in ascending order
     });
-  factor_.assign(factorTotal, 0.0);
+  GePagePopulation::resize(factor_, factorTotal);
 
   // Columns in postorder put the supernodes in a postorder of their tree: the
   // children of a supernode leave their updates on the top of the stack just
@@ -298,7 +303,7 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
     top += sizes.back();
     peak = std::max(peak, top);
   }
-  stack_.resize(peak);
+  GePagePopulation::resize(stack_, peak);
 
   relative_.assign(n, 0);
   placedPivots_.resize(n);

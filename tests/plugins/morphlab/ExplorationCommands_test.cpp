@@ -218,8 +218,8 @@ TEST_F(ExplorationCommandsTest, ALocalDeformationThatCannotBeMadeSaysWhy)
   ExplorationCommands deformation = commands();
   FdCapture err(2);
   EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 0);
-  const std::string reason = "Sample 0 is not taken: its step leaves a residual of 0.0624, above 0.005: no step "
-                             "keeps every face planar and moves the dragged vertices as asked; the evolution stops "
+  const std::string reason = "Sample 0 is not taken: no step keeps the faces planar with this drag: its step misses "
+                             "a face's planarity by 0.167 of the step's length, more than 1e-09; the evolution stops "
                              "with no sample.";
   EXPECT_EQ(deformation.evolutionWarning(), reason);
   EXPECT_EQ(err.text(), "[libtovira/ConstrainedShapeSpaceEvolution::run error] " + reason + "\n");

@@ -14,8 +14,11 @@ using Wide = __float128;
 constexpr Real dependentRow = 1e-12L;
 /// Beyond this share of the constraints' size, dependent rows contradict the others.
 constexpr Real inconsistency = 1e-9L;
-/// A reduced Hessian pivot below this share of the largest one is zero.
-constexpr Real singularPivot = 1e-15L;
+/// An eigenvalue of the reduced Hessian below this share of G's largest entry
+/// is zero: the reduced Hessian itself may be all rounding.
+constexpr Real singularReducedHessian = 1e-12L;
+/// Jacobi rotations stop where the off-diagonal part is this share of the whole.
+constexpr Real jacobiConverged = 1e-32L;
 constexpr int refinementSteps = 3;
 
 /// A sparse matrix by rows, in doubles as the system gives them.
@@ -57,7 +60,10 @@ private:
   std::vector<Real> R_;         ///< by columns: column j is row order_[j] of A, reduced to R above the diagonal
   std::vector<int> order_;      ///< the pivoted column order
   std::vector<Real> Q_;         ///< n by n, by columns
-  std::vector<Real> cholesky_;  ///< of Zᵀ G Z, lower triangle, row-major
+  std::vector<Real> cholesky_;  ///< of Zᵀ G Z, lower triangle, row-major; empty when it is singular
+  std::vector<Real> eigenvectors_; ///< of Zᵀ G Z where it is singular, by columns
+  std::vector<Real> eigenvalues_;
+  Real zero_ = 0.0L;            ///< eigenvalues up to this are zero
   int rank_ = 0;
   bool unique_ = true;
 };
@@ -195,28 +201,32 @@ void NullSpaceSolver::factorReducedHessian()
   std::vector<std::vector<Real>> GZ(z);
   for (int j = 0; j < z; ++j)
     GZ[j] = timesG(qColumn(rank_ + j));
-  cholesky_.assign(static_cast<std::size_t>(z) * z, 0.0L);
+  std::vector<Real> H(static_cast<std::size_t>(z) * z, 0.0L);
   for (int i = 0; i < z; ++i) {
     const Real* zi = qColumn(rank_ + i);
     for (int j = 0; j <= i; ++j) {
       Real sum = 0.0L;
       for (int k = 0; k < n; ++k)
         sum += zi[k] * GZ[j][k];
-      cholesky_[static_cast<std::size_t>(i) * z + j] = sum;
+      H[static_cast<std::size_t>(i) * z + j] = H[static_cast<std::size_t>(j) * z + i] = sum;
     }
   }
-  Real largest = 0.0L;
-  for (int i = 0; i < z; ++i)
-    largest = std::max(largest, std::fabs(cholesky_[static_cast<std::size_t>(i) * z + i]));
+  Real largestG = 0.0L;
+  for (double v : G.value)
+    largestG = std::max(largestG, static_cast<Real>(std::fabs(v)));
+  zero_ = singularReducedHessian * largestG;
+
+  // Cholesky while every pivot is clear of zero.
+  cholesky_ = H;
   Real* L = cholesky_.data();
   for (int j = 0; j < z; ++j) {
     Real* rowJ = L + static_cast<std::size_t>(j) * z;
     Real pivot = rowJ[j];
     for (int k = 0; k < j; ++k)
       pivot -= rowJ[k] * rowJ[k];
-    if (!(pivot > singularPivot * largest)) {
-      unique_ = false;
-      return;
+    if (!(pivot > zero_)) {
+      cholesky_.clear();
+      break;
     }
     pivot = std::sqrt(pivot);
     rowJ[j] = pivot;
@@ -228,6 +238,53 @@ void NullSpaceSolver::factorReducedHessian()
       rowI[j] = sum / pivot;
     }
   }
+  if (!cholesky_.empty())
+    return;
+
+  // Singular: its eigenvectors by cyclic Jacobi rotations, for the shortest minimiser.
+  eigenvectors_.assign(static_cast<std::size_t>(z) * z, 0.0L);
+  for (int i = 0; i < z; ++i)
+    eigenvectors_[static_cast<std::size_t>(i) * z + i] = 1.0L;
+  const auto at = [z](std::vector<Real>& M, int i, int j) -> Real& { return M[static_cast<std::size_t>(i) * z + j]; };
+  Real whole = 0.0L;
+  for (Real v : H)
+    whole += v * v;
+  for (int sweep = 0; sweep < 100; ++sweep) {
+    Real off = 0.0L;
+    for (int i = 0; i < z; ++i)
+      for (int j = 0; j < z; ++j)
+        if (i != j)
+          off += at(H, i, j) * at(H, i, j);
+    if (off <= jacobiConverged * whole)
+      break;
+    for (int p = 0; p < z; ++p)
+      for (int q = p + 1; q < z; ++q) {
+        if (at(H, p, q) == 0.0L)
+          continue;
+        const Real theta = (at(H, q, q) - at(H, p, p)) / (2.0L * at(H, p, q));
+        const Real t = (theta >= 0.0L ? 1.0L : -1.0L) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0L));
+        const Real c = 1.0L / std::sqrt(t * t + 1.0L), s = t * c;
+        for (int k = 0; k < z; ++k) { // H = Jᵀ H J, columns then rows
+          const Real hp = at(H, k, p), hq = at(H, k, q);
+          at(H, k, p) = c * hp - s * hq;
+          at(H, k, q) = s * hp + c * hq;
+        }
+        for (int k = 0; k < z; ++k) {
+          const Real hp = at(H, p, k), hq = at(H, q, k);
+          at(H, p, k) = c * hp - s * hq;
+          at(H, q, k) = s * hp + c * hq;
+        }
+        for (int k = 0; k < z; ++k) { // eigenvectors by columns: V = V J
+          const Real vp = at(eigenvectors_, k, p), vq = at(eigenvectors_, k, q);
+          at(eigenvectors_, k, p) = c * vp - s * vq;
+          at(eigenvectors_, k, q) = s * vp + c * vq;
+        }
+      }
+  }
+  eigenvalues_.resize(z);
+  for (int i = 0; i < z; ++i)
+    eigenvalues_[i] = at(H, i, i);
+  unique_ = false;
 }
 
 bool NullSpaceSolver::solve(const std::vector<Real>& dIn, const std::vector<Real>& cIn, std::vector<Real>& x) const
@@ -272,16 +329,34 @@ bool NullSpaceSolver::solve(const std::vector<Real>& dIn, const std::vector<Real
     for (int k = 0; k < n; ++k)
       w[j] -= q[k] * gradient[k];
   }
-  const Real* L = cholesky_.data();
-  for (int i = 0; i < z; ++i) {
-    for (int k = 0; k < i; ++k)
-      w[i] -= L[static_cast<std::size_t>(i) * z + k] * w[k];
-    w[i] /= L[static_cast<std::size_t>(i) * z + i];
-  }
-  for (int i = z - 1; i >= 0; --i) {
-    for (int k = i + 1; k < z; ++k)
-      w[i] -= L[static_cast<std::size_t>(k) * z + i] * w[k];
-    w[i] /= L[static_cast<std::size_t>(i) * z + i];
+  if (!cholesky_.empty()) {
+    const Real* L = cholesky_.data();
+    for (int i = 0; i < z; ++i) {
+      for (int k = 0; k < i; ++k)
+        w[i] -= L[static_cast<std::size_t>(i) * z + k] * w[k];
+      w[i] /= L[static_cast<std::size_t>(i) * z + i];
+    }
+    for (int i = z - 1; i >= 0; --i) {
+      for (int k = i + 1; k < z; ++k)
+        w[i] -= L[static_cast<std::size_t>(k) * z + i] * w[k];
+      w[i] /= L[static_cast<std::size_t>(i) * z + i];
+    }
+  } else {
+    // The shortest minimiser: nothing along the eigenvectors of a zero eigenvalue.
+    std::vector<Real> along(z, 0.0L);
+    for (int e = 0; e < z; ++e) {
+      if (!(eigenvalues_[e] > zero_))
+        continue;
+      Real dot = 0.0L;
+      for (int k = 0; k < z; ++k)
+        dot += eigenvectors_[static_cast<std::size_t>(k) * z + e] * w[k];
+      along[e] = dot / eigenvalues_[e];
+    }
+    for (int k = 0; k < z; ++k) {
+      w[k] = 0.0L;
+      for (int e = 0; e < z; ++e)
+        w[k] += eigenvectors_[static_cast<std::size_t>(k) * z + e] * along[e];
+    }
   }
   for (int j = 0; j < z; ++j) {
     const Real* q = qColumn(rank_ + j);
@@ -313,10 +388,8 @@ AccurateStep AccurateStep::of(const ConstrainedStepSystem& system)
   AccurateStep result;
   const NullSpaceSolver solver(system);
   result.dependentRows = solver.m - solver.rank();
-  if (!solver.unique()) {
+  if (!solver.unique())
     result.kind = NotUnique;
-    return result;
-  }
   std::vector<Real> x, d(solver.d.begin(), solver.d.end()), c(solver.c.begin(), solver.c.end());
   if (!solver.solve(d, c, x)) {
     result.kind = Inconsistent;

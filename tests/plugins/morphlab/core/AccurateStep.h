@@ -13,8 +13,10 @@
 /// found by the null-space method in long double, which the multipliers and
 /// dependent rows do not disturb: a QR factorisation with column pivoting of
 /// Aᵀ gives the range of the rows and its complement, the constraints fix the
-/// part in the range and the reduced Hessian the rest. Refinement with
-/// residuals in quadruple precision removes what long double leaves.
+/// part in the range and the reduced Hessian the rest; where it is singular
+/// (an eigenvalue below 1e-12 of G's largest entry, by Jacobi rotations) the
+/// shortest of the minimisers. Refinement with residuals in quadruple
+/// precision removes what long double leaves.
 struct AccurateStep
 {
   enum Kind {
@@ -24,7 +26,7 @@ struct AccurateStep
   };
 
   Kind kind = Unique;
-  GeVector step;         ///< the N step entries when Unique
+  GeVector step;         ///< the N step entries, the shortest minimiser when NotUnique; empty when Inconsistent
   int dependentRows = 0; ///< constraint rows that depend on the others
 
   static AccurateStep of(const ConstrainedStepSystem& system);

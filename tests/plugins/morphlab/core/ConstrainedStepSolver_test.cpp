@@ -1,4 +1,5 @@
 #include "ConstrainedShapeSpaceEvolution.h"
+#include "AccurateSparseStep.h"
 #include "AccurateStep.h"
 #include "ConstrainedStepFactors.h"
 #include "ConstrainedStepNullSpace.h"
@@ -6,6 +7,7 @@
 #include "ConstrainedStepSystem.h"
 #include "PQMeshNeighborhood.h"
 #include "PQMeshTools.h"
+#include "TestCaseModel.h"
 #include "VertexStar.h"
 
 #include "EvolutionNeighborhoods.h"
@@ -239,7 +241,7 @@ TEST(ConstrainedStepSolver, SingularSystemsTheFactorsCannotSolveGoToTheDenseMeth
     {"tilted quad", [] { return singleQuad(1e-3); }, {0, 1}, ConstrainedStepVerdict::Taken},
     // Dependent rows that contradict the pin: refinement cannot converge, and
     // the dense method's step shows the contradiction.
-    {"pinned flat block", pinnedFlatBlock, {0, 1}, ConstrainedStepVerdict::ResidualTooLarge},
+    {"pinned flat block", pinnedFlatBlock, {0, 1}, ConstrainedStepVerdict::NoPlanarStep},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -282,27 +284,27 @@ TEST(ConstrainedStepSolver, RunsOfOnePatternShareOneAnalysis)
   EXPECT_EQ(ConstrainedStepFactors::analysesMade(), before + 2);
 }
 
-TEST(ConstrainedStepFactors, AConstraintRowTooSmallForTheShiftIsLeftToTheDenseMethod)
+TEST(ConstrainedStepFactors, AConstraintRowFarSmallerThanTheOthersIsSolvedByTheFactors)
 {
-  // The first planarity row scaled down: its pivot after its corners, 283 and
-  // 2927 times the shift, on either side of the limit.
-  struct Case
-  {
-    double rowScale;
-    ConstrainedStepSolver::SolveCounts counts;
-  };
-  for (const Case& c : {Case{2.7e-3, {0, 1}}, Case{8.7e-3, {1, 0}}}) {
-    SCOPED_TRACE(c.rowScale);
+  // The first planarity row scaled down: after its corners its pivot is a few
+  // hundred or thousand times the shift, or below it; the Krylov corrections
+  // take the shift away all the same.
+  for (const double rowScale : {2.7e-3, 8.7e-3, 1e-10}) {
+    SCOPED_TRACE(rowScale);
     NeighborhoodPtr nb = curvedGrid();
+    const auto scaleRow = [rowScale](std::vector<SparseRow>& rows) { rows.front() *= rowScale; };
     std::vector<SparseRow> rows;
     std::vector<int> flags;
     ConstrainedShapeSpaceEvolution::buildPlanarityRows(*nb, -1, rows, flags);
-    rows.front() *= c.rowScale;
+    scaleRow(rows);
     ConstrainedStepSolver solver(Method::Sparse);
     GeVector step;
     EXPECT_TRUE(solver.step(*nb, rows, 0, step).taken());
-    EXPECT_EQ(solver.solveCounts().symmetric, c.counts.symmetric);
-    EXPECT_EQ(solver.solveCounts().dense, c.counts.dense);
+    EXPECT_EQ(solver.solveCounts().symmetric, 1);
+    EXPECT_EQ(solver.solveCounts().dense, 0);
+    const AccurateStep accurate = AccurateStep::of(stepSystem(*nb, 0, scaleRow));
+    ASSERT_EQ(accurate.kind, AccurateStep::Unique);
+    EXPECT_LT(PQMeshNeighborhood::largestVariableLength(step - accurate.step), 1e-10);
   }
 }
 
@@ -412,7 +414,7 @@ TEST(ConstrainedStepNullSpace, SetsAsideTheRowsThatDependOnOthers)
     r.insert(r.end(), once.begin(), once.end());
   });
   GeVector z;
-  const ConstrainedStepNullSpace::Result result = ConstrainedStepNullSpace::solve(twice, z);
+  const ConstrainedStepNullSpace::Result result = ConstrainedStepNullSpace().solve(twice, z);
   const AccurateStep accurate = AccurateStep::of(twice);
   EXPECT_EQ(result.dependentRows, accurate.dependentRows);
   EXPECT_EQ(result.dependentRows, rows + AccurateStep::of(stepSystem(*nb, 0)).dependentRows);
@@ -424,8 +426,178 @@ TEST(ConstrainedStepNullSpace, SetsAsideTheRowsThatDependOnOthers)
 
   // The flat quad: many steps minimise the model.
   NeighborhoodPtr quad = singleQuad(0.0);
-  EXPECT_FALSE(ConstrainedStepNullSpace::solve(stepSystem(*quad, 0), z).unique);
+  EXPECT_FALSE(ConstrainedStepNullSpace().solve(stepSystem(*quad, 0), z).unique);
   EXPECT_EQ(AccurateStep::of(stepSystem(*quad, 0)).kind, AccurateStep::NotUnique);
+}
+
+/// The grid of lifted() turned about two axes, so that no normal or tangent
+/// has a zero component.
+Ge3D turned(const Ge3D& p)
+{
+  const double a = 0.4, b = 0.7;
+  const Ge3D q(std::cos(a) * p.x - std::sin(a) * p.y, std::sin(a) * p.x + std::cos(a) * p.y, p.z);
+  return Ge3D(q.x, std::cos(b) * q.y - std::sin(b) * q.z, std::sin(b) * q.y + std::cos(b) * q.z);
+}
+
+struct DenseCase
+{
+  const char* name;
+  std::function<NeighborhoodPtr()> make;
+  std::function<void(std::vector<SparseRow>&)> changeRows;
+  AccurateStep::Kind kind;
+};
+
+const DenseCase denseCases[] = {
+  // Many steps minimise the model of a single quad, and the shortest is taken.
+  {"flatQuad", [] { return singleQuad(0.0); }, nullptr, AccurateStep::NotUnique},
+  {"tiltedQuad", [] { return singleQuad(1e-3); }, nullptr, AccurateStep::NotUnique},
+  // A turned quad whose free corners may only move 3e-8 off their normals:
+  // every direction the rows leave has a model a rounding away from flat, so
+  // the reduced Hessian is singular to G's rounding though not to its own.
+  {"quadMovingAlongItsNormals",
+   [] {
+     GeMeshTemplate* mesh = makeGrid(1, 1, [](int i, int j) { return turned(Ge3D(i, j, 0)); });
+     return withDisplacedVertex(mesh, {0}, 2, 0.3);
+   },
+   [](std::vector<SparseRow>& rows) {
+     const int variables = static_cast<int>(rows.front().size());
+     for (int vertex = 0; vertex < variables / 3; ++vertex) {
+       if (vertex == 2) // the dragged corner
+         continue;
+       for (const Ge3D& along : {turned(Ge3D(1, 0, 3e-8)), turned(Ge3D(0, 1, 0))}) {
+         SparseRow row(variables);
+         for (int c = 0; c < 3; ++c)
+           row.insert(3 * vertex + c) = along[c];
+         rows.push_back(row);
+       }
+     }
+   },
+   AccurateStep::NotUnique},
+  // Rows of any length ask the same: the step is the same.
+  {"rowsScaledUp", curvedGrid, [](std::vector<SparseRow>& rows) { for (SparseRow& row : rows) row *= 1e14; },
+   AccurateStep::Unique},
+  {"duplicatedRows", curvedGrid,
+   [](std::vector<SparseRow>& rows) {
+     const std::vector<SparseRow> once = rows;
+     rows.insert(rows.end(), once.begin(), once.end());
+   },
+   AccurateStep::Unique},
+  // Steps of thousands of drags, which refinement makes accurate.
+  {"nearlyFlat",
+   [] { return draggedGridCentre([](int i, int j) { const Ge3D p = lifted(i, j); return Ge3D(p.x, p.y, 1e-4 * p.z); }); },
+   nullptr, AccurateStep::Unique},
+  {"skinny",
+   [] { return draggedGridCentre([](int i, int j) { const Ge3D p = lifted(i, j); return Ge3D(p.x, 1e-6 * p.y, p.z); }); },
+   nullptr, AccurateStep::Unique},
+  {"yas", [] { return deformation(TestCaseModel::yas().mesh(), 520, 3, 4.0); }, nullptr, AccurateStep::Unique},
+};
+
+class DenseMethodAgainstReference : public ::testing::TestWithParam<DenseCase>
+{
+};
+
+TEST_P(DenseMethodAgainstReference, TakesTheReferenceStep)
+{
+  const DenseCase& c = GetParam();
+  const NeighborhoodPtr nb = c.make();
+  const ConstrainedStepSystem system = stepSystem(*nb, 0, c.changeRows);
+  const AccurateStep reference = AccurateStep::of(system);
+  ASSERT_EQ(reference.kind, c.kind);
+  GeVector z;
+  const ConstrainedStepNullSpace::Result result = ConstrainedStepNullSpace().solve(system, z);
+  EXPECT_EQ(result.unique, c.kind == AccurateStep::Unique);
+  EXPECT_EQ(result.dependentRows, reference.dependentRows);
+  GeVector step(system.variableCount());
+  std::copy(z.data, z.data + step.size, step.data);
+  EXPECT_LE(PQMeshNeighborhood::largestVariableLength(step - reference.step),
+            1e-12 * PQMeshNeighborhood::largestVariableLength(reference.step));
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, DenseMethodAgainstReference, ::testing::ValuesIn(denseCases),
+                         [](const ::testing::TestParamInfo<DenseCase>& info) { return info.param.name; });
+
+TEST(ConstrainedStepNullSpace, WhereNoStepExistsTheDragIsMetAndTheFacesAreNot)
+{
+  // A block whose rim holds its faces flat, and a corner of Six's and Yas's
+  // regions, whose quad has its three other corners fixed: the drag's rows and
+  // the planarity rows contradict each other. The drag goes first, and the
+  // faces say why.
+  std::vector<NeighborhoodPtr> neighborhoods;
+  neighborhoods.push_back(pinnedFlatBlock());
+  for (const auto& [model, corner] : {std::make_pair(TestCaseModel::six(), 822), std::make_pair(TestCaseModel::yas(), 399)})
+    neighborhoods.push_back(
+        regionDrag(model.mesh(), model.regionFaces(), corner, 0.01 * normalAt(model.mesh(), corner)));
+  for (const NeighborhoodPtr& nb : neighborhoods) {
+    const ConstrainedStepSystem system = stepSystem(*nb, 0);
+    ASSERT_EQ(AccurateSparseStep::of(system).kind, AccurateStep::Inconsistent);
+    GeVector z;
+    ConstrainedStepNullSpace().solve(system, z);
+    GeVector step(system.variableCount());
+    std::copy(z.data, z.data + step.size, step.data);
+    EXPECT_LT(system.pinMiss(step), 1e-12);
+    const ConstrainedStepVerdict verdict = ConstrainedStepVerdict::of(system, z);
+    EXPECT_EQ(verdict.kind(), ConstrainedStepVerdict::NoPlanarStep);
+    EXPECT_GT(verdict.figure(), 1e-3);
+  }
+}
+
+TEST(ConstrainedStepFactors, ASystemOfTheSameSizeAndEntryCountButAnotherPatternIsAnalysedAfresh)
+{
+  // The curved grid dragged at its centre and at the vertex beside it: the pin
+  // rows' entries move to other columns, nothing else changes.
+  const NeighborhoodPtr centre = curvedGrid();
+  GeMeshTemplate* mesh = makeGrid(10, 10, [](int i, int j) { return lifted(i, j); });
+  std::vector<int> faces;
+  PQMeshTools(mesh).facesWithinRings(5 * 11 + 5, 3, faces);
+  const NeighborhoodPtr beside = withDisplacedVertex(mesh, faces, 5 * 11 + 4, 0.4);
+  const ConstrainedStepSystem first = stepSystem(*centre, 0), second = stepSystem(*beside, 0);
+  ASSERT_EQ(first.size(), second.size());
+  ASSERT_EQ(first.entries().size(), second.entries().size());
+
+  ConstrainedStepFactors factors;
+  GeVector z;
+  ASSERT_EQ(factors.solve(first, z), ConstrainedStepFactors::Outcome::Symmetric);
+  const int analyses = ConstrainedStepFactors::analysesMade();
+  ASSERT_EQ(factors.solve(second, z), ConstrainedStepFactors::Outcome::Symmetric);
+  EXPECT_EQ(ConstrainedStepFactors::analysesMade(), analyses + 1);
+  const AccurateStep reference = AccurateStep::of(second);
+  GeVector step(second.variableCount());
+  std::copy(z.data, z.data + step.size, step.data);
+  EXPECT_LT(PQMeshNeighborhood::largestVariableLength(step - reference.step), 1e-10);
+}
+
+TEST(AccurateSparseStep, AgreesWithTheDenseReference)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<NeighborhoodPtr()> make;
+    std::function<void(std::vector<SparseRow>&)> changeRows;
+  };
+  const Case cases[] = {
+    {"curvedGrid", curvedGrid, nullptr},
+    {"duplicatedRows", curvedGrid,
+     [](std::vector<SparseRow>& rows) {
+       const std::vector<SparseRow> once = rows;
+       rows.insert(rows.end(), once.begin(), once.end());
+     }},
+    {"irregularPatch", irregularPatch, nullptr},
+    {"pinnedFlatBlock", pinnedFlatBlock, nullptr},
+    {"six", [] { return deformation(TestCaseModel::six().mesh(), 834, 5, 0.05); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NeighborhoodPtr nb = c.make();
+    const ConstrainedStepSystem system = stepSystem(*nb, 0, c.changeRows);
+    const AccurateStep dense = AccurateStep::of(system), sparse = AccurateSparseStep::of(system);
+    EXPECT_EQ(sparse.kind, dense.kind);
+    EXPECT_EQ(sparse.dependentRows, dense.dependentRows);
+    if (dense.kind == AccurateStep::Unique) {
+      ASSERT_EQ(sparse.step.size, dense.step.size);
+      EXPECT_LT(PQMeshNeighborhood::largestVariableLength(sparse.step - dense.step),
+                1e-13 * PQMeshNeighborhood::largestVariableLength(dense.step));
+    }
+  }
 }
 
 } // namespace

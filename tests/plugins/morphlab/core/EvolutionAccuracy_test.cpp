@@ -93,7 +93,7 @@ struct ReferenceStep
   Kind verdict() const
   {
     if (accurate.kind == AccurateStep::Inconsistent)
-      return Kind::ResidualTooLarge;
+      return Kind::NoPlanarStep;
     if (system.drag() > 0.0 &&
         system.largestMoveFromBase(accurate.step) / system.drag() > ConstrainedStepVerdict::moveLimit)
       return Kind::MovedTooFar;
@@ -154,7 +154,7 @@ const IllConditionedCase illConditionedCases[] = {
   {"curved", curvedGrid, nullptr, {10, Kind::Taken}, {10, Kind::Taken}},
   // The planarity rows only see normal motion, and the rim holds that still:
   // the drag cannot be met.
-  {"flat", [] { return scaledGrid(1.0, 0.0); }, nullptr, {0, Kind::ResidualTooLarge}, {0, Kind::ResidualTooLarge}},
+  {"flat", [] { return scaledGrid(1.0, 0.0); }, nullptr, {0, Kind::NoPlanarStep}, {0, Kind::NoPlanarStep}},
   // Solvable, but only by moving vertices millions of drags (so far that
   // double precision keeps only part of the residual's digits) or thousands.
   {"nearlyFlat1e_8", [] { return scaledGrid(1.0, 1e-8); }, nullptr, {0, Kind::MovedTooFar}, {0, Kind::MovedTooFar}},
@@ -172,8 +172,8 @@ const IllConditionedCase illConditionedCases[] = {
    {10, Kind::Taken}, {10, Kind::Taken}},
   {"scaledRow", curvedGrid, [](Rows& rows) { rows.front() *= 1e-10; }, {10, Kind::Taken}, {10, Kind::Taken}},
   // Four planar faces around one free vertex leave it no way along the drag.
-  {"oneRingStar", [] { return scaledGrid(1.0, 1.0, 1); }, nullptr, {0, Kind::ResidualTooLarge},
-   {0, Kind::ResidualTooLarge}},
+  {"oneRingStar", [] { return scaledGrid(1.0, 1.0, 1); }, nullptr, {0, Kind::NoPlanarStep},
+   {0, Kind::NoPlanarStep}},
 };
 
 /// Each sample of \p nb is the accurate step from the one before, its dragged
@@ -251,17 +251,6 @@ TEST_P(IllConditionedEvolution, ReturnsAccurateSamplesOrStopsSayingWhy)
 
 INSTANTIATE_TEST_SUITE_P(Neighborhoods, IllConditionedEvolution, ::testing::ValuesIn(illConditionedCases),
                          [](const ::testing::TestParamInfo<IllConditionedCase>& info) { return info.param.name; });
-
-/// A translational surface z = f(x) + g(y) over a grid of \p cells by \p cells
-/// quads of side \p spacing centred on the origin: every quad is planar.
-GeMeshTemplate* translationalGrid(int cells, double spacing, const std::function<double(double)>& f,
-                                  const std::function<double(double)>& g)
-{
-  return makeGrid(cells, cells, [=](int i, int j) {
-    const double x = spacing * (i - cells / 2), y = spacing * (j - cells / 2);
-    return Ge3D(x, y, f(x) + g(y));
-  });
-}
 
 struct PlanarQuadCase
 {

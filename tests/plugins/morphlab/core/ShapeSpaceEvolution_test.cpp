@@ -290,7 +290,7 @@ TEST(ShapeSpaceEvolution, OverconstrainedBlockStopsBeforeItsFirstSample)
   FdCapture err(2);
   const ConstrainedShapeSpaceEvolution::RunResult result = ConstrainedShapeSpaceEvolution::run(*nb);
   EXPECT_EQ(result.samples, 0);
-  EXPECT_EQ(result.stop.kind(), ConstrainedStepVerdict::ResidualTooLarge);
+  EXPECT_EQ(result.stop.kind(), ConstrainedStepVerdict::NoPlanarStep);
   EXPECT_EQ(err.text(), "[libtovira/ConstrainedShapeSpaceEvolution::run error] " + result.stopMessage() + "\n");
   EXPECT_EQ(nb->sampleCount(), 0);
 }

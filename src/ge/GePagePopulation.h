@@ -1,0 +1,37 @@
+#ifndef GE_GEPAGEPOPULATION_H
+#define GE_GEPAGEPOPULATION_H
+
+#include <cstddef>
+#include <vector>
+
+/// GePagePopulation makes fresh memory that is about to be written whole
+/// present at once, instead of one page fault per page as it is first touched.
+///
+/// In a virtual machine a page fault costs about ten times the zeroing of its
+/// page: the first evolve of a large neighbourhood spent a quarter of its time
+/// faulting in the pages of its factors. Linux populates a range in one call
+/// (MADV_POPULATE_WRITE); elsewhere, and for ranges shorter than a page,
+/// nothing happens and the pages come as they are touched.
+class GePagePopulation
+{
+public:
+  /// Populates the whole pages of [\p data, \p data + \p bytes) for writing.
+  static void populate(void* data, std::size_t bytes);
+
+  /// Gives \p v room for \p count elements, its new memory populated, and
+  /// makes \p count its size (new elements value-initialised).
+  template <typename T>
+  static void resize(std::vector<T>& v, std::size_t count)
+  {
+    if (count > v.capacity()) {
+      std::vector<T> grown;
+      grown.reserve(count);
+      populate(grown.data(), count * sizeof(T));
+      grown.assign(v.begin(), v.end());
+      v.swap(grown);
+    }
+    v.resize(count);
+  }
+};
+
+#endif

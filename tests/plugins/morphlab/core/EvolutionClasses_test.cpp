@@ -1,0 +1,162 @@
+// The evolution on the kinds of neighbourhood a user drags, judged by the
+// extended-precision step of every system: where a step exists both methods
+// take it, the sparse one without the dense fallback, and no sample's step
+// misses its linearised constraints beyond rounding; where none exists the
+// run stops at that step and says so. The table program runs the same on
+// every vertex of the test cases' models.
+
+#include "ConstrainedShapeSpaceEvolution.h"
+#include "ConstrainedStepSolver.h"
+#include "PQMeshNeighborhood.h"
+#include "TestCaseModel.h"
+
+#include "EvolutionNeighborhoods.h"
+#include "FdCapture.h"
+#include "RunJudgement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using NeighborhoodPtr = std::unique_ptr<PQMeshNeighborhood>;
+using Method = ConstrainedStepSolver::Method;
+using Kind = ConstrainedStepVerdict::Kind;
+
+const TestCaseModel& six()
+{
+  static const TestCaseModel model = TestCaseModel::six();
+  return model;
+}
+
+const TestCaseModel& yas()
+{
+  static const TestCaseModel model = TestCaseModel::yas();
+  return model;
+}
+
+/// A translational net 20 quads wide, its heights scaled by \p height.
+GeMeshTemplate* translationalNet(double height)
+{
+  return translationalGrid(20, 0.5, [height](double x) { return height * 0.4 * std::sin(0.7 * x); },
+                           [height](double y) { return height * (-0.04 * y * y + 0.01 * y); });
+}
+
+/// Deformation around vertex \p vertex of \p net (which it deletes) with \p rings
+/// rings, the vertex moved by \p normal along its normal and \p tangent along a tangent.
+NeighborhoodPtr netDeformation(GeMeshTemplate* net, int rings, double normal, double tangent,
+                               int vertex = 10 * 21 + 10)
+{
+  NeighborhoodPtr nb =
+      deformation(*net, vertex, rings, normal * normalAt(*net, vertex) + tangent * tangentAt(*net, vertex));
+  delete net;
+  return nb;
+}
+
+/// The region of the faces 4..15 of \p net (which it deletes), its rim fixed,
+/// the vertex in its corner moved along the normal by \p distance: the quad
+/// in the corner has its three other corners fixed.
+NeighborhoodPtr netRegionCorner(GeMeshTemplate* net, double distance)
+{
+  std::vector<int> region;
+  for (int j = 4; j < 16; ++j)
+    for (int i = 4; i < 16; ++i)
+      region.push_back(j * 20 + i);
+  const int corner = 5 * 21 + 5;
+  NeighborhoodPtr nb = regionDrag(*net, region, corner, distance * normalAt(*net, corner));
+  delete net;
+  return nb;
+}
+
+struct ClassCase
+{
+  const char* name;
+  std::function<NeighborhoodPtr()> make;
+  int samples;    ///< of both methods
+  Kind stop;      ///< of both methods
+};
+
+const ClassCase classCases[] = {
+  // Steps that exist, some constraint rows nearly dependent on the others.
+  {"yasSmallDrag", [] { return deformation(yas().mesh(), 520, 5, 0.004); }, 10, Kind::Taken},
+  {"yasTangentDrag", [] { return deformation(yas().mesh(), 520, 5, 0.05 * tangentAt(yas().mesh(), 520)); }, 10,
+   Kind::Taken},
+  {"sixNothingDragged", [] { return deformation(six().mesh(), 834, 5, 0.0); }, 10, Kind::Taken},
+  {"turnedCurvedGridNothingDragged",
+   [] {
+     return draggedGridCentre(
+         [](int i, int j) {
+           const Ge3D p = lifted(i, j);
+           return Ge3D(0.8 * p.x - 0.6 * p.z, p.y, 0.6 * p.x + 0.8 * p.z);
+         },
+         4, 0.0);
+   },
+   10, Kind::Taken},
+  {"sixRoundedToSixDigits", [] { return deformation(roundedCopy(six().mesh(), 6), 834, 5, 0.4); }, 10, Kind::Taken},
+  {"yasRoundedToFloat", [] { return deformation(roundedCopy(yas().mesh(), 0), 520, 5, 0.4); }, 10, Kind::Taken},
+  {"nearlyFlatNetTangentDrag", [] { return netDeformation(translationalNet(1e-2), 5, 0.0, 0.4); }, 10, Kind::Taken},
+  {"flatterNetTangentDrag", [] { return netDeformation(translationalNet(1e-3), 5, 0.0, 0.4); }, 10, Kind::Taken},
+  {"nearlyFlatNetNormalDrag", [] { return netDeformation(translationalNet(1e-2), 5, 0.05, 0.0); }, 10, Kind::Taken},
+  // By the net's border, where the first step moves a vertex 27 drags and K's
+  // largest entry grows two thousandfold: equilibrated, the factors need no help.
+  {"nearlyFlatNetNormalDragByTheBorder", [] { return netDeformation(translationalNet(1e-2), 8, 0.05, 0.0, 9 * 21 + 14); },
+   10, Kind::Taken},
+  // Drags that no step follows: the run stops at once and says why.
+  {"flatPatchNormalDrag", [] { return netDeformation(translationalNet(0.0), 5, 0.02, 0.0); }, 0, Kind::NoPlanarStep},
+  {"sixRegionCorner",
+   [] { return regionDrag(six().mesh(), six().regionFaces(), 822, 0.01 * normalAt(six().mesh(), 822)); }, 0,
+   Kind::NoPlanarStep},
+  // Rows a rounding away from depending on each other: the factors' step
+  // would move the corner 7e13 drags, and the dense method finds none.
+  {"sixRegionCornerLongDrag",
+   [] { return regionDrag(six().mesh(), six().regionFaces(), 1686, 0.4 * normalAt(six().mesh(), 1686)); }, 0,
+   Kind::NoPlanarStep},
+  {"translationalNetRegionCorner", [] { return netRegionCorner(translationalNet(1.0), 0.02); }, 0,
+   Kind::NoPlanarStep},
+  {"cylinderRegionCorner", [] { return netRegionCorner(cylinderGrid(20, 4.0, 0.08, 0.5), 0.05); }, 0,
+   Kind::NoPlanarStep},
+};
+
+class EvolutionClasses : public ::testing::TestWithParam<ClassCase>
+{
+};
+
+TEST_P(EvolutionClasses, TakesTheStepsThatExistAndStopsWhereNoneDoes)
+{
+  const ClassCase& c = GetParam();
+  // The dense run meets the sparse run's systems to rounding: one reference serves both.
+  std::vector<AccurateStep> references;
+  std::vector<std::vector<Ge3D>> sparsePath;
+  for (Method method : {Method::Sparse, Method::Dense}) {
+    SCOPED_TRACE(method == Method::Sparse ? "sparse" : "dense");
+    const NeighborhoodPtr nb = c.make();
+    FdCapture err(2);
+    const ConstrainedShapeSpaceEvolution::RunResult run = ConstrainedShapeSpaceEvolution::run(*nb, method);
+    EXPECT_EQ(run.samples, c.samples) << run.warning();
+    EXPECT_EQ(run.stop.kind(), c.stop);
+    if (method == Method::Sparse) {
+      sparsePath = nb->samples;
+      if (!run.stopped()) {
+        EXPECT_EQ(run.solves.dense, 0);
+      }
+    }
+    const RunJudgement judgement = RunJudgement::of(*nb, run, references, sparsePath);
+    EXPECT_EQ(judgement.unjudged, 0);
+    EXPECT_LT(judgement.difference, 1e-8);
+    // The samples' coordinates are rounded: a step of a drag 0.004 long taken
+    // between samples a hundred units from the origin keeps only 11 digits.
+    EXPECT_LT(judgement.planarityMiss, 1e-10);
+    EXPECT_LT(judgement.pinMiss, 1e-10);
+    EXPECT_TRUE(judgement.stopIsTrue(run)) << run.stopMessage();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Neighborhoods, EvolutionClasses, ::testing::ValuesIn(classCases),
+                         [](const ::testing::TestParamInfo<ClassCase>& info) { return info.param.name; });
+
+} // namespace
