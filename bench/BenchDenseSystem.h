@@ -38,11 +38,21 @@ public:
   /// copies it works on are made outside the clock.
   double bareSeconds()
   {
+    prepareBare();
+    return secondsOf([&] { solveBare(); });
+  }
+  /// The copies a bare dgesv_ works on, for a caller that times solveBare() with a clock of its own.
+  void prepareBare()
+  {
+    std::memcpy(work_.data(), columnMajor_.data(), work_.size() * sizeof(double));
+    std::copy(b.data, b.data + b.size, solution_.begin());
+  }
+  /// One bare dgesv_ on the copies prepareBare() made.
+  void solveBare()
+  {
     const int n = b.size, one = 1;
     int info = 0;
-    std::memcpy(work_.data(), columnMajor_.data(), work_.size() * sizeof(double));
-    std::copy(b.data, b.data + n, solution_.begin());
-    return secondsOf([&] { dgesv_(&n, &one, work_.data(), &n, pivots_.data(), solution_.data(), &n, &info); });
+    dgesv_(&n, &one, work_.data(), &n, pivots_.data(), solution_.data(), &n, &info);
   }
 
   /// The median of \p runs bareSeconds().

@@ -208,7 +208,7 @@ std::vector<PlanarQuadCase> planarQuadCases()
      [](int rings) { return deformation(*planarQuadGrid(), 18 * 37 + 18, rings, 0.5); }},
     {"Six vertex 1188, distance 4", 15,
      [](int rings) { return deformation(TestCaseModel::six().mesh(), 1188, rings, 4.0); }},
-    {"Yas vertex 399 (its slowest), distance 0.004", 12,
+    {"Yas vertex 399 (slowest at 12 rings), 0.004", 15,
      [](int rings) { return deformation(TestCaseModel::yas().mesh(), 399, rings, 0.004); }},
     {"Six to 6 digits, vertex 1188, distance 4", 15,
      [](int rings) { return deformation(roundedCopy(TestCaseModel::six().mesh(), 6), 1188, rings, 4.0); }},
@@ -241,8 +241,9 @@ int planarQuadInThisProcess(int index)
   openblas_set_num_threads(1);
   std::vector<double> lu;
   for (int r = 0; r < 3; ++r) {
+    system.prepareBare();
     const double start = threadSeconds();
-    system.bareSeconds();
+    system.solveBare();
     lu.push_back(threadSeconds() - start);
   }
   std::sort(lu.begin(), lu.end());
@@ -293,8 +294,9 @@ int denseStepInThisProcess()
   BenchDenseSystem lu(system.size(), random);
   std::vector<double> lus;
   for (int r = 0; r < 3; ++r) {
+    lu.prepareBare();
     start = processSeconds();
-    lu.bareSeconds();
+    lu.solveBare();
     lus.push_back(processSeconds() - start);
   }
   std::sort(lus.begin(), lus.end());

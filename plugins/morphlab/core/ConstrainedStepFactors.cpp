@@ -197,16 +197,30 @@ void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
     const std::lock_guard<std::mutex> lock(k.mutex);
     ++k.analyses;
   }
-  orderByBlocks(system);
+  // The entries repeat most places several times: their pattern is merged
+  // once, in the system's order, and the order and the matrix in it come from that.
+  const int size = system.size();
+  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  SparseMatrix pattern;
+  std::vector<int> patternSlot;
+  compressPattern(
+      size, entries.size(), [&](size_t e) { return std::make_pair(entries[e].row(), entries[e].col()); }, pattern,
+      &patternSlot);
+  std::vector<int> columnOf(pattern.nonZeros());
+  for (int j = 0; j < size; ++j)
+    std::fill(columnOf.begin() + pattern.outerIndexPtr()[j], columnOf.begin() + pattern.outerIndexPtr()[j + 1], j);
+  orderByBlocks(system, pattern, columnOf);
 
   // The matrix in that order, and where each entry and each diagonal entry sits
   // among its values: later steps only write values.
-  const int size = system.size();
-  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  const int* rowOf = pattern.innerIndexPtr();
+  std::vector<int> placeSlot;
   compressPattern(
-      size, entries.size(),
-      [&](size_t e) { return std::make_pair(position_[entries[e].row()], position_[entries[e].col()]); }, matrix_,
-      &slot_);
+      size, columnOf.size(),
+      [&](size_t k) { return std::make_pair(position_[rowOf[k]], position_[columnOf[k]]); }, matrix_, &placeSlot);
+  GePagePopulation::resize(slot_, entries.size());
+  for (size_t e = 0; e < entries.size(); ++e)
+    slot_[e] = placeSlot[patternSlot[e]];
   diagonalSlot_.clear();
   for (int p = 0; p < size; ++p) {
     const int* first = matrix_.innerIndexPtr() + matrix_.outerIndexPtr()[p];
@@ -222,18 +236,19 @@ void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
   symmetricAnalysed_ = false;
 }
 
-void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system)
+void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system, const SparseMatrix& pattern,
+                                           const std::vector<int>& columnOf)
 {
   const int variables = system.variableCount();
   const int vertexBlocks = variables / 3;
   const int blocks = vertexBlocks + system.size() - variables;
   const auto blockOf = [&](int i) { return i < variables ? i / 3 : vertexBlocks + i - variables; };
 
-  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  const int* rowOf = pattern.innerIndexPtr();
   SparseMatrix graph;
   compressPattern(
-      blocks, entries.size(),
-      [&](size_t e) { return std::make_pair(blockOf(entries[e].row()), blockOf(entries[e].col())); }, graph, nullptr);
+      blocks, columnOf.size(), [&](size_t k) { return std::make_pair(blockOf(rowOf[k]), blockOf(columnOf[k])); },
+      graph, nullptr);
   // The graph is symmetric already, which AMDOrdering would make it first.
   Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> eliminationOrder;
   Eigen::internal::minimum_degree_ordering(graph, eliminationOrder);
@@ -259,22 +274,28 @@ bool ConstrainedStepFactors::factorSymmetric()
   const int* outer = matrix_.outerIndexPtr();
   const int* inner = matrix_.innerIndexPtr();
   const double* original = matrix_.valuePtr();
+  // The scaling is positive: |e_i K_ij e_j| is e_j times the largest e_i |K_ij|.
   equilibrium_.setOnes(size);
   for (int pass = 0; pass < equilibrationPasses; ++pass) {
-    largestInColumn_.setZero(size);
-    for (int j = 0; j < size; ++j)
+    largestInColumn_.resize(size);
+    for (int j = 0; j < size; ++j) {
+      double largest = 0.0;
       for (int k = outer[j]; k < outer[j + 1]; ++k)
-        largestInColumn_[j] =
-            std::max(largestInColumn_[j], std::fabs(equilibrium_[inner[k]] * original[k] * equilibrium_[j]));
+        largest = std::max(largest, equilibrium_[inner[k]] * std::fabs(original[k]));
+      largestInColumn_[j] = largest * equilibrium_[j];
+    }
     for (int j = 0; j < size; ++j)
       if (largestInColumn_[j] > 0.0)
         equilibrium_[j] /= std::sqrt(largestInColumn_[j]);
   }
   double* values = quasiDefinite_.valuePtr();
+  double largest = 0.0;
   for (int j = 0; j < size; ++j)
-    for (int k = outer[j]; k < outer[j + 1]; ++k)
+    for (int k = outer[j]; k < outer[j + 1]; ++k) {
       values[k] = equilibrium_[inner[k]] * original[k] * equilibrium_[j];
-  const double shift = quasiDefiniteShift * quasiDefinite_.coeffs().cwiseAbs().maxCoeff();
+      largest = std::max(largest, std::fabs(values[k]));
+    }
+  const double shift = quasiDefiniteShift * largest;
   for (int p = 0; p < size; ++p)
     values[diagonalSlot_[p]] += shift * quasiDefiniteSign_[p];
   if (!symmetricAnalysed_)
@@ -322,11 +343,10 @@ void ConstrainedStepFactors::krylovCorrection(const Eigen::VectorXd& residual, E
   // residual: on the left the factors would multiply the residual's rounding
   // along K's null space by their inverse, and GMRES would spend itself on it.
   const int n = static_cast<int>(residual.size());
+  // Most corrections take a few vectors: the pages of the others stay untouched.
   if (basis_.rows() != n) {
     basis_.resize(n, krylovDimension + 1);
     preconditioned_.resize(n, krylovDimension);
-    GePagePopulation::populate(basis_.data(), sizeof(double) * basis_.size());
-    GePagePopulation::populate(preconditioned_.data(), sizeof(double) * preconditioned_.size());
   }
   hessenberg_.setZero(krylovDimension + 1, krylovDimension);
   rotations_.resize(krylovDimension, 2);

@@ -92,8 +92,10 @@ private:
   /// True when every entry of \p system has the row and column of the same
   /// entry of the pattern prepared last.
   bool samePattern(const ConstrainedStepSystem& system) const;
-  /// position_ from the minimum degree order of the vertex and constraint graph.
-  void orderByBlocks(const ConstrainedStepSystem& system);
+  /// position_ from the minimum degree order of the vertex and constraint graph
+  /// of \p system, whose \p pattern has the entry k in column \p columnOf[k].
+  void orderByBlocks(const ConstrainedStepSystem& system, const SparseMatrix& pattern,
+                     const std::vector<int>& columnOf);
   /// The LDLᵀ of matrix_ equilibrated, with the quasi-definite shift; false
   /// when a pivot shows that the shift, not K, would pick the solution.
   bool factorSymmetric();

@@ -79,6 +79,12 @@ GeVector Singularity_ImplicitFuncPlanarity::denseRow(const SparseRow& row)
 int Singularity_ImplicitFuncPlanarity::constraintRow(const PQMeshNeighborhood& nb, int sampleIndex, SparseRow& row,
                                                      int face)
 {
+  return constraintRow(nb, sampleIndex, row, face, 3 * nb.deformableCount());
+}
+
+int Singularity_ImplicitFuncPlanarity::constraintRow(const PQMeshNeighborhood& nb, int sampleIndex, SparseRow& row,
+                                                     int face, int variableCount)
+{
   const std::vector<int> corners = cornersOf(nb, face);
   if (corners.size() != 4 || !hasDeformableCorner(nb, face))
     return 0;
@@ -86,7 +92,7 @@ int Singularity_ImplicitFuncPlanarity::constraintRow(const PQMeshNeighborhood& n
   // A zero row would make the Newton system singular: a degenerate quad gives no constraint.
   if (quad.degenerate())
     return 0;
-  row.resize(3 * nb.deformableCount());
+  row.resize(variableCount);
   row.setZero();
   for (int i = 0; i < 4; ++i) {
     const int k = nb.variableOfVertex(corners[i]);

@@ -29,6 +29,9 @@ public:
   /// constraintRow() with \p row of 3n entries keeping only those of the
   /// deformable corners; the dense row is made from it.
   static int constraintRow(const PQMeshNeighborhood& nb, int sampleIndex, SparseRow& row, int face);
+  /// The same with n given, \p variableCount = 3n, for callers that make a row of every face.
+  static int constraintRow(const PQMeshNeighborhood& nb, int sampleIndex, SparseRow& row, int face,
+                           int variableCount);
   /// The dense form of a sparse row.
   static GeVector denseRow(const SparseRow& row);
   /// Largest |phi| over the faces of type 1; 0 when one of them is not a quad,

@@ -4,6 +4,7 @@
 #include "ge/GePagePopulation.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numeric>
 
@@ -174,25 +175,21 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
           rowColumns[next[place[it.row()]]++] = place[j];
   };
 
-  // The elimination tree and the structure of L, row by row: row i of L is the
-  // union of the tree paths from each entry of row i of the matrix up to i.
-  std::vector<int> parent, mark, count;
-  const auto forEachEntryOfRow = [&](int i, auto&& visit) {
-    mark[i] = i;
-    for (int r = rowStart[i]; r < rowStart[i + 1]; ++r)
-      for (int j = rowColumns[r]; mark[j] != i; j = parent[j]) {
-        if (parent[j] == -1)
-          parent[j] = i;
-        mark[j] = i;
-        visit(j);
-      }
-  };
-  const auto analyseRows = [&] {
+  // The elimination tree by Liu's algorithm: for each row, the columns of its
+  // entries climb to their current roots, with the paths compressed.
+  std::vector<int> parent, ancestor;
+  const auto eliminationTree = [&] {
     parent.assign(n, -1);
-    mark.assign(n, -1);
-    count.assign(n, 0);
+    ancestor.assign(n, -1);
     for (int i = 0; i < n; ++i)
-      forEachEntryOfRow(i, [&](int j) { ++count[j]; });
+      for (int r = rowStart[i]; r < rowStart[i + 1]; ++r)
+        for (int j = rowColumns[r]; j != -1 && j < i;) {
+          const int next = ancestor[j];
+          ancestor[j] = i;
+          if (next == -1)
+            parent[j] = i;
+          j = next;
+        }
   };
 
   // The columns are renumbered in a postorder of the tree, an order with the
@@ -201,12 +198,30 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
   placeOf_.resize(n);
   std::iota(placeOf_.begin(), placeOf_.end(), 0);
   lowerByRows(placeOf_);
-  analyseRows();
+  eliminationTree();
   columnAt_ = treePostorder(parent);
   for (int k = 0; k < n; ++k)
     placeOf_[columnAt_[k]] = k;
+  {
+    std::vector<int> renumbered(n, -1);
+    for (int j = 0; j < n; ++j)
+      if (parent[j] >= 0)
+        renumbered[placeOf_[j]] = placeOf_[parent[j]];
+    parent.swap(renumbered);
+  }
   lowerByRows(placeOf_);
-  analyseRows();
+
+  // The column counts of L: row i of L is the union of the tree paths from
+  // each entry of row i of the matrix up to i.
+  std::vector<int> mark(n, -1), count(n, 0);
+  for (int i = 0; i < n; ++i) {
+    mark[i] = i;
+    for (int r = rowStart[i]; r < rowStart[i + 1]; ++r)
+      for (int j = rowColumns[r]; mark[j] != i; j = parent[j]) {
+        mark[j] = i;
+        ++count[j];
+      }
+  }
 
   // Fundamental supernodes: column j + 1 joins j's when it is j's parent and
   // j's structure below the diagonal is column j + 1 with its own.
@@ -264,20 +279,51 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
     rowTotal += s.rowCount;
     factorTotal += static_cast<std::size_t>(s.rowCount) * s.width();
   }
-  rows_.assign(rowTotal, 0);
-  std::vector<int> fill(n, -1); // per last column, where its next row goes
-  for (const Supernode& s : supernodes_) {
-    for (int j = s.first; j < s.last; ++j)
-      rows_[s.rowBegin + j - s.first] = j;
-    fill[s.last - 1] = s.rowBegin + s.width();
+  // The rows below a supernode are those of the matrix's entries in its
+  // columns and those below its children, from its last column on; the
+  // supernodes come in a postorder, children first.
+  std::vector<int> firstChild(supernodes_.size(), -1), nextSibling(supernodes_.size(), -1);
+  for (int index = static_cast<int>(supernodes_.size()) - 1; index >= 0; --index) {
+    const int p = parent[supernodes_[index].last - 1];
+    if (p >= 0) {
+      nextSibling[index] = firstChild[supernodeOf[p]];
+      firstChild[supernodeOf[p]] = index;
+    }
   }
+  rows_.assign(rowTotal, 0);
   std::fill(mark.begin(), mark.end(), -1);
-  for (int i = 0; i < n; ++i)
-    forEachEntryOfRow(i, [&](int j) {
-      if (fill[j] >= 0)
-        rows_[fill[j]++] = i; // rows come in ascending order
-    });
-  GePagePopulation::resize(factor_, factorTotal);
+  for (size_t index = 0; index < supernodes_.size(); ++index) {
+    const Supernode& s = supernodes_[index];
+    int* own = rows_.data() + s.rowBegin;
+    for (int j = s.first; j < s.last; ++j)
+      own[j - s.first] = j;
+    int* below = own + s.width();
+    const int room = s.updateRows();
+    int filled = 0;
+    const auto take = [&](int row) {
+      if (row >= s.last && mark[row] != static_cast<int>(index)) {
+        mark[row] = static_cast<int>(index);
+        if (filled < room)
+          below[filled] = row;
+        ++filled;
+      }
+    };
+    for (int k = s.first; k < s.last; ++k)
+      for (SparseMatrix::InnerIterator it(matrix, columnAt_[k]); it; ++it)
+        take(placeOf_[it.row()]);
+    for (int c = firstChild[index]; c >= 0; c = nextSibling[c])
+      for (int r = supernodes_[c].width(); r < supernodes_[c].rowCount; ++r)
+        take(rows_[supernodes_[c].rowBegin + r]);
+    assert(filled == room); // the structure of the supernode's last column
+    std::sort(below, below + room);
+  }
+  // Each front is factored in place, its first columns being the supernode's
+  // block of L; the rest of it, the update matrix until it is stacked, runs
+  // over the blocks of supernodes not factored yet, and past the last one.
+  std::size_t factorRoom = factorTotal;
+  for (const Supernode& s : supernodes_)
+    factorRoom = std::max(factorRoom, s.factorBegin + static_cast<std::size_t>(s.rowCount) * s.rowCount);
+  GePagePopulation::resize(factor_, factorRoom);
 
   // Columns in postorder put the supernodes in a postorder of their tree: the
   // children of a supernode leave their updates on the top of the stack just
@@ -305,7 +351,32 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
   }
   GePagePopulation::resize(stack_, peak);
 
-  relative_.assign(n, 0);
+  // Where each entry of the matrix's lower triangle and each row of an update
+  // matrix lands in the front it is added to, so that factorize() only adds.
+  std::vector<int> relative(n, 0);
+  lowerBegin_.resize(n);
+  frontPlace_.assign(matrix.nonZeros(), 0);
+  parentPlace_.assign(rowTotal, 0);
+  std::size_t largestScratch = 0;
+  for (size_t index = 0; index < supernodes_.size(); ++index) {
+    const Supernode& s = supernodes_[index];
+    for (int p = 0; p < s.rowCount; ++p)
+      relative[rows_[s.rowBegin + p]] = p;
+    for (int k = s.first; k < s.last; ++k) {
+      const int j = columnAt_[k];
+      const int* first = matrix.innerIndexPtr() + matrix.outerIndexPtr()[j];
+      const int* last = matrix.innerIndexPtr() + matrix.outerIndexPtr()[j + 1];
+      lowerBegin_[j] = static_cast<int>(std::lower_bound(first, last, j) - matrix.innerIndexPtr());
+      for (int e = lowerBegin_[j]; e < matrix.outerIndexPtr()[j + 1]; ++e)
+        frontPlace_[e] = relative[placeOf_[matrix.innerIndexPtr()[e]]];
+    }
+    for (int c = firstChild[index]; c >= 0; c = nextSibling[c])
+      for (int r = supernodes_[c].width(); r < supernodes_[c].rowCount; ++r)
+        parentPlace_[supernodes_[c].rowBegin + r] = relative[rows_[supernodes_[c].rowBegin + r]];
+    const std::size_t m = s.rowCount, width = s.width();
+    largestScratch = std::max({largestScratch, (m - width) * width, width * panelWidth});
+  }
+  GePagePopulation::resize(scratch_, largestScratch);
   placedPivots_.resize(n);
   pivots_.resize(n);
 }
@@ -313,13 +384,12 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
 void SupernodalLdlt::assembleMatrix(const SparseMatrix& matrix, const Supernode& s, double* front) const
 {
   const int m = s.rowCount;
+  const double* values = matrix.valuePtr();
   for (int k = s.first; k < s.last; ++k) {
     double* column = front + static_cast<std::size_t>(k - s.first) * m;
     const int j = columnAt_[k];
-    // The tree's postorder keeps every entry of the lower triangle there.
-    for (SparseMatrix::InnerIterator it(matrix, j); it; ++it)
-      if (it.row() >= j)
-        column[relative_[placeOf_[it.row()]]] += it.value();
+    for (int e = lowerBegin_[j]; e < matrix.outerIndexPtr()[j + 1]; ++e)
+      column[frontPlace_[e]] += values[e];
   }
 }
 
@@ -330,13 +400,21 @@ void SupernodalLdlt::assembleChildren(const Supernode& s, double* front)
     const Supernode& child = supernodes_[updateOf_.back()];
     const int width = child.width();
     const int size = child.updateRows();
-    const int* childRows = rows_.data() + child.rowBegin + width;
-    const double* update = stack_.data() + stackOffsets_.back();
-    for (int q = 0; q < size; ++q) {
-      double* column = front + static_cast<std::size_t>(relative_[childRows[q]]) * m;
-      const double* source = update + static_cast<std::size_t>(q) * size;
+    const int* places = parentPlace_.data() + child.rowBegin + width;
+    // Column q of the packed triangle starts at its diagonal; source[p] is row p.
+    const double* source = stack_.data() + stackOffsets_.back();
+    for (int q = 0; q < size; source += size - q - 1, ++q) {
+      double* column = front + static_cast<std::size_t>(places[q]) * m;
+      // Places ascend: where the last is as far from the first as in the
+      // update, the rows between are consecutive in the front too.
+      if (places[size - 1] - places[q] == size - 1 - q) {
+        double* target = column + places[q] - q;
+        for (int p = q; p < size; ++p)
+          target[p] += source[p];
+        continue;
+      }
       for (int p = q; p < size; ++p)
-        column[relative_[childRows[p]]] += source[p];
+        column[places[p]] += source[p];
     }
     stackOffsets_.pop_back();
     updateOf_.pop_back();
@@ -345,6 +423,9 @@ void SupernodalLdlt::assembleChildren(const Supernode& s, double* front)
 
 bool SupernodalLdlt::factorize(const SparseMatrix& matrix)
 {
+  // The places of the entries hold for the analysed pattern only.
+  if (matrix.cols() != size_ || static_cast<std::size_t>(matrix.nonZeros()) != frontPlace_.size())
+    return false;
   const GeBlasThreads oneThread(0);
   stackOffsets_.clear();
   updateOf_.clear();
@@ -352,29 +433,23 @@ bool SupernodalLdlt::factorize(const SparseMatrix& matrix)
     const Supernode& s = supernodes_[index];
     const int m = s.rowCount;
     const int width = s.width();
-    for (int p = 0; p < m; ++p)
-      relative_[rows_[s.rowBegin + p]] = p;
-    if (front_.size() < static_cast<std::size_t>(m) * m)
-      front_.resize(static_cast<std::size_t>(m) * m);
+    double* front = factor_.data() + s.factorBegin;
     for (int j = 0; j < m; ++j) // only the lower triangle is read
-      std::fill_n(front_.data() + static_cast<std::size_t>(j) * m + j, m - j, 0.0);
-    assembleMatrix(matrix, s, front_.data());
-    assembleChildren(s, front_.data());
-    if (!partialLdlt(front_.data(), m, width, placedPivots_.data() + s.first, scratch_))
+      std::fill_n(front + static_cast<std::size_t>(j) * m + j, m - j, 0.0);
+    assembleMatrix(matrix, s, front);
+    assembleChildren(s, front);
+    if (!partialLdlt(front, m, width, placedPivots_.data() + s.first, scratch_))
       return false;
-
-    std::copy(front_.begin(), front_.begin() + static_cast<std::ptrdiff_t>(m) * width,
-              factor_.begin() + static_cast<std::ptrdiff_t>(s.factorBegin));
     const int size = m - width;
     if (size == 0)
       continue;
     const std::size_t offset = stackOffsets_.empty() ? 0 : stackOffsets_.back() + updateSize(updateOf_.back());
     stackOffsets_.push_back(offset);
     updateOf_.push_back(static_cast<int>(index));
-    const double* schur = front_.data() + static_cast<std::size_t>(width) * (m + 1);
-    for (int q = 0; q < size; ++q) // its lower triangle
-      std::copy_n(schur + static_cast<std::size_t>(q) * (m + 1), size - q,
-                  stack_.data() + offset + static_cast<std::size_t>(q) * (size + 1));
+    const double* schur = front + static_cast<std::size_t>(width) * (m + 1);
+    double* packed = stack_.data() + offset;
+    for (int q = 0; q < size; packed += size - q, ++q) // its lower triangle
+      std::copy_n(schur + static_cast<std::size_t>(q) * (m + 1), size - q, packed);
   }
   for (int k = 0; k < size_; ++k)
     pivots_[columnAt_[k]] = placedPivots_[k];

@@ -30,7 +30,8 @@ public:
   void analyzePattern(const SparseMatrix& matrix);
   /// Factors \p matrix, whose pattern must be the analysed one (explicit zeros
   /// count as entries).
-  /// @return false at a pivot that is exactly zero (or not a number); the factors are then unusable
+  /// @return false at a pivot that is exactly zero (or not a number), or for a
+  ///         matrix of another size or entry count; the factors are then unusable
   bool factorize(const SparseMatrix& matrix);
 
   /// D, one pivot per column.
@@ -60,11 +61,12 @@ private:
   void assembleMatrix(const SparseMatrix& matrix, const Supernode& s, double* front) const;
   /// Adds the update matrices of \p s's children, the top of the stack, to the front and pops them.
   void assembleChildren(const Supernode& s, double* front);
-  /// Entries of the update matrix of supernode \p index.
+  /// Entries of the lower triangle of the update matrix of supernode \p index,
+  /// as the stack keeps it: column by column, each from its diagonal down.
   std::size_t updateSize(int index) const
   {
     const std::size_t rows = supernodes_[index].updateRows();
-    return rows * rows;
+    return rows * (rows + 1) / 2;
   }
 
   std::vector<Supernode> supernodes_;
@@ -72,12 +74,13 @@ private:
   std::vector<int> placeOf_;       ///< inverse of columnAt_
   std::vector<int> rows_;          ///< row lists of the supernodes
   std::vector<int> updateOf_;      ///< per stacked update, its supernode
-  std::vector<double> factor_;     ///< dense blocks of L (unit diagonal not used)
-  std::vector<double> front_;      ///< the frontal matrix being factored
+  std::vector<double> factor_;     ///< dense blocks of L (unit diagonal not used), and room for the fronts
   std::vector<double> scratch_;    ///< working space of the dense factorisation
   std::vector<double> stack_;      ///< update matrices waiting for their parents, sized for the peak
   std::vector<std::size_t> stackOffsets_;
-  std::vector<int> relative_;      ///< place of a row in the current front
+  std::vector<int> lowerBegin_;    ///< per matrix column, its first entry on or below the diagonal
+  std::vector<int> frontPlace_;    ///< per entry of the lower triangle, its row in its supernode's front
+  std::vector<int> parentPlace_;   ///< per row below a supernode (as rows_), its row in the parent's front
   Eigen::VectorXd placedPivots_; ///< D in the order factored
   Eigen::VectorXd pivots_;
   int size_ = 0;

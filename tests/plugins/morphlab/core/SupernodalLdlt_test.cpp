@@ -1,5 +1,6 @@
 #include "SupernodalLdlt.h"
 
+#include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,11 +68,52 @@ const QuasiDefiniteCase cases[] = {
   {"dense", 180, 40, 0.6, 5},
 };
 
+/// A step system's shape: a grid's vertices, three variables each, coupled to
+/// their neighbours, and one constraint per cell on its four corners, in the
+/// minimum degree order, so that supernodes pass updates to parents whose rows
+/// are partly consecutive and partly not.
+SparseMatrix gridSystem(int side)
+{
+  const int vertices = side * side, variables = 3 * vertices, cells = (side - 1) * (side - 1);
+  Triplets entries;
+  const auto add = [&](int i, int j, double v) {
+    entries.emplace_back(i, j, v);
+    if (i != j)
+      entries.emplace_back(j, i, v);
+  };
+  for (int v = 0; v < vertices; ++v)
+    for (int c = 0; c < 3; ++c) {
+      add(3 * v + c, 3 * v + c, 5.0 + c);
+      if (v % side + 1 < side)
+        add(3 * (v + 1) + c, 3 * v + c, -1.0);
+      if (v + side < vertices)
+        add(3 * (v + side) + c, 3 * v + c, -1.0);
+    }
+  for (int cell = 0; cell < cells; ++cell) {
+    const int corner = cell / (side - 1) * side + cell % (side - 1);
+    const int row = variables + cell;
+    add(row, row, -1e-3);
+    for (int v : {corner, corner + 1, corner + side, corner + side + 1})
+      add(row, 3 * v + cell % 3, 0.5 + 0.1 * (v % 4));
+  }
+  SparseMatrix m(variables + cells, variables + cells);
+  m.setFromTriplets(entries.begin(), entries.end());
+  Eigen::AMDOrdering<int> amd;
+  Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> order;
+  amd(m, order);
+  SparseMatrix ordered(m.rows(), m.cols());
+  ordered = m.selfadjointView<Eigen::Lower>().twistedBy(order.inverse());
+  return ordered;
+}
+
 TEST(SupernodalLdlt, FactorsAsTheSimplicialFactorisationInTheSameOrder)
 {
-  for (const QuasiDefiniteCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    const SparseMatrix m = quasiDefinite(c);
+  std::vector<std::pair<std::string, SparseMatrix>> matrices;
+  for (const QuasiDefiniteCase& c : cases)
+    matrices.emplace_back(c.label, quasiDefinite(c));
+  matrices.emplace_back("grid step system", gridSystem(24));
+  for (const auto& [label, m] : matrices) {
+    SCOPED_TRACE(label);
     Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> reference(m);
     ASSERT_EQ(reference.info(), Eigen::Success);
 
@@ -122,6 +166,21 @@ TEST(SupernodalLdlt, ZeroPivotFails)
   ldlt.analyzePattern(dense);
   ASSERT_TRUE(ldlt.factorize(dense));
   EXPECT_FALSE(ldlt.factorize(singular));
+}
+
+TEST(SupernodalLdlt, AMatrixOfAnotherPatternIsRefused)
+{
+  const SparseMatrix m = quasiDefinite(cases[2]);
+  SupernodalLdlt ldlt;
+  ldlt.analyzePattern(m);
+  // One more pair of entries, and another size.
+  SparseMatrix more = m;
+  more.coeffRef(m.rows() - 1, 0) += 0.5;
+  more.coeffRef(0, m.rows() - 1) += 0.5;
+  ASSERT_EQ(more.nonZeros(), m.nonZeros() + 2);
+  EXPECT_FALSE(ldlt.factorize(more));
+  EXPECT_FALSE(ldlt.factorize(quasiDefinite(cases[3])));
+  EXPECT_TRUE(ldlt.factorize(m));
 }
 
 TEST(SupernodalLdlt, EmptyMatrix)
