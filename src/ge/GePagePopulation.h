@@ -18,18 +18,25 @@ public:
   /// Populates the whole pages of [\p data, \p data + \p bytes) for writing.
   static void populate(void* data, std::size_t bytes);
 
-  /// Gives \p v room for \p count elements, its new memory populated, and
-  /// makes \p count its size (new elements value-initialised).
+  /// Gives \p v room for \p count elements, its new memory populated; its
+  /// elements stay as they are.
+  template <typename T>
+  static void reserve(std::vector<T>& v, std::size_t count)
+  {
+    if (count <= v.capacity())
+      return;
+    std::vector<T> grown;
+    grown.reserve(count);
+    populate(grown.data(), count * sizeof(T));
+    grown.assign(v.begin(), v.end());
+    v.swap(grown);
+  }
+
+  /// reserve(), then makes \p count its size (new elements value-initialised).
   template <typename T>
   static void resize(std::vector<T>& v, std::size_t count)
   {
-    if (count > v.capacity()) {
-      std::vector<T> grown;
-      grown.reserve(count);
-      populate(grown.data(), count * sizeof(T));
-      grown.assign(v.begin(), v.end());
-      v.swap(grown);
-    }
+    reserve(v, count);
     v.resize(count);
   }
 };

@@ -130,11 +130,7 @@ void ConstrainedStepNullSpace::Factors::factor(const ConstrainedStepSystem& syst
   MatrixView A = view(rows_, n, m);
   A.setZero();
   hessianEntries_.clear();
-  if (hessianEntries_.capacity() < system.entries().size()) {
-    std::vector<Eigen::Triplet<double>>().swap(hessianEntries_);
-    hessianEntries_.reserve(system.entries().size());
-    GePagePopulation::populate(hessianEntries_.data(), sizeof(Eigen::Triplet<double>) * system.entries().size());
-  }
+  GePagePopulation::reserve(hessianEntries_, system.entries().size());
   for (const ConstrainedStepSystem::Entry& e : system.entries()) {
     if (e.col() >= n)
       continue;

@@ -36,11 +36,7 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   // term adds at most 4 quadruples of 48 entries per vertex, orthogonality 9 per
   // variable's vertex, a row 24 and a pin 2.
   const std::size_t bound = T + 192 * nb.vertexCount() + 3 * N + 24 * rows.size() + 2 * pinRows;
-  if (bound > entries_.capacity()) {
-    std::vector<Entry>().swap(entries_);
-    entries_.reserve(bound);
-    GePagePopulation::populate(entries_.data(), bound * sizeof(Entry));
-  }
+  GePagePopulation::reserve(entries_, bound);
   rhs_ = GeVector(T);
   modelStepScale_ = 0.0;
   if (T == 0)

@@ -310,11 +310,9 @@ void PQMeshNeighborhood::setAllDeformable()
 
 void PQMeshNeighborhood::rebuildVertexMap()
 {
-  vertexMap.clear();
   localOfVertex_.clear();
   for (int local = 0; local < vertexCount(); ++local) {
     const int vertex = vertices[local];
-    vertexMap[vertex] = local;
     if (vertex < 0)
       continue;
     if (vertex >= static_cast<int>(localOfVertex_.size()))

@@ -109,7 +109,7 @@ public:
   void classifyVertices(std::vector<int>& out);
   /// Listed vertices of the neighbourhood become fixed; renumbers the variables.
   void setFixedVertices(const std::vector<int>& meshVertices);
-  /// Every vertex fixed and `vertexMap` rebuilt; the variables are not renumbered.
+  /// Every vertex fixed and the vertex lookup rebuilt; the variables are not renumbered.
   void resetVertexTypes();
   /// Every vertex deformable; call rebuildVariables() before using the variables.
   void setAllDeformable();
@@ -144,7 +144,6 @@ public:
   std::vector<int> faces;                  ///< mesh face indices
   std::vector<int> vertices;               ///< mesh vertex indices; position = local index
   std::vector<int> vertexTypes;            ///< one type code per local index
-  std::map<int, int> vertexMap;            ///< mesh vertex index -> local index
   std::vector<int> variableIndices;        ///< per local index, -1 if not deformable
   std::map<int, int> variableMap;          ///< variable index -> local index
   GeMeshTemplate* baseMesh;                ///< owned
@@ -158,8 +157,8 @@ private:
   void replaceBaseMesh(GeMeshTemplate* mesh);
   void rebuildVertexMap();
 
-  /// vertexMap as a table by mesh vertex index, -1 where a vertex is not here:
-  /// the evolution's terms look vertices up millions of times a run.
+  /// Local index by mesh vertex index, -1 where a vertex is not here: a table,
+  /// since the evolution's terms look vertices up millions of times a run.
   std::vector<int> localOfVertex_;
 };
 
