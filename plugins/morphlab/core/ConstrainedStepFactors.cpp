@@ -31,6 +31,8 @@ constexpr int krylovDimension = 20;
 constexpr double krylovTolerance = 1e-10;
 /// Refinement stops below this backward error, a few units of rounding.
 constexpr double refinedBackwardError = 1e-15;
+/// A candidate whose residual is this many times the last one's is no better.
+constexpr double residualGrowth = 10;
 
 /// The factors kept for the next run, and how many analyses were made.
 struct Kept
@@ -314,10 +316,19 @@ bool ConstrainedStepFactors::refine()
 {
   x_ = precondition(b_);
   double error = backwardError(x_, residual_);
+  double residualSize = residual_.lpNorm<Eigen::Infinity>();
   for (int step = 0; step < refinementSteps && error > refinedBackwardError; ++step) {
     krylovCorrection(residual_, correction_);
     candidate_ = x_ + correction_;
     const double candidateError = backwardError(candidate_, correction_);
+    const double candidateResidualSize = correction_.lpNorm<Eigen::Infinity>();
+    // A correction along K's null space (the multipliers of rows that depend
+    // on others) changes K z by its rounding only, but that rounding grows
+    // with it, and so do the terms the backward error measures it against:
+    // the error falls while the residual, and the step's distance from the
+    // solution, grow. Such a candidate is not taken.
+    if (!(candidateResidualSize <= residualGrowth * residualSize))
+      break;
     if (!(candidateError < 0.5 * error)) {
       if (candidateError < error) {
         x_.swap(candidate_);
@@ -328,6 +339,7 @@ bool ConstrainedStepFactors::refine()
     x_.swap(candidate_);
     residual_.swap(correction_);
     error = candidateError;
+    residualSize = candidateResidualSize;
   }
   return error <= acceptedBackwardError;
 }

@@ -40,6 +40,12 @@ const TestCaseModel& yas()
   return model;
 }
 
+const TestCaseModel& trainStation()
+{
+  static const TestCaseModel model = TestCaseModel::trainStation();
+  return model;
+}
+
 /// A translational net 20 quads wide, its heights scaled by \p height.
 GeMeshTemplate* translationalNet(double height)
 {
@@ -99,6 +105,11 @@ const ClassCase classCases[] = {
    10, Kind::Taken},
   {"sixRoundedToSixDigits", [] { return deformation(roundedCopy(six().mesh(), 6), 834, 5, 0.4); }, 10, Kind::Taken},
   {"yasRoundedToFloat", [] { return deformation(roundedCopy(yas().mesh(), 0), 520, 5, 0.4); }, 10, Kind::Taken},
+  // One row depends on the others exactly: a Krylov correction that grows
+  // its multiplier a hundred million times still lowers the backward error,
+  // while the step moves 1.5e-7 of its length away.
+  {"trainStationRoundedToFloat",
+   [] { return deformation(roundedCopy(trainStation().mesh(), 0), 610, 5, 0.4); }, 10, Kind::Taken},
   {"nearlyFlatNetTangentDrag", [] { return netDeformation(translationalNet(1e-2), 5, 0.0, 0.4); }, 10, Kind::Taken},
   {"flatterNetTangentDrag", [] { return netDeformation(translationalNet(1e-3), 5, 0.0, 0.4); }, 10, Kind::Taken},
   {"nearlyFlatNetNormalDrag", [] { return netDeformation(translationalNet(1e-2), 5, 0.05, 0.0); }, 10, Kind::Taken},
