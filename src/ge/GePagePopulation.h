@@ -20,21 +20,22 @@ public:
 
   /// Gives \p v room for \p count elements, its new memory populated; its
   /// elements stay as they are.
-  template <typename T>
-  static void reserve(std::vector<T>& v, std::size_t count)
+  template <typename T, typename Allocator>
+  static void reserve(std::vector<T, Allocator>& v, std::size_t count)
   {
     if (count <= v.capacity())
       return;
-    std::vector<T> grown;
+    std::vector<T, Allocator> grown;
     grown.reserve(count);
     populate(grown.data(), count * sizeof(T));
     grown.assign(v.begin(), v.end());
     v.swap(grown);
   }
 
-  /// reserve(), then makes \p count its size (new elements value-initialised).
-  template <typename T>
-  static void resize(std::vector<T>& v, std::size_t count)
+  /// reserve(), then makes \p count its size (new elements initialised as
+  /// the vector's allocator does: GeUninitializedVector leaves them as they are).
+  template <typename T, typename Allocator>
+  static void resize(std::vector<T, Allocator>& v, std::size_t count)
   {
     reserve(v, count);
     v.resize(count);

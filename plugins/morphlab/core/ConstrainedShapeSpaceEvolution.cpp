@@ -78,9 +78,11 @@ void ConstrainedShapeSpaceEvolution::buildPlanarityRows(const PQMeshNeighborhood
 {
   rows.clear();
   faceFlags.assign(nb.faceCount(), 0);
+  // Counted once: per face it made the rows quadratic in the neighbourhood's size.
+  const int variableCount = 3 * nb.deformableCount();
   SparseRow row;
   for (int face = 0; face < nb.faceCount(); ++face) {
-    if (!Singularity_ImplicitFuncPlanarity::constraintRow(nb, s, row, face))
+    if (!Singularity_ImplicitFuncPlanarity::constraintRow(nb, s, row, face, variableCount))
       continue;
     rows.push_back(row);
     faceFlags[face] = 1;
