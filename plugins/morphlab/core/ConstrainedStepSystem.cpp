@@ -39,6 +39,7 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   GePagePopulation::reserve(entries_, bound);
   rhs_ = GeVector(T);
   modelStepScale_ = 0.0;
+  planarityBegin_ = 0;
   if (T == 0)
     return;
   for (int i = 0; i < T; ++i)
@@ -74,6 +75,7 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
       rhs_.data[pin] = 0.1 * (xr.data[variable] - x0.data[variable]);
     }
 
+  planarityBegin_ = entries_.size();
   for (size_t r = 0; r < rows.size(); ++r) {
     const int row = N + pinRows + static_cast<int>(r);
     for (SparseRow::InnerIterator it(rows[r]); it; ++it) {
@@ -92,12 +94,13 @@ double ConstrainedStepSystem::planarityMiss(const GeVector& z) const
   std::vector<double> residual(rows), lengthSquared(rows, 0.0);
   for (int r = 0; r < rows; ++r)
     residual[r] = rhs_.data[firstPlanarity + r];
-  for (const Entry& e : entries_) {
-    const int r = e.row() - firstPlanarity;
-    if (r < 0 || e.col() >= variableCount_)
+  // The planarity rows' entries come last, each row's with their transposes.
+  for (auto e = entries_.begin() + planarityBegin_; e != entries_.end(); ++e) {
+    const int r = e->row() - firstPlanarity;
+    if (r < 0 || e->col() >= variableCount_)
       continue;
-    residual[r] -= e.value() * z.data[e.col()];
-    lengthSquared[r] += e.value() * e.value();
+    residual[r] -= e->value() * z.data[e->col()];
+    lengthSquared[r] += e->value() * e->value();
   }
   double worst = 0.0;
   for (int r = 0; r < rows; ++r)

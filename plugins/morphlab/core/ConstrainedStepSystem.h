@@ -81,6 +81,7 @@ public:
 private:
   std::vector<Entry> entries_;
   std::vector<Entry> termEntries_;
+  std::size_t planarityBegin_ = 0; ///< where the planarity rows' entries start
   GeVector rhs_;
   int variableCount_ = 0;
   std::vector<int> moved_;
