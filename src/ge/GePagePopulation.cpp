@@ -1,6 +1,7 @@
 #include "ge/GePagePopulation.h"
 
 #include <cstdint>
+#include <new>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -16,4 +17,38 @@ void GePagePopulation::populate(void* data, std::size_t bytes)
   (void)data;
   (void)bytes;
 #endif
+}
+
+namespace {
+
+/// The size a block of \p bytes takes: whole huge pages from hugeBlock on.
+std::size_t blockSize(std::size_t bytes)
+{
+  if (bytes < GePagePopulation::hugeBlock)
+    return bytes;
+  return (bytes + GePagePopulation::hugePage - 1) / GePagePopulation::hugePage * GePagePopulation::hugePage;
+}
+
+} // namespace
+
+void* GePagePopulation::allocate(std::size_t bytes, std::size_t alignment)
+{
+  const std::size_t size = blockSize(bytes);
+  if (size < bytes)
+    throw std::bad_alloc();
+  if (size == bytes && bytes < hugeBlock)
+    return ::operator new(bytes, std::align_val_t(alignment));
+  void* block = ::operator new(size, std::align_val_t(hugePage));
+#ifdef MADV_HUGEPAGE
+  madvise(block, size, MADV_HUGEPAGE); // a refusal leaves small pages
+#endif
+  return block;
+}
+
+void GePagePopulation::release(void* block, std::size_t bytes, std::size_t alignment) noexcept
+{
+  if (bytes < hugeBlock)
+    ::operator delete(block, std::align_val_t(alignment));
+  else
+    ::operator delete(block, std::align_val_t(hugePage));
 }

@@ -18,6 +18,17 @@ public:
   /// Populates the whole pages of [\p data, \p data + \p bytes) for writing.
   static void populate(void* data, std::size_t bytes);
 
+  /// \p bytes of memory aligned for \p alignment, to be populated. A block of
+  /// hugeBlock bytes or more starts on a huge page and fills whole ones, which
+  /// the kernel is asked to use: a virtual machine took 1.3 to 1.8 ms per MB
+  /// to populate small pages and 0.4 ms in huge ones. Throws std::bad_alloc.
+  static void* allocate(std::size_t bytes, std::size_t alignment);
+  /// Frees a block of allocate() with the same \p bytes and \p alignment.
+  static void release(void* block, std::size_t bytes, std::size_t alignment) noexcept;
+  /// The size of a huge page, and the least block given huge pages.
+  static constexpr std::size_t hugePage = std::size_t(2) << 20;
+  static constexpr std::size_t hugeBlock = std::size_t(1) << 20;
+
   /// Gives \p v room for \p count elements, its new memory populated; its
   /// elements stay as they are.
   template <typename T, typename Allocator>
@@ -33,7 +44,7 @@ public:
   }
 
   /// reserve(), then makes \p count its size (new elements initialised as
-  /// the vector's allocator does: GeUninitializedVector leaves them as they are).
+  /// the vector's allocator does: GeWorkingVector leaves them as they are).
   template <typename T, typename Allocator>
   static void resize(std::vector<T, Allocator>& v, std::size_t count)
   {

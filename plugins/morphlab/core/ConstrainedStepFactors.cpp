@@ -54,14 +54,14 @@ Kept& kept()
 /// sorts keep this linear in the pairs, without a list of triplets.
 template <typename PairOf>
 void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatrix<double>& out,
-                     GeUninitializedVector<int>* slots)
+                     GeWorkingVector<int>* slots)
 {
   std::vector<int> start(n + 1, 0);
   for (std::size_t e = 0; e < count; ++e)
     ++start[pairOf(e).second + 1];
   for (int c = 0; c < n; ++c)
     start[c + 1] += start[c];
-  GeUninitializedVector<int> byColumn;
+  GeWorkingVector<int> byColumn;
   GePagePopulation::resize(byColumn, count);
   {
     std::vector<int> next(start.begin(), start.end() - 1);
@@ -204,7 +204,7 @@ void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
   const int size = system.size();
   const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
   SparseMatrix pattern;
-  GeUninitializedVector<int> patternSlot;
+  GeWorkingVector<int> patternSlot;
   compressPattern(
       size, entries.size(), [&](size_t e) { return std::make_pair(entries[e].row(), entries[e].col()); }, pattern,
       &patternSlot);
@@ -216,7 +216,7 @@ void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
   // The matrix in that order, and where each entry and each diagonal entry sits
   // among its values: later steps only write values.
   const int* rowOf = pattern.innerIndexPtr();
-  GeUninitializedVector<int> placeSlot;
+  GeWorkingVector<int> placeSlot;
   compressPattern(
       size, columnOf.size(),
       [&](size_t k) { return std::make_pair(position_[rowOf[k]], position_[columnOf[k]]); }, matrix_, &placeSlot);

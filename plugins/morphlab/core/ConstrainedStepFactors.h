@@ -4,7 +4,7 @@
 #include "ConstrainedStepSystem.h"
 #include "SupernodalLdlt.h"
 
-#include "ge/GeDefaultInitAllocator.h"
+#include "ge/GeWorkingAllocator.h"
 #include "ge/GeVector.h"
 
 #include <memory>
@@ -112,7 +112,7 @@ private:
   double backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual);
 
   std::vector<int> position_;                ///< place of every system index in the order
-  GeUninitializedVector<int> slot_;          ///< per entry, its place among matrix_'s values
+  GeWorkingVector<int> slot_;          ///< per entry, its place among matrix_'s values
   std::vector<int> diagonalSlot_;            ///< per place, its diagonal entry among the values
   std::vector<double> quasiDefiniteSign_;    ///< +1 at a variable's place, -1 at a constraint's
   bool symmetricAnalysed_ = false;

@@ -83,7 +83,7 @@ Matrix block(double* data, int rows, int cols, int stride)
 /// factored columns, M their rows from \p col on and D their pivots. With
 /// \p lowerTriangle (row == col) only the block's lower triangle is needed.
 void subtractProduct(Matrix& F, const double* pivots, int first, int count, int row, int col, int cols,
-                     bool lowerTriangle, GeUninitializedVector<double>& scratch)
+                     bool lowerTriangle, GeWorkingVector<double>& scratch)
 {
   const int m = static_cast<int>(F.rows());
   const int rows = m - row;
@@ -118,7 +118,7 @@ void subtractProduct(Matrix& F, const double* pivots, int first, int count, int 
 ///
 /// The columns are factored in panels, each updating only the front's first
 /// \p width columns; the trailing block then takes all of them in one product.
-bool partialLdlt(double* front, int m, int width, double* pivots, GeUninitializedVector<double>& scratch)
+bool partialLdlt(double* front, int m, int width, double* pivots, GeWorkingVector<double>& scratch)
 {
   Matrix F = block(front, m, m, m);
   for (int first = 0; first < width; first += panelWidth) {

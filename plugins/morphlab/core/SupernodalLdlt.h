@@ -1,7 +1,7 @@
 #ifndef MORPHLAB_SUPERNODALLDLT_H
 #define MORPHLAB_SUPERNODALLDLT_H
 
-#include "ge/GeDefaultInitAllocator.h"
+#include "ge/GeWorkingAllocator.h"
 
 #include <Eigen/Core>
 #include <Eigen/SparseCore>
@@ -77,9 +77,9 @@ private:
   std::vector<int> rows_;          ///< row lists of the supernodes
   std::vector<int> updateOf_;      ///< per stacked update, its supernode
   // Written before they are read: new memory is not zeroed first.
-  GeUninitializedVector<double> factor_;  ///< dense blocks of L (unit diagonal not used), and room for the fronts
-  GeUninitializedVector<double> scratch_; ///< working space of the dense factorisation
-  GeUninitializedVector<double> stack_;   ///< update matrices waiting for their parents, sized for the peak
+  GeWorkingVector<double> factor_;  ///< dense blocks of L (unit diagonal not used), and room for the fronts
+  GeWorkingVector<double> scratch_; ///< working space of the dense factorisation
+  GeWorkingVector<double> stack_;   ///< update matrices waiting for their parents, sized for the peak
   std::vector<std::size_t> stackOffsets_;
   std::vector<int> lowerBegin_;    ///< per matrix column, its first entry on or below the diagonal
   std::vector<int> frontPlace_;    ///< per entry of the lower triangle, its row in its supernode's front
