@@ -40,7 +40,10 @@
 /// row that does not hold, since the floor leaves the multipliers out; and a
 /// pin row whose right side is rounding noise (a drag along a normal with a
 /// zero component) is not asked to hold to its own noise. Otherwise the caller
-/// solves densely.
+/// solves densely. Refinement takes no correction that grows the residual,
+/// however it lowers the backward error: along the multipliers of a row that
+/// depends on others exactly, a correction can grow the terms the error is
+/// measured against faster than the residual, while the step drifts away.
 ///
 /// The LDLᵀ is SupernodalLdlt's, in dense blocks, in the approximate minimum
 /// degree order of the graph whose nodes are the vertices (three coordinates
