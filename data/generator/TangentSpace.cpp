@@ -96,9 +96,9 @@ double TangentSpace::relativeResidual(const GeVector& w, const GeVector& b) cons
 
 std::vector<TangentSpace::Entry> TangentSpace::fairnessHessian(const PQMeshNeighborhood& nb)
 {
-  std::vector<Entry> entries;
+  Singularity_ImplicitFunc::Entries entries;
   Singularity_ImplicitFuncAbsFairness().hessianEntries(nb, -1, entries);
-  return entries;
+  return std::vector<Entry>(entries.begin(), entries.end());
 }
 
 void TangentSpace::multiply(const std::vector<Entry>& entries, const double* x, int size, double* y)

@@ -163,7 +163,7 @@ int ConstrainedStepFactors::analysesMade()
 bool ConstrainedStepFactors::samePattern(const ConstrainedStepSystem& system) const
 {
   // Every entry must land where the same entry of the last pattern landed.
-  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  const ConstrainedStepSystem::Entries& entries = system.entries();
   if (slot_.size() != entries.size() || matrix_.cols() != system.size())
     return false;
   const int* outer = matrix_.outerIndexPtr();
@@ -183,7 +183,7 @@ void ConstrainedStepFactors::prepare(const ConstrainedStepSystem& system)
     analyse(system);
   double* values = matrix_.valuePtr();
   std::fill(values, values + matrix_.nonZeros(), 0.0);
-  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  const ConstrainedStepSystem::Entries& entries = system.entries();
   for (size_t e = 0; e < entries.size(); ++e)
     values[slot_[e]] += entries[e].value();
   for (int i = 0; i < system.size(); ++i)
@@ -202,7 +202,7 @@ void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
   // The entries repeat most places several times: their pattern is merged
   // once, in the system's order, and the order and the matrix in it come from that.
   const int size = system.size();
-  const std::vector<ConstrainedStepSystem::Entry>& entries = system.entries();
+  const ConstrainedStepSystem::Entries& entries = system.entries();
   SparseMatrix pattern;
   GeWorkingVector<int> patternSlot;
   compressPattern(

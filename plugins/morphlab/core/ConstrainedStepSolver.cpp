@@ -36,7 +36,7 @@ ConstrainedStepVerdict ConstrainedStepSolver::step(const PQMeshNeighborhood& nb,
   if (system_.size() == 0)
     return {};
   // A system with a non-finite entry (a broken mesh) has no finite solution to find.
-  const std::vector<ConstrainedStepSystem::Entry>& entries = system_.entries();
+  const ConstrainedStepSystem::Entries& entries = system_.entries();
   if (!allFinite(system_.rhs()) ||
       !std::all_of(entries.begin(), entries.end(), [](const auto& e) { return std::isfinite(e.value()); }))
     return {ConstrainedStepVerdict::NoFiniteSolution, 0.0};

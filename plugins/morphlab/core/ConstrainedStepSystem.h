@@ -32,6 +32,7 @@ class ConstrainedStepSystem
 {
 public:
   using Entry = Eigen::Triplet<double>;
+  using Entries = Singularity_ImplicitFunc::Entries;
   using SparseRow = Singularity_ImplicitFuncPlanarity::SparseRow;
 
   /// Assembles the system of the step from sample \p k - 1 under \p rows.
@@ -43,7 +44,7 @@ public:
   int size() const { return rhs_.size; }
   /// 3 |M|: the pin rows, which follow the variables' rows.
   int pinRowCount() const { return 3 * static_cast<int>(moved_.size()); }
-  const std::vector<Entry>& entries() const { return entries_; }
+  const Entries& entries() const { return entries_; }
   const GeVector& rhs() const { return rhs_; }
 
   /// \name How far a solution z = [step; multipliers] misses its rows
@@ -79,8 +80,8 @@ public:
   //@}
 
 private:
-  std::vector<Entry> entries_;
-  std::vector<Entry> termEntries_;
+  Entries entries_;
+  Entries termEntries_;
   std::size_t planarityBegin_ = 0; ///< where the planarity rows' entries start
   GeVector rhs_;
   int variableCount_ = 0;

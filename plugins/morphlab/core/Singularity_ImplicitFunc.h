@@ -4,6 +4,7 @@
 #include "ge/Ge3D.h"
 #include "ge/GeMatrix.h"
 #include "ge/GeVector.h"
+#include "ge/GeWorkingAllocator.h"
 
 #include <Eigen/SparseCore>
 
@@ -26,6 +27,8 @@ class Singularity_ImplicitFunc
 public:
   /// One Hessian entry: row, column, value. Entries at the same place add up.
   using Entry = Eigen::Triplet<double>;
+  /// A list of entries, in working memory: a step's runs to megabytes.
+  using Entries = GeWorkingVector<Entry>;
 
   virtual ~Singularity_ImplicitFunc() = default;
 
@@ -37,7 +40,7 @@ public:
   virtual void hessian(const PQMeshNeighborhood& nb, int sampleIndex, GeMatrix& out) const = 0;
   /// Appends the Hessian's entries to \p out, in the order they are summed;
   /// a term without a Hessian appends nothing.
-  virtual void hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, std::vector<Entry>& out) const;
+  virtual void hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, Entries& out) const;
 
 protected:
   /// \p out becomes the 3n by 3n sum of hessianEntries().
@@ -52,7 +55,7 @@ protected:
   }
 
   /// Appends \p coefficient times the 3 by 3 identity at block (\p ka, \p kb).
-  static void addToBlock(std::vector<Entry>& h, int ka, int kb, double coefficient)
+  static void addToBlock(Entries& h, int ka, int kb, double coefficient)
   {
     for (int c = 0; c < 3; ++c)
       h.emplace_back(3 * ka + c, 3 * kb + c, coefficient);

@@ -71,7 +71,7 @@ void Singularity_ImplicitFuncAbsFairness::hessian(const PQMeshNeighborhood& nb, 
 }
 
 void Singularity_ImplicitFuncAbsFairness::hessianEntries(const PQMeshNeighborhood& nb, int,
-                                                         std::vector<Entry>& out) const
+                                                         Entries& out) const
 {
   for (const std::array<int, 3>& t : triples(nb)) {
     const int k[3] = {nb.variableOfVertex(t[0]), nb.variableOfVertex(t[1]), nb.variableOfVertex(t[2])};

@@ -15,7 +15,7 @@ public:
   void value(const PQMeshNeighborhood& nb, int sampleIndex, double* out) const override;
   void gradient(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& out) const override;
   void hessian(const PQMeshNeighborhood& nb, int sampleIndex, GeMatrix& out) const override;
-  void hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, std::vector<Entry>& out) const override;
+  void hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, Entries& out) const override;
 };
 
 #endif

@@ -89,7 +89,7 @@ void forEachQuadrupleTerm(const PQMeshNeighborhood& nb, int sampleIndex,
 /// Room for the Hessian entries of \p count more quadruples (at most 16 blocks
 /// of 3 each): one allocation instead of a run of growing copies. Memory only
 /// reserved is not touched.
-void reserveHessianEntries(std::vector<Singularity_ImplicitFunc::Entry>& entries, std::size_t count)
+void reserveHessianEntries(Singularity_ImplicitFunc::Entries& entries, std::size_t count)
 {
   entries.reserve(entries.size() + 48 * count);
 }
@@ -116,7 +116,7 @@ void Singularity_ImplicitFuncAbsThirdFairness::addQuadrupleGradient(const int (&
 }
 
 void Singularity_ImplicitFuncAbsThirdFairness::addQuadrupleHessian(const int (&k)[4], double w,
-                                                                   std::vector<Entry>& out)
+                                                                   Entries& out)
 {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
@@ -150,7 +150,7 @@ void Singularity_ImplicitFuncAbsThirdFairness::hessian(const PQMeshNeighborhood&
 }
 
 void Singularity_ImplicitFuncAbsThirdFairness::hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex,
-                                                              std::vector<Entry>& out) const
+                                                              Entries& out) const
 {
   const std::vector<std::array<int, 4>> list = quadruples(nb);
   reserveHessianEntries(out, list.size());
@@ -159,7 +159,7 @@ void Singularity_ImplicitFuncAbsThirdFairness::hessianEntries(const PQMeshNeighb
 
 void Singularity_ImplicitFuncAbsThirdFairness::gradientAndHessianEntries(const PQMeshNeighborhood& nb,
                                                                          int sampleIndex, GeVector& gradient,
-                                                                         std::vector<Entry>& entries) const
+                                                                         Entries& entries) const
 {
   gradient = GeVector(3 * nb.deformableCount());
   const std::vector<std::array<int, 4>> list = quadruples(nb);

@@ -19,11 +19,11 @@ public:
   void value(const PQMeshNeighborhood& nb, int sampleIndex, double* out) const override;
   void gradient(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& out) const override;
   void hessian(const PQMeshNeighborhood& nb, int sampleIndex, GeMatrix& out) const override;
-  void hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, std::vector<Entry>& out) const override;
+  void hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, Entries& out) const override;
   /// gradient() into \p gradient and hessianEntries() appended to \p entries,
   /// in one pass over the quadruples.
   void gradientAndHessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& gradient,
-                                 std::vector<Entry>& entries) const;
+                                 Entries& entries) const;
 
   /// Stretch weight of a quadruple; 1 at the base mesh (-1). Pairs of zero
   /// length in the sample are left out; with none left, 1.
@@ -33,7 +33,7 @@ private:
   /// One quadruple's share: w cᵢ e at each deformable qᵢ (variable kᵢ, -1 if none).
   static void addQuadrupleGradient(const int (&k)[4], const Ge3D& e, double w, GeVector& out);
   /// One quadruple's share: w cᵢ cⱼ at each block (kᵢ, kⱼ) of deformable vertices.
-  static void addQuadrupleHessian(const int (&k)[4], double w, std::vector<Entry>& out);
+  static void addQuadrupleHessian(const int (&k)[4], double w, Entries& out);
 };
 
 #endif

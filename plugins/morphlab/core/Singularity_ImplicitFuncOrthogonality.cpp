@@ -45,7 +45,7 @@ void Singularity_ImplicitFuncOrthogonality::hessian(const PQMeshNeighborhood& nb
 }
 
 void Singularity_ImplicitFuncOrthogonality::hessianEntries(const PQMeshNeighborhood& nb, int,
-                                                           std::vector<Entry>& out) const
+                                                           Entries& out) const
 {
   const int n = nb.deformableCount();
   for (int k = 0; k < n; ++k) {

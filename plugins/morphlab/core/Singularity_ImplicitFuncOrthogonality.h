@@ -17,7 +17,7 @@ public:
   void gradient(const PQMeshNeighborhood& nb, int sampleIndex, GeVector& out) const override;
   void hessian(const PQMeshNeighborhood& nb, int sampleIndex, GeMatrix& out) const override;
   /// The 3 by 3 blocks of 2 P, all nine entries of each.
-  void hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, std::vector<Entry>& out) const override;
+  void hessianEntries(const PQMeshNeighborhood& nb, int sampleIndex, Entries& out) const override;
 };
 
 #endif
