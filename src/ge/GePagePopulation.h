@@ -25,9 +25,10 @@ public:
   static void* allocate(std::size_t bytes, std::size_t alignment);
   /// Frees a block of allocate() with the same \p bytes and \p alignment.
   static void release(void* block, std::size_t bytes, std::size_t alignment) noexcept;
-  /// The size of a huge page, and the least block given huge pages.
+  /// The size of a huge page, and the least block given huge pages: from a
+  /// quarter of one, the whole page comes quicker than the small ones would.
   static constexpr std::size_t hugePage = std::size_t(2) << 20;
-  static constexpr std::size_t hugeBlock = std::size_t(1) << 20;
+  static constexpr std::size_t hugeBlock = std::size_t(1) << 19;
 
   /// Gives \p v room for \p count elements, its new memory populated; its
   /// elements stay as they are.

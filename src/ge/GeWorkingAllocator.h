@@ -16,8 +16,8 @@
 /// A vector's new elements are default-initialised, so numbers stay as the
 /// memory holds them: value-initialising them would be a pass over all of
 /// the memory that serves nothing, as costly on a first run as populating
-/// it. Blocks of a megabyte or more come from GePagePopulation::allocate(),
-/// on huge pages.
+/// it. Blocks of half a megabyte or more come from
+/// GePagePopulation::allocate(), on huge pages.
 template <typename T>
 class GeWorkingAllocator
 {

@@ -61,12 +61,21 @@ void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatri
     ++start[pairOf(e).second + 1];
   for (int c = 0; c < n; ++c)
     start[c + 1] += start[c];
-  GeWorkingVector<int> byColumn;
-  GePagePopulation::resize(byColumn, count);
+  // The pairs' rows, and the pairs themselves, by column: the passes below
+  // read them in order instead of going back to the pairs at random.
+  GeWorkingVector<int> rowByColumn, byColumn;
+  GePagePopulation::resize(rowByColumn, count);
+  if (slots)
+    GePagePopulation::resize(byColumn, count);
   {
     std::vector<int> next(start.begin(), start.end() - 1);
-    for (std::size_t e = 0; e < count; ++e)
-      byColumn[next[pairOf(e).second]++] = static_cast<int>(e);
+    for (std::size_t e = 0; e < count; ++e) {
+      const std::pair<int, int> pair = pairOf(e);
+      const int k = next[pair.second]++;
+      rowByColumn[k] = pair.first;
+      if (slots)
+        byColumn[k] = static_cast<int>(e);
+    }
   }
   // The rows of each column without repeats, counted first, so that they go
   // straight into the matrix.
@@ -75,7 +84,7 @@ void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatri
   for (int c = 0; c < n; ++c) {
     outer[c + 1] = outer[c];
     for (int k = start[c]; k < start[c + 1]; ++k) {
-      const int row = pairOf(byColumn[k]).first;
+      const int row = rowByColumn[k];
       if (seen[row] != c) {
         seen[row] = c;
         ++outer[c + 1];
@@ -95,7 +104,7 @@ void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatri
   for (int c = 0; c < n; ++c) {
     int last = outer[c];
     for (int k = start[c]; k < start[c + 1]; ++k) {
-      const int row = pairOf(byColumn[k]).first;
+      const int row = rowByColumn[k];
       if (seen[row] != c) {
         seen[row] = c;
         inner[last++] = row;
@@ -107,7 +116,7 @@ void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatri
     for (int i = outer[c]; i < last; ++i)
       place[inner[i]] = i;
     for (int k = start[c]; k < start[c + 1]; ++k)
-      (*slots)[byColumn[k]] = place[pairOf(byColumn[k]).first];
+      (*slots)[byColumn[k]] = place[rowByColumn[k]];
   }
 }
 

@@ -1,4 +1,4 @@
-// Working memory: blocks of a megabyte or more on whole huge pages, smaller
+// Working memory: blocks of half a megabyte or more on whole huge pages, smaller
 // ones as the type needs, every block freed the way it was allocated (the
 // sanitizer build reports a mismatch), and new elements left unwritten.
 
@@ -15,6 +15,7 @@
 namespace {
 
 constexpr std::size_t megabyte = std::size_t(1) << 20;
+constexpr std::size_t halfMegabyte = megabyte / 2;
 
 struct BlockCase
 {
@@ -45,8 +46,8 @@ TEST_P(WorkingBlocks, AreAlignedWholeAndFreedAsAllocated)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WorkingBlocks,
                          ::testing::Values(BlockCase{8, 8, false}, BlockCase{4096, 64, false},
-                                           BlockCase{megabyte - 8, 8, false}, BlockCase{megabyte, 8, true},
-                                           BlockCase{megabyte + 8, 16, true}, BlockCase{2 * megabyte, 8, true},
+                                           BlockCase{halfMegabyte - 8, 8, false}, BlockCase{halfMegabyte, 8, true},
+                                           BlockCase{halfMegabyte + 8, 16, true}, BlockCase{2 * megabyte, 8, true},
                                            BlockCase{5 * megabyte + 24, 8, true}));
 
 TEST(WorkingBlocks, AnImpossibleSizeIsRefused)
