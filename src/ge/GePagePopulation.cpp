@@ -19,25 +19,14 @@ void GePagePopulation::populate(void* data, std::size_t bytes)
 #endif
 }
 
-namespace {
-
-/// The size a block of \p bytes takes: whole huge pages from hugeBlock on.
-std::size_t blockSize(std::size_t bytes)
-{
-  if (bytes < GePagePopulation::hugeBlock)
-    return bytes;
-  return (bytes + GePagePopulation::hugePage - 1) / GePagePopulation::hugePage * GePagePopulation::hugePage;
-}
-
-} // namespace
-
 void* GePagePopulation::allocate(std::size_t bytes, std::size_t alignment)
 {
-  const std::size_t size = blockSize(bytes);
-  if (size < bytes)
-    throw std::bad_alloc();
-  if (size == bytes && bytes < hugeBlock)
+  if (bytes < hugeBlock)
     return ::operator new(bytes, std::align_val_t(alignment));
+  // Whole huge pages: the kernel gives a huge page only where all of it is ours.
+  const std::size_t size = (bytes + hugePage - 1) / hugePage * hugePage;
+  if (size < bytes) // rounding up overflowed
+    throw std::bad_alloc();
   void* block = ::operator new(size, std::align_val_t(hugePage));
 #ifdef MADV_HUGEPAGE
   madvise(block, size, MADV_HUGEPAGE); // a refusal leaves small pages
