@@ -18,15 +18,13 @@ namespace {
 
 using Matrix = Eigen::Map<Eigen::MatrixXd, 0, Eigen::OuterStride<>>;
 
-/// Columns factored one at a time before the rest of the front is updated in
-/// one matrix product.
+/// Columns factored one at a time before the rest of the supernode's columns
+/// are updated in one matrix product.
 constexpr int panelWidth = 16;
-/// Products of at least this many multiply-adds go to the BLAS, whose kernels
-/// use the processor's widest vector instructions (Eigen's use only those the
-/// build targets); below it the call costs more than it saves.
-constexpr double blasProduct = 1e5;
-/// Column width of the strips in which the BLAS updates a lower triangle.
-constexpr int triangleStrip = 64;
+/// Column width of the strips in which a lower triangle is updated: narrow, as
+/// the entries above the diagonal a strip computes for nothing cost more than
+/// the calls.
+constexpr int triangleStrip = 24;
 
 /// The zeros a relaxed supernode of \p width columns may store, as a share of
 /// its entries: any for narrow ones, fewer the wider it gets.
@@ -78,74 +76,91 @@ Matrix block(double* data, int rows, int cols, int stride)
   return Matrix(data, rows, cols, Eigen::OuterStride<>(stride));
 }
 
-/// Subtracts L D Mᵀ from the block of F at (\p row, \p col) with \p cols columns
-/// and all rows below, where L is F's block at (\p row, \p first) with \p count
-/// factored columns, M their rows from \p col on and D their pivots. With
-/// \p lowerTriangle (row == col) only the block's lower triangle is needed.
-void subtractProduct(Matrix& F, const double* pivots, int first, int count, int row, int col, int cols,
-                     bool lowerTriangle, GeWorkingVector<double>& scratch)
+/// Subtracts L D Mᵀ from the \p rows by \p cols block at \p target (columns
+/// \p targetStride apart), or with \p overwrite writes -L D Mᵀ there whatever
+/// it held. L is the \p rows by \p count block at \p left, M the \p cols by
+/// \p count block at \p right (both with columns \p stride apart) and D the
+/// \p count \p pivots. With \p lowerTriangle (rows == cols) only the block's
+/// lower triangle is needed. The products go to the BLAS, whose kernels use
+/// the processor's widest vector instructions, small ones included.
+void subtractProduct(const double* left, const double* right, int stride, const double* pivots, int rows, int cols,
+                     int count, double* target, int targetStride, bool lowerTriangle, bool overwrite,
+                     GeWorkingVector<double>& scratch)
 {
-  const int m = static_cast<int>(F.rows());
-  const int rows = m - row;
   if (scratch.size() < static_cast<std::size_t>(cols) * count)
     scratch.resize(static_cast<std::size_t>(cols) * count);
   Matrix scaled = block(scratch.data(), cols, count, cols);
-  scaled.noalias() = F.block(col, first, cols, count) * Eigen::Map<const Eigen::VectorXd>(pivots + first, count).asDiagonal();
-  if (static_cast<double>(rows) * cols * count < blasProduct) {
-    const auto L = F.block(row, first, rows, count);
-    if (lowerTriangle)
-      F.block(row, col, rows, cols).triangularView<Eigen::Lower>() -= L * scaled.transpose();
-    else
-      F.block(row, col, rows, cols).noalias() -= L * scaled.transpose();
-    return;
-  }
+  scaled.noalias() = Eigen::Map<const Eigen::MatrixXd, 0, Eigen::OuterStride<>>(right, cols, count,
+                                                                                 Eigen::OuterStride<>(stride)) *
+                     Eigen::Map<const Eigen::VectorXd>(pivots, count).asDiagonal();
   // A triangle goes in strips of columns, each from its diagonal down.
   const int strip = lowerTriangle ? triangleStrip : cols;
-  const double minusOne = -1.0, one = 1.0;
+  const double minusOne = -1.0, beta = overwrite ? 0.0 : 1.0;
   for (int c = 0; c < cols; c += strip) {
     const int stripCols = std::min(strip, cols - c);
     const int top = lowerTriangle ? c : 0;
     const int stripRows = rows - top;
-    dgemm_("N", "T", &stripRows, &stripCols, &count, &minusOne, &F(row + top, first), &m, scaled.data() + c,
-           &cols, &one, &F(row + top, col + c), &m, 1, 1);
+    dgemm_("N", "T", &stripRows, &stripCols, &count, &minusOne, left + top, &stride, scaled.data() + c, &cols, &beta,
+           target + static_cast<std::size_t>(c) * targetStride + top, &targetStride, 1, 1);
   }
 }
 
-/// Factors the first \p width columns of the m by m front F (lower triangle,
-/// column-major) as L D Lᵀ, leaving L below the diagonal of those columns, D in
-/// \p pivots and the Schur complement in the lower triangle of F's trailing block.
+/// Factors columns \p first to \p end - 1 of the block L of m rows
+/// (column-major), updating only those columns: each column's pivot goes to \p pivots, the
+/// column below it is divided by the pivot, and the panel's later columns take
+/// the rank-one update, from their diagonal down, by the column and its own
+/// entries in those columns, kept before scaling. Compiled for the widest
+/// vector instructions the processor has, chosen as the program loads: these
+/// columns are short, so the BLAS would cost more in calls than it saves.
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+bool factorPanel(double* L, int m, int first, int end, double* pivots)
+{
+  for (int j = first; j < end; ++j) {
+    double* column = L + static_cast<std::size_t>(j) * m;
+    const double pivot = column[j];
+    if (pivot == 0.0 || std::isnan(pivot))
+      return false;
+    pivots[j] = pivot;
+    double entries[panelWidth];
+    for (int c = j + 1; c < end; ++c)
+      entries[c - j - 1] = column[c];
+    const double inverse = 1.0 / pivot;
+    for (int i = j + 1; i < m; ++i)
+      column[i] *= inverse;
+    for (int c = j + 1; c < end; ++c) {
+      double* target = L + static_cast<std::size_t>(c) * m;
+      const double e = entries[c - j - 1];
+      for (int i = c; i < m; ++i)
+        target[i] -= column[i] * e;
+    }
+  }
+  return true;
+}
+
+/// Factors the m by \p width block L (column-major, lower triangle) as
+/// L D Lᵀ of its first \p width rows, leaving L below the diagonal, D in
+/// \p pivots and the Schur complement -L₂ D L₂ᵀ of the rows below, L₂, in the
+/// lower triangle of the square \p update, written over whatever it held.
 /// \p scratch is working space, kept from call to call.
 ///
-/// The columns are factored in panels, each updating only the front's first
-/// \p width columns; the trailing block then takes all of them in one product.
-bool partialLdlt(double* front, int m, int width, double* pivots, GeWorkingVector<double>& scratch)
+/// The columns are factored in panels, each updating only the block's
+/// columns; the Schur complement then takes all of them in one product.
+bool partialLdlt(double* L, int m, int width, double* pivots, double* update, GeWorkingVector<double>& scratch)
 {
-  Matrix F = block(front, m, m, m);
   for (int first = 0; first < width; first += panelWidth) {
     const int panel = std::min(panelWidth, width - first);
     const int end = first + panel;
-    for (int j = first; j < end; ++j) {
-      const double pivot = F(j, j);
-      if (pivot == 0.0 || std::isnan(pivot))
-        return false;
-      pivots[j] = pivot;
-      const int below = m - j - 1;
-      const int panelRest = end - j - 1;
-      // Rank-one update of the panel's remaining columns (their rows below the
-      // diagonal; the entries above it are never read) by the scaled column
-      // and the column's own entries in those columns, kept before scaling.
-      double entries[panelWidth];
-      Eigen::Map<Eigen::RowVectorXd> row(entries, panelRest);
-      row = F.col(j).segment(j + 1, panelRest).transpose();
-      auto scaled = F.col(j).tail(below);
-      scaled /= pivot;
-      F.block(j + 1, j + 1, below, panelRest).noalias() -= scaled * row;
+    if (!factorPanel(L, m, first, end, pivots))
+      return false;
+    if (end < width) { // the rest of the supernode's columns
+      const double* below = L + static_cast<std::size_t>(first) * m + end;
+      subtractProduct(below, below, m, pivots + first, m - end, width - end, panel,
+                      L + static_cast<std::size_t>(end) * m + end, m, false, false, scratch);
     }
-    if (end < width) // the rest of the supernode's columns
-      subtractProduct(F, pivots, first, panel, end, end, width - end, false, scratch);
   }
-  if (width < m) // the Schur complement, in one product
-    subtractProduct(F, pivots, 0, width, width, width, m - width, true, scratch);
+  const int size = m - width;
+  if (size > 0)
+    subtractProduct(L + width, L + width, m, pivots, size, size, width, update, size, true, true, scratch);
   return true;
 }
 
@@ -282,7 +297,10 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
   // The rows below a supernode are those of the matrix's entries in its
   // columns and those below its children, from its last column on; the
   // supernodes come in a postorder, children first.
-  std::vector<int> firstChild(supernodes_.size(), -1), nextSibling(supernodes_.size(), -1);
+  std::vector<int>& firstChild = firstChild_;
+  std::vector<int>& nextSibling = nextSibling_;
+  firstChild.assign(supernodes_.size(), -1);
+  nextSibling.assign(supernodes_.size(), -1);
   for (int index = static_cast<int>(supernodes_.size()) - 1; index >= 0; --index) {
     const int p = parent[supernodes_[index].last - 1];
     if (p >= 0) {
@@ -317,42 +335,42 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
     assert(filled == room); // the structure of the supernode's last column
     std::sort(below, below + room);
   }
-  // Each front is factored in place, its first columns being the supernode's
-  // block of L; the rest of it, the update matrix until it is stacked, runs
-  // over the blocks of supernodes not factored yet, and past the last one.
-  std::size_t factorRoom = factorTotal;
-  for (const Supernode& s : supernodes_)
-    factorRoom = std::max(factorRoom, s.factorBegin + static_cast<std::size_t>(s.rowCount) * s.rowCount);
-  GePagePopulation::resize(factor_, factorRoom);
+  GePagePopulation::resize(factor_, factorTotal);
 
-  // Columns in postorder put the supernodes in a postorder of their tree: the
-  // children of a supernode leave their updates on the top of the stack just
-  // before it is factored.
-  for (Supernode& node : supernodes_) {
-    const int p = parent[node.last - 1];
-    if (p >= 0)
-      ++supernodes_[supernodeOf[p]].childCount;
-  }
-
-  // The stack's peak, so that factorize() never grows it.
-  std::size_t top = 0, peak = 0;
-  std::vector<std::size_t> sizes;
+  // Every update matrix is a square of its own, where the product that makes
+  // it writes it and its parent reads it: nothing is zeroed for it, nor
+  // copied. Its place is taken as the first supernode of its subtree comes
+  // up, above the places taken before, and freed with those of its children
+  // once it is made: the supernodes come in a postorder, so the places of a
+  // subtree's updates lie above its root's, and each supernode's children
+  // leave theirs just above its own.
+  std::vector<int> subtreeStart(supernodes_.size());
+  std::vector<int> opening; // supernodes by the start of their subtree, outermost first
   for (size_t index = 0; index < supernodes_.size(); ++index) {
-    const Supernode& node = supernodes_[index];
-    for (int c = 0; c < node.childCount; ++c) {
-      top -= sizes.back();
-      sizes.pop_back();
-    }
-    if (node.updateRows() == 0) // a root: nothing for a parent
-      continue;
-    sizes.push_back(updateSize(static_cast<int>(index)));
-    top += sizes.back();
-    peak = std::max(peak, top);
+    subtreeStart[index] = static_cast<int>(index);
+    for (int c = firstChild[index]; c >= 0; c = nextSibling[c])
+      subtreeStart[index] = std::min(subtreeStart[index], subtreeStart[c]);
   }
-  GePagePopulation::resize(stack_, peak);
+  opening.resize(supernodes_.size());
+  std::iota(opening.begin(), opening.end(), 0);
+  std::stable_sort(opening.begin(), opening.end(), [&](int a, int b) {
+    return subtreeStart[a] != subtreeStart[b] ? subtreeStart[a] < subtreeStart[b] : a > b;
+  });
+  std::size_t top = 0, peak = 0;
+  auto nextOpening = opening.begin();
+  for (size_t index = 0; index < supernodes_.size(); ++index) {
+    for (; nextOpening != opening.end() && subtreeStart[*nextOpening] == static_cast<int>(index); ++nextOpening) {
+      Supernode& opened = supernodes_[*nextOpening];
+      opened.updateBegin = top;
+      top += updateSize(opened);
+      peak = std::max(peak, top);
+    }
+    top = supernodes_[index].updateBegin + updateSize(supernodes_[index]);
+  }
+  GePagePopulation::resize(updates_, peak);
 
   // Where each entry of the matrix's lower triangle and each row of an update
-  // matrix lands in the front it is added to, so that factorize() only adds.
+  // matrix lands in the block it is added to, so that factorize() only adds.
   std::vector<int> relative(n, 0);
   lowerBegin_.resize(n);
   frontPlace_.assign(matrix.nonZeros(), 0);
@@ -381,43 +399,45 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
   pivots_.resize(n);
 }
 
-void SupernodalLdlt::assembleMatrix(const SparseMatrix& matrix, const Supernode& s, double* front) const
+void SupernodalLdlt::assembleMatrix(const SparseMatrix& matrix, const Supernode& s, double* block) const
 {
   const int m = s.rowCount;
   const double* values = matrix.valuePtr();
   for (int k = s.first; k < s.last; ++k) {
-    double* column = front + static_cast<std::size_t>(k - s.first) * m;
+    double* column = block + static_cast<std::size_t>(k - s.first) * m;
     const int j = columnAt_[k];
     for (int e = lowerBegin_[j]; e < matrix.outerIndexPtr()[j + 1]; ++e)
       column[frontPlace_[e]] += values[e];
   }
 }
 
-void SupernodalLdlt::assembleChildren(const Supernode& s, double* front)
+void SupernodalLdlt::assembleChildren(int index, int firstPlace, int endPlace, double* target, int stride) const
 {
-  const int m = s.rowCount;
-  for (int c = 0; c < s.childCount; ++c) {
-    const Supernode& child = supernodes_[updateOf_.back()];
+  for (int c = firstChild_[index]; c >= 0; c = nextSibling_[c]) {
+    const Supernode& child = supernodes_[c];
     const int width = child.width();
     const int size = child.updateRows();
     const int* places = parentPlace_.data() + child.rowBegin + width;
-    // Column q of the packed triangle starts at its diagonal; source[p] is row p.
-    const double* source = stack_.data() + stackOffsets_.back();
-    for (int q = 0; q < size; source += size - q - 1, ++q) {
-      double* column = front + static_cast<std::size_t>(places[q]) * m;
-      // Places ascend: where the last is as far from the first as in the
-      // update, the rows between are consecutive in the front too.
-      if (places[size - 1] - places[q] == size - 1 - q) {
-        double* target = column + places[q] - q;
-        for (int p = q; p < size; ++p)
-          target[p] += source[p];
+    // Column q of the update holds rows q and below; places ascend, so the
+    // columns that land in [firstPlace, endPlace) are one run.
+    const int begin = static_cast<int>(std::lower_bound(places, places + size, firstPlace) - places);
+    const int end = static_cast<int>(std::lower_bound(places + begin, places + size, endPlace) - places);
+    for (int q = begin; q < end; ++q) {
+      const double* source = updates_.data() + child.updateBegin + static_cast<std::size_t>(q) * size + q;
+      double* column = target + static_cast<std::size_t>(places[q] - firstPlace) * stride;
+      const int count = size - q;
+      // Where the last place is as far from this column's as in the update,
+      // the rows between are consecutive in the target too.
+      if (places[size - 1] - places[q] == count - 1) {
+        double* run = column + (places[q] - firstPlace);
+        for (int p = 0; p < count; ++p)
+          run[p] += source[p];
         continue;
       }
-      for (int p = q; p < size; ++p)
-        column[places[p]] += source[p];
+      const int* rowPlaces = places + q;
+      for (int p = 0; p < count; ++p)
+        column[rowPlaces[p] - firstPlace] += source[p];
     }
-    stackOffsets_.pop_back();
-    updateOf_.pop_back();
   }
 }
 
@@ -427,29 +447,21 @@ bool SupernodalLdlt::factorize(const SparseMatrix& matrix)
   if (matrix.cols() != size_ || static_cast<std::size_t>(matrix.nonZeros()) != frontPlace_.size())
     return false;
   const GeBlasThreads oneThread(0);
-  stackOffsets_.clear();
-  updateOf_.clear();
   for (size_t index = 0; index < supernodes_.size(); ++index) {
     const Supernode& s = supernodes_[index];
     const int m = s.rowCount;
     const int width = s.width();
-    double* front = factor_.data() + s.factorBegin;
-    for (int j = 0; j < m; ++j) // only the lower triangle is read
-      std::fill_n(front + static_cast<std::size_t>(j) * m + j, m - j, 0.0);
-    assembleMatrix(matrix, s, front);
-    assembleChildren(s, front);
-    if (!partialLdlt(front, m, width, placedPivots_.data() + s.first, scratch_))
+    double* L = factor_.data() + s.factorBegin;
+    for (int j = 0; j < width; ++j) // only the lower triangle is read
+      std::fill_n(L + static_cast<std::size_t>(j) * m + j, m - j, 0.0);
+    assembleMatrix(matrix, s, L);
+    const int node = static_cast<int>(index);
+    assembleChildren(node, 0, width, L, m);
+    double* update = updates_.data() + s.updateBegin;
+    if (!partialLdlt(L, m, width, placedPivots_.data() + s.first, update, scratch_))
       return false;
-    const int size = m - width;
-    if (size == 0)
-      continue;
-    const std::size_t offset = stackOffsets_.empty() ? 0 : stackOffsets_.back() + updateSize(updateOf_.back());
-    stackOffsets_.push_back(offset);
-    updateOf_.push_back(static_cast<int>(index));
-    const double* schur = front + static_cast<std::size_t>(width) * (m + 1);
-    double* packed = stack_.data() + offset;
-    for (int q = 0; q < size; packed += size - q, ++q) // its lower triangle
-      std::copy_n(schur + static_cast<std::size_t>(q) * (m + 1), size - q, packed);
+    // The children's rows below this supernode's columns join its own Schur complement.
+    assembleChildren(node, width, m, update, m - width);
   }
   for (int k = 0; k < size_; ++k)
     pivots_[columnAt_[k]] = placedPivots_[k];

@@ -14,7 +14,10 @@
 /// Columns of L with the same structure below their diagonal block are
 /// grouped into supernodes and factored as dense blocks (multifrontal), so the
 /// arithmetic runs in dense matrix products instead of one entry at a time;
-/// the large products go to the BLAS, on one thread. Without pivoting it suits
+/// the products go to the BLAS, on one thread, and the columns between them
+/// to code built for the processor's widest vector instructions. Each
+/// supernode's update matrix is written where its parent reads it, so nothing
+/// but the blocks of L is zeroed or copied. Without pivoting it suits
 /// matrices whose every order is stable, such as quasi-definite ones; it gives
 /// the factors of Eigen's SimplicialLDLT in the same order, up to rounding
 /// (internally the columns follow a postorder of the elimination tree, which
@@ -53,37 +56,38 @@ private:
     int rowBegin = 0;
     int rowCount = 0;
     std::size_t factorBegin = 0; ///< its rowCount by width block of factor_, column-major
-    int childCount = 0;          ///< supernodes whose update it assembles
+    std::size_t updateBegin = 0; ///< its update matrix in updates_, a square, column-major
     int width() const { return last - first; }
     /// Rows of its update matrix, the rows below its columns.
     int updateRows() const { return rowCount - width(); }
   };
 
-  /// Adds the lower triangle of \p matrix's columns of \p s to the front.
-  void assembleMatrix(const SparseMatrix& matrix, const Supernode& s, double* front) const;
-  /// Adds the update matrices of \p s's children, the top of the stack, to the front and pops them.
-  void assembleChildren(const Supernode& s, double* front);
-  /// Entries of the lower triangle of the update matrix of supernode \p index,
-  /// as the stack keeps it: column by column, each from its diagonal down.
-  std::size_t updateSize(int index) const
+  /// Adds the lower triangle of \p matrix's columns of \p s to its block of L.
+  void assembleMatrix(const SparseMatrix& matrix, const Supernode& s, double* block) const;
+  /// Adds to \p target the columns of the update matrices of supernode
+  /// \p index's children that land in its rows [firstPlace, endPlace), each
+  /// from its diagonal down; \p target holds those columns and rows, \p stride apart.
+  void assembleChildren(int index, int firstPlace, int endPlace, double* target, int stride) const;
+  /// Entries of the update matrix of \p s, the square of the rows below its columns.
+  static std::size_t updateSize(const Supernode& s)
   {
-    const std::size_t rows = supernodes_[index].updateRows();
-    return rows * (rows + 1) / 2;
+    const std::size_t rows = s.updateRows();
+    return rows * rows;
   }
 
   std::vector<Supernode> supernodes_;
   std::vector<int> columnAt_;      ///< the matrix column factored k-th
   std::vector<int> placeOf_;       ///< inverse of columnAt_
   std::vector<int> rows_;          ///< row lists of the supernodes
-  std::vector<int> updateOf_;      ///< per stacked update, its supernode
+  std::vector<int> firstChild_;    ///< per supernode, its first child, or -1
+  std::vector<int> nextSibling_;   ///< per supernode, the next child of its parent, or -1
   // Written before they are read: new memory is not zeroed first.
-  GeWorkingVector<double> factor_;  ///< dense blocks of L (unit diagonal not used), and room for the fronts
+  GeWorkingVector<double> factor_;  ///< dense blocks of L (unit diagonal not used)
   GeWorkingVector<double> scratch_; ///< working space of the dense factorisation
-  GeWorkingVector<double> stack_;   ///< update matrices waiting for their parents, sized for the peak
-  std::vector<std::size_t> stackOffsets_;
+  GeWorkingVector<double> updates_; ///< update matrices waiting for their parents, sized for the peak
   std::vector<int> lowerBegin_;    ///< per matrix column, its first entry on or below the diagonal
-  std::vector<int> frontPlace_;    ///< per entry of the lower triangle, its row in its supernode's front
-  std::vector<int> parentPlace_;   ///< per row below a supernode (as rows_), its row in the parent's front
+  std::vector<int> frontPlace_;    ///< per entry of the lower triangle, its row in its supernode's block
+  std::vector<int> parentPlace_;   ///< per row below a supernode (as rows_), its row in the parent's rows
   Eigen::VectorXd placedPivots_; ///< D in the order factored
   Eigen::VectorXd pivots_;
   int size_ = 0;

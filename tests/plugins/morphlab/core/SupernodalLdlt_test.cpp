@@ -106,12 +106,28 @@ SparseMatrix gridSystem(int side)
   return ordered;
 }
 
+/// \p a and \p b on the diagonal: an elimination forest of two deep trees.
+SparseMatrix blockDiagonal(const SparseMatrix& a, const SparseMatrix& b)
+{
+  Triplets entries;
+  for (int j = 0; j < a.outerSize(); ++j)
+    for (SparseMatrix::InnerIterator it(a, j); it; ++it)
+      entries.emplace_back(it.row(), it.col(), it.value());
+  for (int j = 0; j < b.outerSize(); ++j)
+    for (SparseMatrix::InnerIterator it(b, j); it; ++it)
+      entries.emplace_back(a.rows() + it.row(), a.cols() + it.col(), it.value());
+  SparseMatrix m(a.rows() + b.rows(), a.cols() + b.cols());
+  m.setFromTriplets(entries.begin(), entries.end());
+  return m;
+}
+
 TEST(SupernodalLdlt, FactorsAsTheSimplicialFactorisationInTheSameOrder)
 {
   std::vector<std::pair<std::string, SparseMatrix>> matrices;
   for (const QuasiDefiniteCase& c : cases)
     matrices.emplace_back(c.label, quasiDefinite(c));
   matrices.emplace_back("grid step system", gridSystem(24));
+  matrices.emplace_back("two unconnected grid step systems", blockDiagonal(gridSystem(9), gridSystem(14)));
   for (const auto& [label, m] : matrices) {
     SCOPED_TRACE(label);
     Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> reference(m);
