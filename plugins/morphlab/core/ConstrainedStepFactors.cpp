@@ -169,32 +169,30 @@ int ConstrainedStepFactors::analysesMade()
   return k.analyses;
 }
 
-bool ConstrainedStepFactors::samePattern(const ConstrainedStepSystem& system) const
+bool ConstrainedStepFactors::addValues(const ConstrainedStepSystem& system)
 {
-  // Every entry must land where the same entry of the last pattern landed.
+  // Every entry must have the row and column of the same entry of the pattern
+  // analysed last; the check rides on the pass that adds the values, since
+  // reading the entries costs more than comparing them.
   const ConstrainedStepSystem::Entries& entries = system.entries();
-  if (slot_.size() != entries.size() || matrix_.cols() != system.size())
+  if (entryPairs_.size() != entries.size() || matrix_.cols() != system.size())
     return false;
-  const int* outer = matrix_.outerIndexPtr();
-  const int* inner = matrix_.innerIndexPtr();
+  double* values = matrix_.valuePtr();
+  std::fill(values, values + matrix_.nonZeros(), 0.0);
   for (size_t e = 0; e < entries.size(); ++e) {
-    const int column = position_[entries[e].col()];
-    const int slot = slot_[e];
-    if (slot < outer[column] || slot >= outer[column + 1] || inner[slot] != position_[entries[e].row()])
+    if (entryPair(entries[e]) != entryPairs_[e])
       return false;
+    values[slot_[e]] += entries[e].value();
   }
   return true;
 }
 
 void ConstrainedStepFactors::prepare(const ConstrainedStepSystem& system)
 {
-  if (!samePattern(system))
+  if (!addValues(system)) {
     analyse(system);
-  double* values = matrix_.valuePtr();
-  std::fill(values, values + matrix_.nonZeros(), 0.0);
-  const ConstrainedStepSystem::Entries& entries = system.entries();
-  for (size_t e = 0; e < entries.size(); ++e)
-    values[slot_[e]] += entries[e].value();
+    addValues(system); // the pattern is this system's own now
+  }
   for (int i = 0; i < system.size(); ++i)
     b_[position_[i]] = system.rhs().data[i];
 
@@ -230,8 +228,11 @@ void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
       size, columnOf.size(),
       [&](size_t k) { return std::make_pair(position_[rowOf[k]], position_[columnOf[k]]); }, matrix_, &placeSlot);
   GePagePopulation::resize(slot_, entries.size());
-  for (size_t e = 0; e < entries.size(); ++e)
+  GePagePopulation::resize(entryPairs_, entries.size());
+  for (size_t e = 0; e < entries.size(); ++e) {
     slot_[e] = placeSlot[patternSlot[e]];
+    entryPairs_[e] = entryPair(entries[e]);
+  }
   diagonalSlot_.clear();
   for (int p = 0; p < size; ++p) {
     const int* first = matrix_.innerIndexPtr() + matrix_.outerIndexPtr()[p];

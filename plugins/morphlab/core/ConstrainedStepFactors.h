@@ -7,6 +7,7 @@
 #include "ge/GeWorkingAllocator.h"
 #include "ge/GeVector.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -93,9 +94,10 @@ private:
   void prepare(const ConstrainedStepSystem& system);
   /// The order of \p system and matrix_'s pattern in it.
   void analyse(const ConstrainedStepSystem& system);
-  /// True when every entry of \p system has the row and column of the same
-  /// entry of the pattern prepared last.
-  bool samePattern(const ConstrainedStepSystem& system) const;
+  /// matrix_'s values from \p system's entries when every entry has the row
+  /// and column of the same entry of the pattern analysed last; false at the
+  /// first that does not, the values then unusable.
+  bool addValues(const ConstrainedStepSystem& system);
   /// position_ from the minimum degree order of the vertex and constraint graph
   /// of \p system, whose \p pattern has the entry k in column \p columnOf[k].
   void orderByBlocks(const ConstrainedStepSystem& system, const SparseMatrix& pattern,
@@ -115,7 +117,14 @@ private:
   double backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual);
 
   std::vector<int> position_;                ///< place of every system index in the order
+  /// An entry's row and column in one number.
+  static std::uint64_t entryPair(const ConstrainedStepSystem::Entry& e)
+  {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.row())) << 32 | static_cast<std::uint32_t>(e.col());
+  }
+
   GeWorkingVector<int> slot_;          ///< per entry, its place among matrix_'s values
+  GeWorkingVector<std::uint64_t> entryPairs_; ///< per entry of the pattern analysed last, entryPair()
   std::vector<int> diagonalSlot_;            ///< per place, its diagonal entry among the values
   std::vector<double> quasiDefiniteSign_;    ///< +1 at a variable's place, -1 at a constraint's
   bool symmetricAnalysed_ = false;

@@ -109,19 +109,20 @@ int PQMeshTools::continueStraight(int halfedge) const
     return -1;
   const HalfedgeHandle h(halfedge);
   const VertexHandle end = mesh_->to_vertex_handle(h);
-  const std::vector<HalfedgeHandle> outgoing = outgoingHalfedges(*mesh_, end);
+  HalfedgeHandle outgoing[4];
+  const int count = outgoingHalfedges(*mesh_, end, outgoing, 4);
   const auto straightOn = [&] {
     return mesh_->next_halfedge_handle(mesh_->opposite_halfedge_handle(mesh_->next_halfedge_handle(h))).idx();
   };
-  if (outgoing.size() == 4)
+  if (count == 4)
     return straightOn();
-  if (outgoing.size() == 3 && mesh_->is_boundary(end) && mesh_->is_boundary(mesh_->edge_handle(h))) {
+  if (count == 3 && mesh_->is_boundary(end) && mesh_->is_boundary(mesh_->edge_handle(h))) {
     if (mesh_->face_handle(h).is_valid())
       return straightOn();
     const HalfedgeHandle back = mesh_->opposite_halfedge_handle(h);
-    for (HalfedgeHandle candidate : outgoing)
-      if (!mesh_->face_handle(candidate).is_valid() && candidate != back)
-        return candidate.idx();
+    for (int i = 0; i < count; ++i)
+      if (!mesh_->face_handle(outgoing[i]).is_valid() && outgoing[i] != back)
+        return outgoing[i].idx();
   }
   return -1;
 }
@@ -133,9 +134,10 @@ std::array<int, 16> PQMeshTools::lineQuadruples(int v) const
   if (v < 0 || v >= static_cast<int>(mesh_->n_vertices()))
     return q;
   const VertexHandle vh(v);
-  const std::vector<HalfedgeHandle> h = outgoingHalfedges(*mesh_, vh);
+  HalfedgeHandle h[4];
+  const int count = outgoingHalfedges(*mesh_, vh, h, 4);
   const bool boundary = mesh_->is_boundary(vh);
-  if (h.size() != 4 && !(h.size() == 3 && boundary))
+  if (count != 4 && !(count == 3 && boundary))
     return q;
 
   const auto beyond = [&](HalfedgeHandle through) {
@@ -145,8 +147,8 @@ std::array<int, 16> PQMeshTools::lineQuadruples(int v) const
   const int u0 = mesh_->to_vertex_handle(h[0]).idx();
   const int u1 = mesh_->to_vertex_handle(h[1]).idx();
   const int u2 = mesh_->to_vertex_handle(h[2]).idx();
-  const int u3 = h.size() == 4 ? mesh_->to_vertex_handle(h[3]).idx() : -1;
-  const int beyond3 = h.size() == 4 ? beyond(h[3]) : -1;
+  const int u3 = count == 4 ? mesh_->to_vertex_handle(h[3]).idx() : -1;
+  const int beyond3 = count == 4 ? beyond(h[3]) : -1;
   q = {beyond(h[0]), u0, v, u2,
        u0, v, u2, beyond(h[2]),
        beyond(h[1]), u1, v, u3,

@@ -1,18 +1,32 @@
 #include "VertexStar.h"
 
-std::vector<OpenMesh::HalfedgeHandle> outgoingHalfedges(const GeMeshTemplate& mesh, OpenMesh::VertexHandle v)
+int outgoingHalfedges(const GeMeshTemplate& mesh, OpenMesh::VertexHandle v, OpenMesh::HalfedgeHandle* out, int room)
 {
-  std::vector<OpenMesh::HalfedgeHandle> out;
   const OpenMesh::HalfedgeHandle start = mesh.halfedge_handle(v);
   if (!start.is_valid())
-    return out;
+    return 0;
   // The cap only guards against a broken connectivity that never closes the loop.
   const size_t cap = mesh.n_halfedges();
   OpenMesh::HalfedgeHandle h = start;
+  size_t count = 0;
   do {
-    out.push_back(h);
+    if (count < static_cast<size_t>(room))
+      out[count] = h;
+    ++count;
     h = mesh.next_halfedge_handle(mesh.opposite_halfedge_handle(h));
-  } while (h != start && h.is_valid() && out.size() <= cap);
+  } while (h != start && h.is_valid() && count <= cap);
+  return static_cast<int>(count);
+}
+
+std::vector<OpenMesh::HalfedgeHandle> outgoingHalfedges(const GeMeshTemplate& mesh, OpenMesh::VertexHandle v)
+{
+  std::vector<OpenMesh::HalfedgeHandle> out(8);
+  const int count = outgoingHalfedges(mesh, v, out.data(), static_cast<int>(out.size()));
+  if (count > static_cast<int>(out.size())) {
+    out.resize(count);
+    outgoingHalfedges(mesh, v, out.data(), count);
+  }
+  out.resize(count);
   return out;
 }
 

@@ -13,6 +13,10 @@
 
 /// The outgoing halfedges of \p v in that rotation; empty for an isolated vertex.
 std::vector<OpenMesh::HalfedgeHandle> outgoingHalfedges(const GeMeshTemplate& mesh, OpenMesh::VertexHandle v);
+/// The first \p room of them into \p out, without allocating: the terms walk
+/// round every vertex at every step.
+/// @return how many there are, which may be more than \p room
+int outgoingHalfedges(const GeMeshTemplate& mesh, OpenMesh::VertexHandle v, OpenMesh::HalfedgeHandle* out, int room);
 
 /// The faces around \p v in the same rotation; the gap at a boundary is skipped.
 std::vector<int> facesAroundVertex(const GeMeshTemplate& mesh, OpenMesh::VertexHandle v);
