@@ -116,13 +116,13 @@ private:
   /// accepts()), with \p residual = b_ - matrix_ x; infinite for a NaN.
   double backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual);
 
-  std::vector<int> position_;                ///< place of every system index in the order
   /// An entry's row and column in one number.
   static std::uint64_t entryPair(const ConstrainedStepSystem::Entry& e)
   {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.row())) << 32 | static_cast<std::uint32_t>(e.col());
   }
 
+  std::vector<int> position_;                ///< place of every system index in the order
   GeWorkingVector<int> slot_;          ///< per entry, its place among matrix_'s values
   GeWorkingVector<std::uint64_t> entryPairs_; ///< per entry of the pattern analysed last, entryPair()
   std::vector<int> diagonalSlot_;            ///< per place, its diagonal entry among the values

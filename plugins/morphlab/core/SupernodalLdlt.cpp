@@ -297,15 +297,13 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
   // The rows below a supernode are those of the matrix's entries in its
   // columns and those below its children, from its last column on; the
   // supernodes come in a postorder, children first.
-  std::vector<int>& firstChild = firstChild_;
-  std::vector<int>& nextSibling = nextSibling_;
-  firstChild.assign(supernodes_.size(), -1);
-  nextSibling.assign(supernodes_.size(), -1);
+  firstChild_.assign(supernodes_.size(), -1);
+  nextSibling_.assign(supernodes_.size(), -1);
   for (int index = static_cast<int>(supernodes_.size()) - 1; index >= 0; --index) {
     const int p = parent[supernodes_[index].last - 1];
     if (p >= 0) {
-      nextSibling[index] = firstChild[supernodeOf[p]];
-      firstChild[supernodeOf[p]] = index;
+      nextSibling_[index] = firstChild_[supernodeOf[p]];
+      firstChild_[supernodeOf[p]] = index;
     }
   }
   rows_.assign(rowTotal, 0);
@@ -329,7 +327,7 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
     for (int k = s.first; k < s.last; ++k)
       for (SparseMatrix::InnerIterator it(matrix, columnAt_[k]); it; ++it)
         take(placeOf_[it.row()]);
-    for (int c = firstChild[index]; c >= 0; c = nextSibling[c])
+    for (int c = firstChild_[index]; c >= 0; c = nextSibling_[c])
       for (int r = supernodes_[c].width(); r < supernodes_[c].rowCount; ++r)
         take(rows_[supernodes_[c].rowBegin + r]);
     assert(filled == room); // the structure of the supernode's last column
@@ -348,12 +346,12 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
   std::vector<int> opening; // supernodes by the start of their subtree, outermost first
   for (size_t index = 0; index < supernodes_.size(); ++index) {
     subtreeStart[index] = static_cast<int>(index);
-    for (int c = firstChild[index]; c >= 0; c = nextSibling[c])
+    for (int c = firstChild_[index]; c >= 0; c = nextSibling_[c])
       subtreeStart[index] = std::min(subtreeStart[index], subtreeStart[c]);
   }
   opening.resize(supernodes_.size());
   std::iota(opening.begin(), opening.end(), 0);
-  std::stable_sort(opening.begin(), opening.end(), [&](int a, int b) {
+  std::sort(opening.begin(), opening.end(), [&](int a, int b) {
     return subtreeStart[a] != subtreeStart[b] ? subtreeStart[a] < subtreeStart[b] : a > b;
   });
   std::size_t top = 0, peak = 0;
@@ -388,7 +386,7 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
       for (int e = lowerBegin_[j]; e < matrix.outerIndexPtr()[j + 1]; ++e)
         frontPlace_[e] = relative[placeOf_[matrix.innerIndexPtr()[e]]];
     }
-    for (int c = firstChild[index]; c >= 0; c = nextSibling[c])
+    for (int c = firstChild_[index]; c >= 0; c = nextSibling_[c])
       for (int r = supernodes_[c].width(); r < supernodes_[c].rowCount; ++r)
         parentPlace_[supernodes_[c].rowBegin + r] = relative[rows_[supernodes_[c].rowBegin + r]];
     const std::size_t m = s.rowCount, width = s.width();
@@ -447,7 +445,7 @@ bool SupernodalLdlt::factorize(const SparseMatrix& matrix)
   if (matrix.cols() != size_ || static_cast<std::size_t>(matrix.nonZeros()) != frontPlace_.size())
     return false;
   const GeBlasThreads oneThread(0);
-  for (size_t index = 0; index < supernodes_.size(); ++index) {
+  for (int index = 0; index < static_cast<int>(supernodes_.size()); ++index) {
     const Supernode& s = supernodes_[index];
     const int m = s.rowCount;
     const int width = s.width();
@@ -455,13 +453,12 @@ bool SupernodalLdlt::factorize(const SparseMatrix& matrix)
     for (int j = 0; j < width; ++j) // only the lower triangle is read
       std::fill_n(L + static_cast<std::size_t>(j) * m + j, m - j, 0.0);
     assembleMatrix(matrix, s, L);
-    const int node = static_cast<int>(index);
-    assembleChildren(node, 0, width, L, m);
+    assembleChildren(index, 0, width, L, m);
     double* update = updates_.data() + s.updateBegin;
     if (!partialLdlt(L, m, width, placedPivots_.data() + s.first, update, scratch_))
       return false;
     // The children's rows below this supernode's columns join its own Schur complement.
-    assembleChildren(node, width, m, update, m - width);
+    assembleChildren(index, width, m, update, m - width);
   }
   for (int k = 0; k < size_; ++k)
     pivots_[columnAt_[k]] = placedPivots_[k];
