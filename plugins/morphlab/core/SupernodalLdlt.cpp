@@ -71,6 +71,62 @@ std::vector<int> treePostorder(const std::vector<int>& parent)
   return order;
 }
 
+/// Per column j of a matrix whose lower triangle has in column j the rows
+/// \p rows [\p start [j], \p start [j + 1]), all below j, and whose elimination
+/// tree \p parent has its nodes in a postorder: the entries of L below the
+/// diagonal. From the leaves of the row subtrees (Gilbert, Ng and Peyton
+/// 1994), in time near the matrix's entries, where walking every row subtree
+/// takes time in L's.
+std::vector<int> columnCountsBelowDiagonal(const std::vector<int>& parent, const std::vector<int>& start,
+                                          const std::vector<int>& rows)
+{
+  const int n = static_cast<int>(parent.size());
+  // delta[j] first holds the count of j less those of its children; first[j]
+  // is the first node of j's subtree, j itself at a leaf.
+  std::vector<int> delta(n, 0), first(n, -1), maxFirst(n, -1), previousLeaf(n, -1), ancestor(n);
+  for (int k = 0; k < n; ++k) {
+    delta[k] = first[k] == -1 ? 1 : 0;
+    for (int j = k; j != -1 && first[j] == -1; j = parent[j])
+      first[j] = k;
+  }
+  std::iota(ancestor.begin(), ancestor.end(), 0);
+  for (int j = 0; j < n; ++j) {
+    if (parent[j] != -1)
+      --delta[parent[j]];
+    for (int p = start[j]; p < start[j + 1]; ++p) {
+      const int i = rows[p];
+      // j is a leaf of row i's subtree unless a node of j's subtree came up in row i before.
+      if (first[j] <= maxFirst[i])
+        continue;
+      maxFirst[i] = first[j];
+      const int previous = previousLeaf[i];
+      previousLeaf[i] = j;
+      ++delta[j];
+      if (previous == -1)
+        continue;
+      // The row's path from the previous leaf and j's meet at their least
+      // common ancestor, counted twice: the ancestors' paths are compressed.
+      int q = previous;
+      while (q != ancestor[q])
+        q = ancestor[q];
+      for (int s = previous; s != q;) {
+        const int next = ancestor[s];
+        ancestor[s] = q;
+        s = next;
+      }
+      --delta[q];
+    }
+    if (parent[j] != -1)
+      ancestor[j] = parent[j];
+  }
+  for (int j = 0; j < n; ++j)
+    if (parent[j] != -1)
+      delta[parent[j]] += delta[j];
+  for (int& d : delta)
+    --d; // the diagonal
+  return delta;
+}
+
 Matrix block(double* data, int rows, int cols, int stride)
 {
   return Matrix(data, rows, cols, Eigen::OuterStride<>(stride));
@@ -226,17 +282,19 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
   }
   lowerByRows(placeOf_);
 
-  // The column counts of L: row i of L is the union of the tree paths from
-  // each entry of row i of the matrix up to i.
-  std::vector<int> mark(n, -1), count(n, 0);
-  for (int i = 0; i < n; ++i) {
-    mark[i] = i;
-    for (int r = rowStart[i]; r < rowStart[i + 1]; ++r)
-      for (int j = rowColumns[r]; mark[j] != i; j = parent[j]) {
-        mark[j] = i;
-        ++count[j];
-      }
+  // The column counts of L, from the lower triangle by columns.
+  std::vector<int> columnStart(n + 1, 0), columnRows(rowStart[n]);
+  for (int r = 0; r < rowStart[n]; ++r)
+    ++columnStart[rowColumns[r] + 1];
+  for (int j = 0; j < n; ++j)
+    columnStart[j + 1] += columnStart[j];
+  {
+    std::vector<int> next(columnStart.begin(), columnStart.end() - 1);
+    for (int i = 0; i < n; ++i)
+      for (int r = rowStart[i]; r < rowStart[i + 1]; ++r)
+        columnRows[next[rowColumns[r]]++] = i;
   }
+  const std::vector<int> count = columnCountsBelowDiagonal(parent, columnStart, columnRows);
 
   // Fundamental supernodes: column j + 1 joins j's when it is j's parent and
   // j's structure below the diagonal is column j + 1 with its own.
@@ -307,7 +365,7 @@ void SupernodalLdlt::analyzePattern(const SparseMatrix& matrix)
     }
   }
   rows_.assign(rowTotal, 0);
-  std::fill(mark.begin(), mark.end(), -1);
+  std::vector<int> mark(n, -1);
   for (size_t index = 0; index < supernodes_.size(); ++index) {
     const Supernode& s = supernodes_[index];
     int* own = rows_.data() + s.rowBegin;
