@@ -7,7 +7,7 @@
 // AccurateSparseStep), and every stop with the reason that step gives.
 //
 // One line per kind: the runs and their samples, the sparse method's dense
-// fallbacks, its stops by kind and the untrue ones among them, the largest
+// fallbacks, the steps it solved with the factors of an earlier one, its stops by kind and the untrue ones among them, the largest
 // distance of a sample's step from the reference (relative to the step's
 // scale) and the largest planarity miss, the slowest evolve in processor
 // time, and the same for the dense method when asked for.
@@ -62,6 +62,7 @@ struct Figures
 {
   int runs = 0, samples = 0;
   int fallbacks = 0, runsFallingBack = 0;
+  int held = 0; ///< steps solved with the factors of an earlier one
   int noPlanarStep = 0, movedTooFar = 0, otherStops = 0;
   int untrueStops = 0;
   int unjudged = 0;
@@ -74,6 +75,7 @@ struct Figures
     samples += run.samples;
     fallbacks += run.solves.dense;
     runsFallingBack += run.solves.dense > 0;
+    held += run.solves.held;
     if (run.stop.kind() == Kind::NoPlanarStep)
       ++noPlanarStep;
     else if (run.stop.kind() == Kind::MovedTooFar)
@@ -90,8 +92,8 @@ struct Figures
 
 void printHeader(bool dense)
 {
-  std::printf("%-40s %5s %6s | %9s %5s %5s %5s %6s %9s %9s %8s", "line", "runs", "samples", "fallbacks", "(runs)",
-              "noStep", "far", "untrue", "largest", "planarity", "slowest");
+  std::printf("%-40s %5s %6s | %9s %5s %6s %5s %5s %6s %9s %9s %8s", "line", "runs", "samples", "fallbacks",
+              "(runs)", "held", "noStep", "far", "untrue", "largest", "planarity", "slowest");
   if (dense)
     std::printf(" | %5s %5s %6s %9s", "noStep", "far", "untrue", "largest");
   std::printf(" | %8s %7s\n", "unjudged", "seconds");
@@ -117,9 +119,9 @@ void printLine(const Line& line, bool withDense)
       dense.add(denseRun, RunJudgement::of(*nb, denseRun, references, path), 0.0);
     }
   });
-  std::printf("%-40s %5d %6d | %9d %5d %5d %5d %6d %9.2g %9.2g %8.3f", line.name.c_str(), sparse.runs,
-              sparse.samples, sparse.fallbacks, sparse.runsFallingBack, sparse.noPlanarStep, sparse.movedTooFar,
-              sparse.untrueStops, sparse.difference, sparse.planarityMiss, sparse.slowest);
+  std::printf("%-40s %5d %6d | %9d %5d %6d %5d %5d %6d %9.2g %9.2g %8.3f", line.name.c_str(), sparse.runs,
+              sparse.samples, sparse.fallbacks, sparse.runsFallingBack, sparse.held, sparse.noPlanarStep,
+              sparse.movedTooFar, sparse.untrueStops, sparse.difference, sparse.planarityMiss, sparse.slowest);
   if (withDense)
     std::printf(" | %5d %5d %6d %9.2g", dense.noPlanarStep, dense.movedTooFar, dense.untrueStops, dense.difference);
   std::printf(" | %8d %7.0f\n", sparse.unjudged + dense.unjudged, seconds);

@@ -31,8 +31,22 @@ constexpr int krylovDimension = 20;
 constexpr double krylovTolerance = 1e-10;
 /// Refinement stops below this backward error, a few units of rounding.
 constexpr double refinedBackwardError = 1e-15;
+/// A correction's Krylov space grows until it leaves this share of the
+/// reduction the backward error still needs, or krylovTolerance, whichever is
+/// larger: the error is measured row by row, GMRES's residual as a whole.
+constexpr double correctionMargin = 1e-2;
 /// A candidate whose residual is this many times the last one's is no better.
 constexpr double residualGrowth = 10;
+/// Largest number of GMRES iterations with the factors of an earlier system:
+/// a few solves more than the three a fresh factorisation takes cost less
+/// than the factorisation.
+constexpr int heldKrylovDimension = 8;
+/// Share of the residual the first of them may leave: a 15-ring short drag's
+/// leaves 4e-3, a long one's 0.04 and more, and the factors then take dozens.
+constexpr double heldFirstReduction = 1e-2;
+/// GMRES from zero goes on to this share of the right side, where one
+/// correction ends at 1e-10 of a residual already small.
+constexpr double heldKrylovTolerance = 1e-14;
 
 /// The factors kept for the next run, and how many analyses were made.
 struct Kept
@@ -125,14 +139,27 @@ void compressPattern(int n, std::size_t count, PairOf pairOf, Eigen::SparseMatri
 ConstrainedStepFactors::Outcome ConstrainedStepFactors::solve(const ConstrainedStepSystem& system, GeVector& z)
 {
   prepare(system);
-  if (!factorSymmetric() || !refine()) {
-    z = GeVector();
-    return Outcome::Rejected;
+  Outcome outcome = Outcome::Held;
+  const bool tryHeld = factorsHeld_ && tryHeldFactors_;
+  if (!tryHeld || !solveWithHeldFactors()) {
+    // Factors of the system just before that fail show that every step of
+    // this run changes K too much: fresh ones would not serve the next step either.
+    if (tryHeld && heldFactorsOfLastSystem_)
+      tryHeldFactors_ = false;
+    factorsHeld_ = factorSymmetric();
+    heldFactorsOfLastSystem_ = true;
+    if (!factorsHeld_ || !refine()) {
+      z = GeVector();
+      return Outcome::Rejected;
+    }
+    outcome = Outcome::Symmetric;
+  } else {
+    heldFactorsOfLastSystem_ = false;
   }
   z = GeVector(system.size());
   for (int i = 0; i < z.size; ++i)
     z.data[i] = x_[position_[i]];
-  return Outcome::Symmetric;
+  return outcome;
 }
 
 bool ConstrainedStepFactors::accepts(const ConstrainedStepSystem& system, const GeVector& z)
@@ -150,7 +177,11 @@ std::unique_ptr<ConstrainedStepFactors> ConstrainedStepFactors::reuse()
 {
   Kept& k = kept();
   const std::lock_guard<std::mutex> lock(k.mutex);
-  return k.factors ? std::move(k.factors) : std::make_unique<ConstrainedStepFactors>();
+  if (!k.factors)
+    return std::make_unique<ConstrainedStepFactors>();
+  k.factors->tryHeldFactors_ = true;
+  k.factors->heldFactorsOfLastSystem_ = false;
+  return std::move(k.factors);
 }
 
 void ConstrainedStepFactors::keep(std::unique_ptr<ConstrainedStepFactors> factors)
@@ -246,6 +277,7 @@ void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
   quasiDefinite_ = matrix_;
   b_.resize(size);
   symmetricAnalysed_ = false;
+  factorsHeld_ = false;
 }
 
 void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system, const SparseMatrix& pattern,
@@ -325,10 +357,16 @@ bool ConstrainedStepFactors::factorSymmetric()
 bool ConstrainedStepFactors::refine()
 {
   x_ = precondition(b_);
-  double error = backwardError(x_, residual_);
+  return refineFrom(backwardError(x_, residual_));
+}
+
+bool ConstrainedStepFactors::refineFrom(double error)
+{
   double residualSize = residual_.lpNorm<Eigen::Infinity>();
   for (int step = 0; step < refinementSteps && error > refinedBackwardError; ++step) {
-    krylovCorrection(residual_, correction_);
+    // The residual need fall no further than the error still to be removed asks.
+    const double tolerance = std::max(krylovTolerance, correctionMargin * refinedBackwardError / error);
+    krylovCorrection(residual_, correction_, krylovDimension, tolerance, 1.0);
     candidate_ = x_ + correction_;
     const double candidateError = backwardError(candidate_, correction_);
     const double candidateResidualSize = correction_.lpNorm<Eigen::Infinity>();
@@ -354,12 +392,26 @@ bool ConstrainedStepFactors::refine()
   return error <= acceptedBackwardError;
 }
 
+bool ConstrainedStepFactors::solveWithHeldFactors()
+{
+  // From zero, GMRES's first iteration is the factors' own solution, scaled
+  // at best, and the later ones keep it in their space instead of restarting.
+  x_.setZero(b_.size());
+  if (!krylovCorrection(b_, x_, heldKrylovDimension, heldKrylovTolerance, heldFirstReduction))
+    return false;
+  // Short of the accepted error, more corrections would cost more than fresh
+  // factors; within it, refinement polishes the solution as it does theirs.
+  const double error = backwardError(x_, residual_);
+  return error <= acceptedBackwardError && refineFrom(error);
+}
+
 Eigen::VectorXd ConstrainedStepFactors::precondition(const Eigen::VectorXd& v) const
 {
   return equilibrium_.cwiseProduct(ldlt_.solve(equilibrium_.cwiseProduct(v)));
 }
 
-void ConstrainedStepFactors::krylovCorrection(const Eigen::VectorXd& residual, Eigen::VectorXd& correction)
+bool ConstrainedStepFactors::krylovCorrection(const Eigen::VectorXd& residual, Eigen::VectorXd& correction,
+                                              int dimension, double tolerance, double firstReduction)
 {
   // GMRES, preconditioned on the right, so that it minimises K's own
   // residual: on the left the factors would multiply the residual's rounding
@@ -376,11 +428,11 @@ void ConstrainedStepFactors::krylovCorrection(const Eigen::VectorXd& residual, E
   const double beta = residual.norm();
   correction.setZero(n);
   if (!(beta > 0.0))
-    return;
+    return true;
   basis_.col(0) = residual / beta;
   g[0] = beta;
   int j = 0;
-  while (j < krylovDimension) {
+  while (j < dimension) {
     preconditioned_.col(j) = precondition(basis_.col(j));
     Eigen::VectorXd w = matrix_ * preconditioned_.col(j);
     // Gram-Schmidt twice keeps the basis orthogonal to rounding.
@@ -409,12 +461,15 @@ void ConstrainedStepFactors::krylovCorrection(const Eigen::VectorXd& residual, E
     g[j + 1] = -s * g[j];
     g[j] = c * g[j];
     ++j;
-    if (!(length > 0.0) || std::fabs(g[j]) <= krylovTolerance * beta)
+    if (j == 1 && !(std::fabs(g[1]) <= firstReduction * beta))
+      return false;
+    if (!(length > 0.0) || std::fabs(g[j]) <= tolerance * beta)
       break;
     basis_.col(j) = w / length;
   }
   const Eigen::VectorXd y = hessenberg_.topLeftCorner(j, j).triangularView<Eigen::Upper>().solve(g.head(j));
   correction.noalias() = preconditioned_.leftCols(j) * y;
+  return true;
 }
 
 double ConstrainedStepFactors::backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual)

@@ -46,6 +46,20 @@
 /// depends on others exactly, a correction can grow the terms the error is
 /// measured against faster than the residual, while the step drifts away.
 ///
+/// A run's systems change little from step to step, and the factors of an
+/// earlier one precondition the next well enough that GMRES, started from
+/// zero, solves it to the same backward error in a few iterations, for less
+/// than a new factorisation costs (a step of a short drag of a 15-ring
+/// neighbourhood: six solves, against a factorisation and three solves). The
+/// factors held are tried first, and their solution is refined and accepted
+/// as that of fresh ones. A system they do not solve within
+/// heldKrylovDimension iterations to acceptedBackwardError is factored afresh;
+/// so is one whose first iteration leaves more than heldFirstReduction of the
+/// residual. Where that happens with the factors of the step just before (a
+/// long drag changes K too much at every step), held factors are not tried
+/// again until the next run. Factors are held only when they passed the pivot
+/// test of their own matrix.
+///
 /// The LDLᵀ is SupernodalLdlt's, in dense blocks, in the approximate minimum
 /// degree order of the graph whose nodes are the vertices (three coordinates
 /// each) and the constraints, which fills less than ordering the coordinates
@@ -60,7 +74,8 @@ class ConstrainedStepFactors
 {
 public:
   enum class Outcome {
-    Symmetric, ///< solved by the refined LDLᵀ
+    Symmetric, ///< solved by the refined LDLᵀ of this system
+    Held,      ///< solved by GMRES with the LDLᵀ of an earlier system of the same pattern
     Rejected   ///< the factors give no accurate solution
   };
 
@@ -79,7 +94,8 @@ public:
   /// system's modelStepScale(), whichever is larger). A NaN fails.
   bool accepts(const ConstrainedStepSystem& system, const GeVector& z);
 
-  /// The object of the last run, with its analysis, or a new one.
+  /// The object of the last run, with its analysis and the factors it holds,
+  /// which a new run tries again, or a new object.
   static std::unique_ptr<ConstrainedStepFactors> reuse();
   /// Keeps \p factors, with its analysis and its working space, for reuse().
   static void keep(std::unique_ptr<ConstrainedStepFactors> factors);
@@ -107,11 +123,21 @@ private:
   bool factorSymmetric();
   /// x_ from the factors, refined against matrix_; true when accepted.
   bool refine();
+  /// Refines x_, whose backward error is \p error and residual residual_,
+  /// against matrix_; true when accepted.
+  bool refineFrom(double error);
+  /// x_ by GMRES from zero with the held factors, refined; true when accepted,
+  /// false also when the GMRES leaves it short of acceptedBackwardError.
+  bool solveWithHeldFactors();
   /// The factors' approximate solution of matrix_ x = \p v.
   Eigen::VectorXd precondition(const Eigen::VectorXd& v) const;
   /// \p correction approximately solving matrix_ correction = \p residual, by
-  /// GMRES preconditioned with the factors.
-  void krylovCorrection(const Eigen::VectorXd& residual, Eigen::VectorXd& correction);
+  /// GMRES preconditioned with the factors, in at most \p dimension iterations,
+  /// until it leaves \p tolerance of the residual.
+  /// @return false, \p correction unusable, when the first iteration leaves more
+  ///         than \p firstReduction of the residual
+  bool krylovCorrection(const Eigen::VectorXd& residual, Eigen::VectorXd& correction, int dimension,
+                        double tolerance, double firstReduction);
   /// The backward error of \p x as a solution of matrix_ x = b_ (see
   /// accepts()), with \p residual = b_ - matrix_ x; infinite for a NaN.
   double backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual);
@@ -128,6 +154,9 @@ private:
   std::vector<int> diagonalSlot_;            ///< per place, its diagonal entry among the values
   std::vector<double> quasiDefiniteSign_;    ///< +1 at a variable's place, -1 at a constraint's
   bool symmetricAnalysed_ = false;
+  bool factorsHeld_ = false;    ///< ldlt_ and equilibrium_ factor a system of the pattern analysed last
+  bool tryHeldFactors_ = true;  ///< false once the factors of a run's last system failed on its next
+  bool heldFactorsOfLastSystem_ = false; ///< the held factors were made for the last system of this run
 
   SparseMatrix matrix_;        ///< K in the order
   SparseMatrix quasiDefinite_; ///< matrix_ with the quasi-definite shift

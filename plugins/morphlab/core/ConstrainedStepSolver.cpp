@@ -59,9 +59,13 @@ ConstrainedStepVerdict ConstrainedStepSolver::step(const PQMeshNeighborhood& nb,
 
 bool ConstrainedStepSolver::solve(GeVector& z)
 {
-  if (method_ == Method::Sparse && sparse_->solve(system_, z) == ConstrainedStepFactors::Outcome::Symmetric) {
-    ++counts_.symmetric;
-    return true;
+  if (method_ == Method::Sparse) {
+    const ConstrainedStepFactors::Outcome outcome = sparse_->solve(system_, z);
+    if (outcome != ConstrainedStepFactors::Outcome::Rejected) {
+      ++counts_.symmetric;
+      counts_.held += outcome == ConstrainedStepFactors::Outcome::Held;
+      return true;
+    }
   }
   solveDense(z);
   return false;

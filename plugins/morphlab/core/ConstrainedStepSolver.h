@@ -42,6 +42,7 @@ public:
   {
     int symmetric = 0; ///< by the refined LDLᵀ
     int dense = 0;     ///< by the dense null-space method
+    int held = 0;      ///< of the symmetric ones, by the factors of an earlier system
   };
 
   explicit ConstrainedStepSolver(Method method = Method::Sparse);

@@ -566,6 +566,44 @@ TEST(ConstrainedStepFactors, ASystemOfTheSameSizeAndEntryCountButAnotherPatternI
   EXPECT_LT(PQMeshNeighborhood::largestVariableLength(step - reference.step), 1e-10);
 }
 
+TEST(ConstrainedStepFactors, HeldFactorsGiveTheAccurateStepOrTheSystemIsFactoredAfresh)
+{
+  // The curved grid bent by more and more: the pattern stays, K moves away
+  // from the system factored first. GMRES with its factors solves the nearest
+  // system; the next one it leaves short of the refined error after all its
+  // iterations, and the farther ones after its first. Those are factored
+  // afresh. Either way the step is the accurate one.
+  using Outcome = ConstrainedStepFactors::Outcome;
+  const auto bent = [](double amount) {
+    return draggedGridCentre(
+        [amount](int i, int j) { return lifted(i, j) + Ge3D(0, 0, amount * std::cos(0.9 * i + 0.4 * j)); });
+  };
+  struct Case
+  {
+    double amount;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {0.0, Outcome::Held}, {1e-6, Outcome::Held}, {1e-5, Outcome::Held}, {1e-3, Outcome::Symmetric}};
+  const NeighborhoodPtr first = bent(0.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    ConstrainedStepFactors factors;
+    GeVector z;
+    ASSERT_EQ(factors.solve(stepSystem(*first, 0), z), Outcome::Symmetric);
+    const NeighborhoodPtr nb = bent(c.amount);
+    const ConstrainedStepSystem system = stepSystem(*nb, 0);
+    const Outcome outcome = factors.solve(system, z);
+    EXPECT_EQ(outcome, c.outcome);
+    const AccurateStep reference = AccurateStep::of(system);
+    ASSERT_EQ(reference.kind, AccurateStep::Unique);
+    GeVector step(system.variableCount());
+    std::copy(z.data, z.data + step.size, step.data);
+    EXPECT_LT(PQMeshNeighborhood::largestVariableLength(step - reference.step),
+              1e-10 * PQMeshNeighborhood::largestVariableLength(reference.step));
+  }
+}
+
 TEST(AccurateSparseStep, AgreesWithTheDenseReference)
 {
   struct Case

@@ -6,6 +6,7 @@
 // every vertex of the test cases' models.
 
 #include "ConstrainedShapeSpaceEvolution.h"
+#include "ConstrainedStepFactors.h"
 #include "ConstrainedStepSolver.h"
 #include "PQMeshNeighborhood.h"
 #include "TestCaseModel.h"
@@ -169,5 +170,33 @@ TEST_P(EvolutionClasses, TakesTheStepsThatExistAndStopsWhereNoneDoes)
 
 INSTANTIATE_TEST_SUITE_P(Neighborhoods, EvolutionClasses, ::testing::ValuesIn(classCases),
                          [](const ::testing::TestParamInfo<ClassCase>& info) { return info.param.name; });
+
+TEST(HeldFactors, ServeTheStepsOfShortDragsAndStandAsideForLongerOnes)
+{
+  // Drags of Yas's slowest vertex, one after another as a user makes them.
+  // Dragged 0.004, a step changes K so little that the first step's factors
+  // serve all the others, and a repeated drag's first step too. Dragged 0.05,
+  // they serve the first step, whose K is the same, but GMRES with them is
+  // too slow from the second on: no later step of that run tries them. The
+  // next short drag tries them again.
+  struct Drag
+  {
+    double distance;
+    int held; ///< steps solved with the factors of an earlier one
+  };
+  ConstrainedStepFactors::reuse(); // no factors are held from before
+  for (const Drag& drag : {Drag{0.004, 9}, Drag{0.004, 10}, Drag{0.05, 1}, Drag{0.004, 9}}) {
+    SCOPED_TRACE(drag.distance);
+    const NeighborhoodPtr nb = deformation(yas().mesh(), 399, 5, drag.distance);
+    const ConstrainedShapeSpaceEvolution::RunResult run = ConstrainedShapeSpaceEvolution::run(*nb);
+    EXPECT_EQ(run.samples, 10) << run.warning();
+    EXPECT_EQ(run.solves.dense, 0);
+    EXPECT_EQ(run.solves.held, drag.held);
+    const RunJudgement judgement = RunJudgement::of(*nb, run);
+    EXPECT_EQ(judgement.unjudged, 0);
+    EXPECT_LT(judgement.difference, 1e-8);
+    EXPECT_LT(judgement.planarityMiss, 1e-10);
+  }
+}
 
 } // namespace
