@@ -1,8 +1,8 @@
 // Times evolves on the planar-quad meshes the program exists for, whose
 // constraint rows depend on each other or nearly (an exact planar-quad
 // paraboloid dragged at its apex, Six's vertex by the middle of its region,
-// Yas's slowest vertex and a copy of Six rounded to six digits), each in a
-// fresh process, against one dense LU on one thread of the same order; then a
+// Yas's slowest vertex and a copy of Six rounded to six digits), each in
+// fresh processes, against one dense LU on one thread of the same order; then a
 // step of the dense method forced on Six against that LU; then one evolve of a
 // local deformation of 8, 12 and 15 rings on a curved quad grid with the
 // sparse and the dense step solver (time, peak memory of each run in a process
@@ -253,21 +253,43 @@ int planarQuadInThisProcess(int index)
 
 void benchPlanarQuadMeshes()
 {
-  std::printf("\nEvolve (ten steps) on planar-quad meshes with dependent constraint rows, each case in a fresh\n"
-              "process: the processor time of the sparse method's first run (with its analysis and its first\n"
+  // A first run pays for the first touch of its memory, which a virtual
+  // machine's host makes slow now and then: each case runs in several fresh
+  // processes, and the table gives the median and the range of their ratios.
+  const int processes = 5;
+  std::printf("\nEvolve (ten steps) on planar-quad meshes with dependent constraint rows, each case in %d fresh\n"
+              "processes: the processor time of the sparse method's first run (with its analysis and its first\n"
               "touch of memory) and the median of three more (the analysis kept), their dense fallbacks, and\n"
-              "one dense LU on one thread of the system's order, its ratio to each\n");
-  std::printf("%-46s %5s %8s %6s %9s %9s %9s %8s %8s %8s\n", "case", "rings", "vertices", "order", "fallbacks",
-              "first s", "later s", "LU s", "first/LU", "later/LU");
+              "one dense LU on one thread of the system's order; the medians over the processes, and the range\n"
+              "of the first run's ratio to the LU\n",
+              processes);
+  std::printf("%-46s %5s %8s %6s %9s %9s %9s %8s %8s %13s %8s\n", "case", "rings", "vertices", "order", "fallbacks",
+              "first s", "later s", "LU s", "first/LU", "(range)", "later/LU");
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
   const std::vector<PlanarQuadCase> cases = planarQuadCases();
   for (size_t index = 0; index < cases.size(); ++index) {
-    BenchChild child({planarQuadArgument, std::to_string(index)});
-    std::istringstream out(child.readAll());
     int vertices = 0, order = 0, fallbacks = 0;
-    double first = 0.0, later = 0.0, lu = 0.0;
-    out >> vertices >> order >> fallbacks >> first >> later >> lu;
-    std::printf("%-46s %5d %8d %6d %9d %9.3f %9.3f %8.3f %8.3f %8.3f\n", cases[index].label, cases[index].rings,
-                vertices, order, fallbacks, first, later, lu, first / lu, later / lu);
+    std::vector<double> firsts, laters, lus, firstRatios, laterRatios;
+    for (int p = 0; p < processes; ++p) {
+      BenchChild child({planarQuadArgument, std::to_string(index)});
+      std::istringstream out(child.readAll());
+      int runFallbacks = 0;
+      double first = 0.0, later = 0.0, lu = 0.0;
+      out >> vertices >> order >> runFallbacks >> first >> later >> lu;
+      fallbacks += runFallbacks;
+      firsts.push_back(first);
+      laters.push_back(later);
+      lus.push_back(lu);
+      firstRatios.push_back(first / lu);
+      laterRatios.push_back(later / lu);
+    }
+    const auto [lowest, highest] = std::minmax_element(firstRatios.begin(), firstRatios.end());
+    std::printf("%-46s %5d %8d %6d %9d %9.3f %9.3f %8.3f %8.3f  %5.3f-%5.3f %8.3f\n", cases[index].label,
+                cases[index].rings, vertices, order, fallbacks, median(firsts), median(laters), median(lus),
+                median(firstRatios), *lowest, *highest, median(laterRatios));
   }
 }
 
