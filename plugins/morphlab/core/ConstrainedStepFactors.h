@@ -58,7 +58,9 @@
 /// residual. Where that happens with the factors of the step just before (a
 /// long drag changes K too much at every step), held factors are not tried
 /// again until the next run. Factors are held only when they passed the pivot
-/// test of their own matrix.
+/// test of their own matrix; the systems they then solve are not tested again,
+/// and a step over ConstrainedStepSolver::rankDecidingMove still goes to the
+/// dense method.
 ///
 /// The LDLᵀ is SupernodalLdlt's, in dense blocks, in the approximate minimum
 /// degree order of the graph whose nodes are the vertices (three coordinates
