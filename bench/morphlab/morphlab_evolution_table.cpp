@@ -7,10 +7,11 @@
 // AccurateSparseStep), and every stop with the reason that step gives.
 //
 // One line per kind: the runs and their samples, the sparse method's dense
-// fallbacks, the steps it solved with the factors of an earlier one, its stops by kind and the untrue ones among them, the largest
-// distance of a sample's step from the reference (relative to the step's
-// scale) and the largest planarity miss, the slowest evolve in processor
-// time, and the same for the dense method when asked for.
+// fallbacks, the steps it solved with the factors of an earlier one, its
+// stops by kind and the untrue ones among them, the largest distance of a
+// sample's step from the reference (relative to the step's scale) and the
+// largest planarity miss, the slowest evolve in processor time, and the same
+// for the dense method when asked for.
 //
 // Usage: morphlab_evolution_table [--dense] [line-name-prefix ...]
 //        (without a prefix, every line; run the lines as processes of their

@@ -35,6 +35,8 @@ constexpr double refinedBackwardError = 1e-15;
 /// reduction the backward error still needs, or krylovTolerance, whichever is
 /// larger: the error is measured row by row, GMRES's residual as a whole.
 constexpr double correctionMargin = 1e-2;
+/// GMRES never leaves more than the whole residual: no limit on its first iteration.
+constexpr double noFirstReductionLimit = 1.0;
 /// A candidate whose residual is this many times the last one's is no better.
 constexpr double residualGrowth = 10;
 /// Largest number of GMRES iterations with the factors of an earlier system:
@@ -366,7 +368,7 @@ bool ConstrainedStepFactors::refineFrom(double error)
   for (int step = 0; step < refinementSteps && error > refinedBackwardError; ++step) {
     // The residual need fall no further than the error still to be removed asks.
     const double tolerance = std::max(krylovTolerance, correctionMargin * refinedBackwardError / error);
-    krylovCorrection(residual_, correction_, krylovDimension, tolerance, 1.0);
+    krylovCorrection(residual_, correction_, krylovDimension, tolerance, noFirstReductionLimit);
     candidate_ = x_ + correction_;
     const double candidateError = backwardError(candidate_, correction_);
     const double candidateResidualSize = correction_.lpNorm<Eigen::Infinity>();

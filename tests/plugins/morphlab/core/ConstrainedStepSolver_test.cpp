@@ -569,9 +569,9 @@ TEST(ConstrainedStepFactors, ASystemOfTheSameSizeAndEntryCountButAnotherPatternI
 TEST(ConstrainedStepFactors, HeldFactorsGiveTheAccurateStepOrTheSystemIsFactoredAfresh)
 {
   // The curved grid bent by more and more: the pattern stays, K moves away
-  // from the system factored first. GMRES with its factors solves the nearest
-  // system; the next one it leaves short of the refined error after all its
-  // iterations, and the farther ones after its first. Those are factored
+  // from the system factored first. GMRES with its factors solves the near
+  // systems (at 1e-5 only with refinement after it);
+  // at 1e-3 its first iteration leaves too much, and the system is factored
   // afresh. Either way the step is the accurate one.
   using Outcome = ConstrainedStepFactors::Outcome;
   const auto bent = [](double amount) {
