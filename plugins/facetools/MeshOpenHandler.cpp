@@ -6,6 +6,7 @@
 
 #include "Facetry.h"
 #include "mtk/FileExtension.h"
+#include "mtk/KeptEarlierCopy.h"
 #include "mtk/MeshConnectivity.h"
 #include "mtk/PreciseTextReader.h"
 #include "mtk/PropertyNames.h"
@@ -185,6 +186,8 @@ bool readMeshFile(GeMeshTemplate& mesh, const char* fileName, bool readVertexNor
   const std::string path = fileName;
   try {
     std::string reason = Orvanta::mtk::notARegularFile(path);
+    if (reason.empty())
+      reason = Orvanta::mtk::interruptedSaveNotice(path);
     bool ok = reason.empty() && readInto(mesh, path, options, reason);
     if (ok && Orvanta::mtk::lowerExtension(path) == "om")
       ok = restoreStoredProperties(mesh, path, options, reason);

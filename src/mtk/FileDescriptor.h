@@ -21,6 +21,14 @@ public:
 
   int get() const { return fd_; }
 
+  /// Holds `fd` from now, closing the one held before.
+  void reset(int fd)
+  {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = fd;
+  }
+
   /// Closes now; false, with errno, when closing reports a failure (a network file
   /// system reports late writes here).
   bool close()

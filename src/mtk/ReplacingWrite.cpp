@@ -1,42 +1,36 @@
 #include "mtk/ReplacingWrite.h"
 
 #include "mtk/FileAttributes.h"
+#include "mtk/FileBytes.h"
 #include "mtk/FileDescriptor.h"
+#include "mtk/KeptEarlierCopy.h"
+#include "mtk/SaveInterruption.h"
+#include "mtk/SaveLocation.h"
+#include "mtk/SaveSeams.h"
+#include "mtk/SpaceReservation.h"
+#include "mtk/StagedFile.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <locale>
-#include <optional>
-#include <random>
 #include <streambuf>
+#include <vector>
 
 namespace Orvanta {
 namespace mtk {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::optional<std::size_t> simulatedSpace;
-std::optional<std::vector<std::string>> chosenNames;
-
-/// Random names tried before giving up: each try fails only when the name is taken.
-constexpr int randomNameTries = 100;
-
-/// Links followed from the name given to the file written, as the system follows them
-/// when it opens a file.
-constexpr int mostLinksFollowed = 40;
 
 std::string because(const std::string& what, int error)
 {
@@ -47,90 +41,14 @@ std::string because(const std::string& what, int error)
   return reason;
 }
 
-/// The file a write to `fileName` is meant for: through links, the file they name, so
-/// that saving over a link updates what it points to instead of replacing the link; a
-/// link to a file that is not there names the file to create. Empty, with the reason,
-/// for a loop of links.
-fs::path writtenFile(const std::string& fileName, std::string& reason)
-{
-  fs::path file = fileName;
-  for (int followed = 0;; ++followed)
-  {
-    struct stat status;
-    if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-      return file;
-    std::error_code error;
-    const fs::path named = fs::read_symlink(file, error);
-    if (error || followed == mostLinksFollowed)
-    {
-      reason = because("cannot follow the link " + file.string(), error ? error.value() : ELOOP);
-      return fs::path();
-    }
-    file = named.is_absolute() ? named : file.parent_path() / named;
-  }
-}
-
-std::string randomSuffix()
-{
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char bytes[10];
-  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
-  {
-    std::random_device device;
-    for (unsigned char& byte : bytes)
-      byte = static_cast<unsigned char>(device());
-  }
-  std::string suffix;
-  for (unsigned char byte : bytes)
-    suffix += letters[byte % (sizeof letters - 1)];
-  return suffix;
-}
-
-/// The names a save may write its temporary file under, beside the target.
-std::vector<std::string> temporaryNames(const fs::path& target)
-{
-  std::vector<std::string> names;
-  if (chosenNames)
-  {
-    for (const std::string& name : *chosenNames)
-      names.push_back((target.parent_path() / name).string());
-    return names;
-  }
-  // Cut, so that a long name and the suffix stay within the file system's limit of 255 bytes.
-  const std::string stem = ".~" + target.filename().string().substr(0, 200) + ".";
-  for (int i = 0; i < randomNameTries; ++i)
-    names.push_back((target.parent_path() / (stem + randomSuffix())).string());
-  return names;
-}
-
-/// Creates one of `names` exclusively, with `mode` as a plain create would apply it; a
-/// name that exists already, as a file or a link, is passed over and never opened. -1,
-/// with errno, when none could be created.
-int createExclusively(const std::vector<std::string>& names, mode_t mode, std::string& created)
-{
-  errno = EEXIST;
-  for (const std::string& name : names)
-  {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0)
-    {
-      created = name;
-      return fd;
-    }
-    if (errno != EEXIST)
-      return -1;
-  }
-  return -1;
-}
-
-/// The stream buffer of a save: the bytes go to the file in large blocks as they come
-/// (with no file, they are only counted). A failed write is kept and every later byte
-/// dropped, so that the writer runs to its end on a stream that stays good: OpenMesh's
-/// writers do not look at the stream, and its OM writer aborts on a short write.
+/// The stream buffer of a save: the bytes go to the file in large blocks as they come. A
+/// failed write is kept and every later byte dropped, so that the writer runs to its end
+/// on a stream that stays good: OpenMesh's writers do not look at the stream, and its OM
+/// writer aborts on a short write.
 class FileSink : public std::streambuf
 {
 public:
-  explicit FileSink(int fd) : fd_(fd), block_(fd >= 0 ? 256 * 1024 : 16 * 1024) { setp(block_.data(), block_.data() + block_.size()); }
+  explicit FileSink(int fd) : fd_(fd), block_(256 * 1024) { setp(block_.data(), block_.data() + block_.size()); }
 
   /// Sends what is held to the file: false, with errno, when a write failed.
   bool finish()
@@ -180,39 +98,10 @@ private:
   void flush()
   {
     const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
-    if (fd_ >= 0 && error_ == 0)
-      writeAll(pbase(), held);
+    if (error_ == 0 && !writeBytesAt(fd_, pbase(), held, static_cast<off_t>(done_), true))
+      error_ = errno;
     done_ += held;
     setp(block_.data(), block_.data() + block_.size());
-  }
-
-  void writeAll(const char* bytes, std::size_t size)
-  {
-    while (size > 0)
-    {
-      std::size_t chunk = size;
-      if (simulatedSpace)
-      {
-        if (*simulatedSpace == 0)
-        {
-          error_ = ENOSPC;
-          return;
-        }
-        chunk = std::min(chunk, *simulatedSpace);
-      }
-      const ssize_t n = ::write(fd_, bytes, chunk);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-      {
-        error_ = n == 0 ? EIO : errno;
-        return;
-      }
-      bytes += n;
-      size -= static_cast<std::size_t>(n);
-      if (simulatedSpace)
-        *simulatedSpace -= static_cast<std::size_t>(n);
-    }
   }
 
   int fd_;
@@ -221,8 +110,8 @@ private:
   int error_ = 0;
 };
 
-/// Streams what `write` writes into `fd` (from its current offset), or only counts it
-/// when `fd` is -1: false, with the reason, when a write failed or the writer threw.
+/// Streams what `write` writes into `fd`: false, with the reason, when a write failed or
+/// the writer threw.
 bool streamInto(int fd, const ContentWriter& write, std::size_t& size, std::string& reason)
 {
   FileSink sink(fd);
@@ -267,41 +156,6 @@ private:
   struct sigaction previous_;
 };
 
-/// Reserves the disk space for `size` bytes of the file without changing its content;
-/// false, with errno, when the file system or the file-size limit cannot give them.
-bool reserveSpace(int fd, std::size_t size)
-{
-  struct rlimit limit;
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur)
-  {
-    errno = EFBIG;
-    return false;
-  }
-  if (simulatedSpace && size > *simulatedSpace)
-  {
-    errno = ENOSPC;
-    return false;
-  }
-  if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
-    return true;
-  if (errno != EOPNOTSUPP && errno != ENOSYS)
-    return false;
-  // A file system without fallocate: the free space is checked instead, with a block to spare.
-  struct stat file;
-  struct statvfs system;
-  if (::fstat(fd, &file) != 0 || ::fstatvfs(fd, &system) != 0)
-    return false;
-  const unsigned long long held = static_cast<unsigned long long>(file.st_blocks) * 512u;
-  const unsigned long long needed = size > held ? size - held : 0;
-  const unsigned long long available = static_cast<unsigned long long>(system.f_bavail) * system.f_frsize;
-  if (needed > 0 && needed + system.f_frsize > available)
-  {
-    errno = ENOSPC;
-    return false;
-  }
-  return true;
-}
-
 /// Whether the bytes written are those on the disk: synced, and as many as written.
 bool synced(int fd, std::size_t size, std::string& reason)
 {
@@ -311,6 +165,7 @@ bool synced(int fd, std::size_t size, std::string& reason)
     reason = because("cannot write the file", errno);
     return false;
   }
+  seams::stepTaken();
   if (static_cast<unsigned long long>(written.st_size) != size)
   {
     reason = "cannot write the file: the disk holds " + std::to_string(written.st_size) + " of its " +
@@ -320,51 +175,28 @@ bool synced(int fd, std::size_t size, std::string& reason)
   return true;
 }
 
-/// Rewrites the file itself, for a file that cannot be replaced: hard links, owner and
-/// attributes stay. Nothing is changed unless the space for all of the content could be
-/// reserved, which the content's size, counted first, tells.
-ReplacingWriteResult writeInPlace(const fs::path& target, const ContentWriter& write)
+bool hasCapability(int capability)
 {
-  ReplacingWriteResult result;
-  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (file.get() < 0)
-  {
-    result.reason = because("cannot open the file", errno);
-    return result;
-  }
-  result.opened = true;
-  std::size_t size = 0;
-  if (!streamInto(-1, write, size, result.reason))
-    return result;
-  if (!reserveSpace(file.get(), size))
-  {
-    result.reason = because("cannot write the file", errno);
-    return result;
-  }
-  if (!streamInto(file.get(), write, size, result.reason))
-    return result;
-  if (::ftruncate(file.get(), static_cast<off_t>(size)) != 0)
-  {
-    result.reason = because("cannot write the file", errno);
-    return result;
-  }
-  if (!synced(file.get(), size, result.reason))
-    return result;
-  if (!file.close())
-  {
-    result.reason = because("cannot write the file", errno);
-    return result;
-  }
-  result.written = true;
-  return result;
+  __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  return ::syscall(SYS_capget, &header, data) == 0 && (data[capability / 32].effective & (1u << (capability % 32)));
 }
 
-/// Makes the rename itself durable; a failure here loses nothing that was there before.
-void syncFolder(const fs::path& folder)
+/// Whether this process sees every extended attribute that `file` may have, so that a
+/// file made anew can be given them all. Without the right to administer the system, the
+/// attributes "trusted.*" are hidden from it, on every file system that holds extended
+/// attributes at all (which answers for an unknown "security." attribute that it has none).
+bool seesEveryAttribute(const std::string& file)
 {
-  const FileDescriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() >= 0)
-    (void)::fsync(directory.get());
+  return hasCapability(CAP_SYS_ADMIN) || (::lgetxattr(file.c_str(), "security.zov-probe", nullptr, 0) < 0 && errno == ENOTSUP);
+}
+
+/// Whether the file of status `earlier` must be written in place, whatever a new file
+/// could be given: a file of several names would keep the earlier content under the
+/// others, and one with attributes this process cannot see would lose them.
+bool keptInPlace(const SaveLocation& location, const struct stat& earlier)
+{
+  return earlier.st_nlink > 1 || !seesEveryAttribute(location.fileName());
 }
 
 bool refusedForPermission(int error)
@@ -372,38 +204,68 @@ bool refusedForPermission(int error)
   return error == EACCES || error == EPERM;
 }
 
-/// Removes the temporary file. Given to another user already, it may not be removable
-/// in a sticky folder: it is taken back first.
-void removeTemporary(const std::string& temporary)
+/// Rewrites the file itself, for a file that cannot or must not be replaced: its names,
+/// owner and attributes stay. The new content, `size` bytes, is on the disk in `content`
+/// already. Nothing of the file changes before a copy of its earlier content is on the
+/// disk beside it and the space for all of the new content is reserved; should the rewrite
+/// fail after all, the earlier content is put back from the copy.
+ReplacingWriteResult rewriteInPlace(const SaveLocation& location, const struct stat& earlier, int content,
+                                    std::size_t size)
 {
-  if (::unlink(temporary.c_str()) != 0 && refusedForPermission(errno) &&
-      ::lchown(temporary.c_str(), ::geteuid(), ::getegid()) == 0)
-    ::unlink(temporary.c_str());
-}
-
-/// Writes the content into the fresh temporary `file` and gives it the earlier file's
-/// attributes: false, with the reason, when a write fails, and with none when the
-/// attributes cannot be given (the caller writes in place then).
-bool fillTemporary(FileDescriptor& file, const fs::path& target, const struct stat* earlier,
-                   const ContentWriter& write, std::string& reason)
-{
-  // Tried on the empty file first, so that a file that cannot take them costs no write;
-  // again after the write, which clears set-ID bits and file capabilities.
-  if (earlier && !takeOverFileAttributes(file.get(), target, *earlier))
-    return false;
-  std::size_t size = 0;
-  if (!streamInto(file.get(), write, size, reason))
-    return false;
-  if (earlier && !takeOverFileAttributes(file.get(), target, *earlier))
-    return false;
-  if (!synced(file.get(), size, reason))
-    return false;
-  if (!file.close())
+  ReplacingWriteResult result;
+  result.opened = true;
+  const int folder = location.folder->get();
+  FileDescriptor target(::openat(folder, location.name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  struct stat status;
+  if (target.get() < 0 || ::fstat(target.get(), &status) != 0)
   {
-    reason = because("cannot write the file", errno);
-    return false;
+    const int error = errno;
+    result.reason = because("cannot open the file", error);
+    if (error == EACCES && ::faccessat(folder, location.name.c_str(), R_OK, AT_EACCESS) != 0)
+      result.reason = because("cannot write the file in place: its earlier content cannot be read, for a copy "
+                              "kept while it is rewritten",
+                              error);
+    return result;
   }
-  return true;
+  if (status.st_ino != earlier.st_ino || status.st_dev != earlier.st_dev)
+  {
+    result.reason = "cannot write the file: another file took its name while it was saved";
+    return result;
+  }
+  KeptEarlierCopy copy;
+  if (!copy.keep(location, target.get(), status.st_size, result.reason))
+    return result;
+  // Reserving may add blocks of zeros past the end already.
+  SaveInterruption::rewriting(folder, target.get(), copy.fd(), copy.name().c_str(), copy.size());
+  if (!reserveSpace(target.get(), static_cast<off_t>(size), status.st_size))
+  {
+    result.reason = because("cannot write the file", errno);
+    SaveInterruption::rewritten();
+    copy.remove(true);
+    return result;
+  }
+  const bool written = copyFileBytes(content, target.get(), static_cast<off_t>(size), false) &&
+                       ::ftruncate(target.get(), static_cast<off_t>(size)) == 0;
+  if (written && synced(target.get(), size, result.reason))
+  {
+    SaveInterruption::rewritten();
+    copy.remove();
+    result.written = true;
+    return result;
+  }
+  if (written)
+    errno = EIO;
+  if (result.reason.empty())
+    result.reason = because("cannot write the file", errno);
+  const bool restored = copyFileBytes(copy.fd(), target.get(), copy.size(), false) &&
+                        ::ftruncate(target.get(), copy.size()) == 0 && ::fsync(target.get()) == 0;
+  SaveInterruption::rewritten();
+  if (restored)
+    copy.remove();
+  else
+    result.reason += "; its earlier content is kept in " +
+                     SaveLocation{location.folder, location.folderName, copy.name()}.fileName();
+  return result;
 }
 
 } // namespace
@@ -411,56 +273,70 @@ bool fillTemporary(FileDescriptor& file, const fs::path& target, const struct st
 ReplacingWriteResult writeReplacing(const std::string& fileName, const ContentWriter& write)
 {
   const FileSizeSignalIgnored fileSizeLimitIsAnError;
+  const SaveInterruption undoneOnSignals;
   ReplacingWriteResult result;
-  const fs::path target = writtenFile(fileName, result.reason);
-  if (target.empty())
+  SaveLocation location;
+  if (!locateSavedFile(fileName, location, result.reason))
     return result;
+  const int folder = location.folder->get();
   struct stat earlier;
-  const bool replacing = ::stat(target.c_str(), &earlier) == 0;
+  const bool replacing = ::fstatat(folder, location.name.c_str(), &earlier, AT_SYMLINK_NOFOLLOW) == 0;
   if (replacing && !S_ISREG(earlier.st_mode))
   {
     result.reason = S_ISDIR(earlier.st_mode) ? "a folder, not a file" : "not a regular file";
     return result;
   }
-  if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+  // Replacing by rename needs no right on the file itself: a file the user may not
+  // write is not replaced behind its owner's back.
+  if (replacing && ::faccessat(folder, location.name.c_str(), W_OK, AT_EACCESS) != 0)
   {
     result.reason = because("cannot open the file", errno);
     return result;
   }
+  if (replacing)
+    StagedFile::removeStale(location);
 
   // A new file is created as a plain create makes it (umask, the folder's default access
   // control list); a replacing one privately, until it has the earlier file's attributes.
-  std::string temporary;
-  FileDescriptor file(createExclusively(temporaryNames(target), replacing ? 0600 : 0666, temporary));
-  if (file.get() < 0)
+  // Where the folder takes no new file, an existing file cannot be written in place
+  // either: no copy of its earlier content could be kept beside it.
+  StagedFile content;
+  if (!content.create(location, replacing ? 0600 : 0666))
   {
-    const int error = errno;
-    if (replacing && refusedForPermission(error))
-      return writeInPlace(target, write);
-    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-    result.reason = because("cannot create a file in " + folder, error);
+    result.reason = because("cannot create a file in " + location.folderName, errno);
+    if (replacing)
+      result.reason += " (nor can the file be rewritten in place without a copy of its earlier content beside it)";
     return result;
   }
   result.opened = true;
-  if (!fillTemporary(file, target, replacing ? &earlier : nullptr, write, result.reason))
-  {
-    removeTemporary(temporary);
-    if (result.reason.empty())
-      return writeInPlace(target, write);
+  std::size_t size = 0;
+  if (!streamInto(content.fd(), write, size, result.reason))
     return result;
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0)
+  // Attributes are taken over once the bytes are written, which clears set-ID bits and
+  // file capabilities.
+  bool inPlace = replacing && keptInPlace(location, earlier);
+  if (replacing && !inPlace && !takeOverFileAttributes(content.fd(), location.fileName(), earlier))
+    inPlace = true;
+  if (!synced(content.fd(), size, result.reason))
+    return result;
+  if (!inPlace)
   {
+    if (content.replace(location.name))
+    {
+      location.syncFolder();
+      KeptEarlierCopy::discardLeftOver(location);
+      result.written = true;
+      return result;
+    }
     const int error = errno;
-    removeTemporary(temporary);
-    if (replacing && refusedForPermission(error))
-      return writeInPlace(target, write);
-    result.reason = because("cannot replace the file", error);
-    return result;
+    // A sticky folder holding another user's file refuses the rename.
+    if (!replacing || !refusedForPermission(error))
+    {
+      result.reason = because("cannot replace the file", error);
+      return result;
+    }
   }
-  syncFolder(target.parent_path());
-  result.written = true;
-  return result;
+  return rewriteInPlace(location, earlier, content.fd(), size);
 }
 
 ReplacingWriteResult writeReplacing(const std::string& fileName, const std::string& content)
@@ -468,24 +344,69 @@ ReplacingWriteResult writeReplacing(const std::string& fileName, const std::stri
   return writeReplacing(fileName, [&content](std::ostream& out) { out.write(content.data(), static_cast<std::streamsize>(content.size())); });
 }
 
+namespace seams {
+
+std::size_t takeSimulatedSpace(std::size_t bytes)
+{
+  if (!simulatedSpace)
+    return bytes;
+  const std::size_t taken = std::min(bytes, *simulatedSpace);
+  *simulatedSpace -= taken;
+  return taken;
+}
+
+void stepTaken()
+{
+  if (stepWatch)
+    stepWatch(++stepsTaken);
+}
+
+} // namespace seams
+
 SimulatedDiskSpace::SimulatedDiskSpace(std::size_t bytes)
 {
-  simulatedSpace = bytes;
+  seams::simulatedSpace = bytes;
 }
 
 SimulatedDiskSpace::~SimulatedDiskSpace()
 {
-  simulatedSpace.reset();
+  seams::simulatedSpace.reset();
 }
 
 ChosenTemporaryNames::ChosenTemporaryNames(std::vector<std::string> names)
 {
-  chosenNames = std::move(names);
+  seams::chosenNames = std::move(names);
 }
 
 ChosenTemporaryNames::~ChosenTemporaryNames()
 {
-  chosenNames.reset();
+  seams::chosenNames.reset();
+}
+
+SaveStepWatch::SaveStepWatch(std::function<void(int step)> step)
+{
+  seams::stepWatch = std::move(step);
+  seams::stepsTaken = 0;
+}
+
+SaveStepWatch::~SaveStepWatch()
+{
+  seams::stepWatch = nullptr;
+}
+
+int SaveStepWatch::steps() const
+{
+  return seams::stepsTaken;
+}
+
+ReservationWithoutFallocate::ReservationWithoutFallocate()
+{
+  seams::withoutFallocate = true;
+}
+
+ReservationWithoutFallocate::~ReservationWithoutFallocate()
+{
+  seams::withoutFallocate = false;
 }
 
 } // namespace mtk

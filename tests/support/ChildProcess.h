@@ -17,6 +17,7 @@
 #include <grp.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -97,22 +98,59 @@ inline Outcome run(const std::function<std::pair<char, std::string>()>& child) {
 
 } // namespace detail
 
-/// Runs `body` with a tmpfs of `bytes` bytes mounted on `folder` (an existing, empty
-/// folder) in a mount namespace of the child's own, so nothing outside sees the mount
-/// and it goes with the child. Needs root (CAP_SYS_ADMIN); elsewhere the outcome says
-/// why it was skipped.
-inline Outcome inPrivateTmpfs(const std::string& folder, std::size_t bytes, const std::function<std::string()>& body) {
+/// Runs `body` with the file system that `mount` mounts on `folder` (an existing, empty
+/// folder) in a mount namespace of the child's own, so nothing outside sees the mount and
+/// it goes with the child. Needs root (CAP_SYS_ADMIN); elsewhere, or when `mount` returns
+/// a reason, the outcome says why it was skipped.
+inline Outcome inPrivateMount(const std::function<std::string()>& mount, const std::function<std::string()>& body) {
   return detail::run([&]() -> std::pair<char, std::string> {
     const auto skip = [](const char* step) { return std::make_pair('S', std::string(step) + ": " + std::strerror(errno)); };
     if (::unshare(CLONE_NEWNS) != 0)
       return skip("no mount namespace of its own (unshare)");
     if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
       return skip("the mounts stay shared (mount --make-rprivate /)");
-    const std::string options = "size=" + std::to_string(bytes);
-    if (::mount("zovtest", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
-      return skip("no tmpfs could be mounted");
+    const std::string refused = mount();
+    if (!refused.empty())
+      return {'S', refused};
     return {'R', body()};
   });
+}
+
+/// Runs `body` with a tmpfs of `bytes` bytes mounted on `folder`, as inPrivateMount does.
+inline Outcome inPrivateTmpfs(const std::string& folder, std::size_t bytes, const std::function<std::string()>& body) {
+  return inPrivateMount(
+    [&]() -> std::string {
+      const std::string options = "size=" + std::to_string(bytes);
+      if (::mount("zovtest", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+        return std::string("no tmpfs could be mounted: ") + std::strerror(errno);
+      return "";
+    },
+    body);
+}
+
+/// Runs `body` with a file system of type `type` ("ext2", "ext4", "ramfs", ...) on
+/// `folder`, as inPrivateMount does: a ramfs as it is, any other made by mkfs in an image
+/// file `image` of `bytes` bytes and mounted through a loop device.
+inline Outcome inPrivateFileSystem(const std::string& type, const std::string& folder, const std::string& image,
+                                   std::size_t bytes, const std::function<std::string()>& body) {
+  return inPrivateMount(
+    [&]() -> std::string {
+      if (type == "ramfs")
+        return ::mount("zovtest", folder.c_str(), "ramfs", MS_NOSUID | MS_NODEV, nullptr) == 0
+                 ? ""
+                 : std::string("no ramfs could be mounted: ") + std::strerror(errno);
+      if (::truncate(image.c_str(), 0) != 0 && errno != ENOENT)
+        return "cannot empty " + image;
+      const std::string make = "truncate -s " + std::to_string(bytes) + " '" + image + "' && mkfs." + type +
+                               " -q -F '" + image + "' >/dev/null 2>&1";
+      if (std::system(make.c_str()) != 0)
+        return "no " + type + " file system could be made (mkfs." + type + ")";
+      const std::string mount = "mount -o loop '" + image + "' '" + folder + "' >/dev/null 2>&1";
+      if (std::system(mount.c_str()) != 0)
+        return "no loop device could be mounted (mount -o loop)";
+      return "";
+    },
+    body);
 }
 
 /// Runs `body` as a user without root's rights: as "nobody" (65534) when the tests run

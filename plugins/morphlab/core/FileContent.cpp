@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "mtk/FileDescriptor.h"
+#include "mtk/KeptEarlierCopy.h"
 #include "mtk/RegularFile.h"
 
 namespace {
@@ -34,6 +35,9 @@ bool readFileContent(const char* fileName, std::string& content, std::string* re
   const std::string notRegular = Orvanta::mtk::notARegularFile(fileName);
   if (!notRegular.empty())
     return refuse(reason, notRegular);
+  const std::string cutOff = Orvanta::mtk::interruptedSaveNotice(fileName);
+  if (!cutOff.empty())
+    return refuse(reason, cutOff);
   // Without O_NONBLOCK, opening a FIFO waits for a writer; the type is checked
   // again on what was opened, so nothing can be swapped in between.
   const Descriptor file(::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC));

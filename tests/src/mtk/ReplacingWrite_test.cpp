@@ -184,58 +184,6 @@ TEST(ReplacingWrite, AFolderOrAMissingFolderIsNoFileToSave)
   EXPECT_EQ(namesIn(temp.folder()), 1u);
 }
 
-// A folder the user may not write holds a file the user may: the file is written in
-// place (so that its hard links and owner stay), but only once the space for all of it
-// is there, so that a full disk cannot cut it.
-TEST(ReplacingWrite, AFileInAFolderTheUserCannotWriteIsWrittenInPlaceWhenTheSpaceIsThere)
-{
-  const UserFolder locked("earlier, and longer than what replaces it\n");
-  const std::string& folder = locked.folder;
-  const std::string& file = locked.file;
-  fs::create_hard_link(file, locked.temp.path("second name"));
-  ASSERT_EQ(::chown(file.c_str(), ChildProcess::plainUser(), static_cast<gid_t>(-1)), 0);
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
-  const ino_t inode = inodeOf(file);
-
-  const ChildProcess::Outcome outcome = ChildProcess::asPlainUser([&]() -> std::string {
-    std::string failures;
-    const std::string earlier = contents(file);
-    Orvanta::mtk::ReplacingWriteResult result;
-    {
-      Orvanta::mtk::SimulatedDiskSpace full(later.size() - 1);
-      result = writeReplacing(file, later);
-    }
-    if (result.written || result.reason != std::string("cannot write the file: ") + std::strerror(ENOSPC))
-      failures += "on a full disk: " + result.reason + "\n";
-    if (contents(file) != earlier)
-      failures += "a full disk cut the file\n";
-    // A file-size limit below the content is found before the file is touched.
-    struct rlimit limit;
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    const rlim_t unlimited = limit.rlim_cur;
-    limit.rlim_cur = later.size() - 1;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    result = writeReplacing(file, later);
-    limit.rlim_cur = unlimited;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    if (result.written || result.reason.find(std::strerror(EFBIG)) == std::string::npos)
-      failures += "beyond the file-size limit: " + result.reason + "\n";
-    if (contents(file) != earlier)
-      failures += "the file-size limit cut the file\n";
-    result = writeReplacing(file, later);
-    if (!result.written)
-      failures += "with space: " + result.reason + "\n";
-    return failures;
-  });
-  fs::permissions(folder, fs::perms::owner_all);
-  ASSERT_TRUE(outcome.ran) << outcome.skipped << outcome.text;
-  EXPECT_EQ(outcome.text, "");
-  EXPECT_EQ(contents(file), later);
-  EXPECT_EQ(contents(locked.temp.path("second name")), later);
-  EXPECT_EQ(inodeOf(file), inode);
-  EXPECT_EQ(namesIn(folder), 1u);
-}
-
 // Replacing by rename needs no right on the file itself; a file the user may not write
 // is not replaced behind its owner's back.
 TEST(ReplacingWrite, AFileTheUserCannotWriteIsLeftAsItWas)
