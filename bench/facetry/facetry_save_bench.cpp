@@ -1,8 +1,10 @@
 // Saves a quad mesh of n x n faces (default 1000 x 1000) through Facetry::saveAs and
 // through OpenMesh's own writer at 17 digits, in every format Facetry writes, and prints
 // per format the CPU time of each (best of three runs, in this process) and the peak
-// memory each save adds to the mesh's (each in a child process of its own). Goals: at
-// most 1.3 times OpenMesh's CPU time, and at most a tenth of the mesh's memory added.
+// memory each save adds to the mesh's (each in a child process of its own). The same
+// save over a file of two names, which is rewritten in place (behind a copy of its
+// earlier content), is timed too. Goals: at most 1.3 times OpenMesh's CPU time, in place
+// as well, and at most a tenth of the mesh's memory added.
 // OpenMesh's STL writers break on the first face that is not a triangle, so they get the
 // same triangles as Facetry's fans.
 //
@@ -147,8 +149,8 @@ int main(int argc, char** argv)
   quads.ref();
   const GeMeshTemplate* triangles = grid(n, true);
   std::printf("%d x %d quads; CPU seconds best of 3, memory added to the mesh's at the peak\n", n, n);
-  std::printf("%-5s %9s %9s %6s | %9s %9s %9s %7s\n", "", "OpenMesh", "Facetry", "ratio", "mesh MB", "OpenMesh",
-              "Facetry", "share");
+  std::printf("%-5s %9s %9s %6s %9s %6s | %9s %9s %9s %7s\n", "", "OpenMesh", "Facetry", "ratio", "in place",
+              "ratio", "mesh MB", "OpenMesh", "Facetry", "share");
   bool ok = true;
   for (const std::string extension : extensions) {
     const std::string ours = (folder / ("ours." + extension)).string();
@@ -156,10 +158,15 @@ int main(int argc, char** argv)
     const GeMeshTemplate& baseline = isStl(extension) ? *triangles : *quads.mesh();
     const double openMesh = bestCpuSecondsOf([&] { ok = saveOpenMesh(baseline, theirs) && ok; });
     const double facetry = bestCpuSecondsOf([&] { ok = saveOurs(quads, ours) && ok; });
+    const std::string secondName = ours + ".second";
+    std::filesystem::remove(secondName);
+    std::filesystem::create_hard_link(ours, secondName);
+    const double inPlace = bestCpuSecondsOf([&] { ok = saveOurs(quads, ours) && ok; });
+    std::filesystem::remove(secondName);
     const std::pair<long, long> theirMemory = memoryOf(extension, "openmesh", n, theirs);
     const std::pair<long, long> ourMemory = memoryOf(extension, "ours", n, ours);
-    std::printf("%-5s %9.3f %9.3f %6.2f | %9.1f %9.1f %9.1f %7.3f\n", extension.c_str(), openMesh, facetry,
-                facetry / openMesh, ourMemory.first / 1024.0, theirMemory.second / 1024.0, ourMemory.second / 1024.0,
+    std::printf("%-5s %9.3f %9.3f %6.2f %9.3f %6.2f | %9.1f %9.1f %9.1f %7.3f\n", extension.c_str(), openMesh, facetry,
+                facetry / openMesh, inPlace, inPlace / openMesh, ourMemory.first / 1024.0, theirMemory.second / 1024.0, ourMemory.second / 1024.0,
                 double(ourMemory.second) / ourMemory.first);
     std::fflush(stdout);
   }

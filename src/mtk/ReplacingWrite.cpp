@@ -261,7 +261,10 @@ ReplacingWriteResult rewriteInPlace(const SaveLocation& location, const struct s
                         ::ftruncate(target.get(), copy.size()) == 0 && ::fsync(target.get()) == 0;
   SaveInterruption::rewritten();
   if (restored)
+  {
     copy.remove();
+    result.reason += "; its earlier content is back";
+  }
   else
     result.reason += "; its earlier content is kept in " +
                      SaveLocation{location.folder, location.folderName, copy.name()}.fileName();

@@ -122,8 +122,8 @@ bool locateSavedFile(const std::string& fileName, SaveLocation& location, std::s
       if (!followedForUs(status, folderStatus))
       {
         reason = because("cannot follow the link " + link, EACCES) +
-                 " (the link is another user's, in a folder that every user may write to and that keeps "
-                 "each user's names for their owner: the system follows such links only for their owner)";
+                 " (another user's link in a sticky folder that all users may write to: the system follows such "
+                 "a link for its owner only)";
         return false;
       }
       std::vector<char> named(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 4095) + 1);

@@ -98,6 +98,12 @@ inline Outcome run(const std::function<std::pair<char, std::string>()>& child) {
 
 } // namespace detail
 
+/// Runs `body` in a child process, so that what it changes of the process (a limit, a
+/// signal's handling) or what ends it stays there.
+inline Outcome inChild(const std::function<std::string()>& body) {
+  return detail::run([&]() -> std::pair<char, std::string> { return {'R', body()}; });
+}
+
 /// Runs `body` with the file system that `mount` mounts on `folder` (an existing, empty
 /// folder) in a mount namespace of the child's own, so nothing outside sees the mount and
 /// it goes with the child. Needs root (CAP_SYS_ADMIN); elsewhere, or when `mount` returns

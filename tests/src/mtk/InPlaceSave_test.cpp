@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "SaveTestFiles.h"
 #include "TempFolder.h"
 #include "mtk/FileDescriptor.h"
 #include "mtk/KeptEarlierCopy.h"
@@ -29,30 +31,6 @@ namespace fs = std::filesystem;
 using Orvanta::mtk::writeReplacing;
 
 namespace {
-
-void writeText(const std::string& fileName, const std::string& text)
-{
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-// Bytes of a given size that differ from those of any other seed.
-std::string bytesOf(std::size_t size, int seed)
-{
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i)
-    bytes[i] = static_cast<char>('a' + (i * 7 + static_cast<std::size_t>(seed) * 13 + i / 4096) % 26);
-  return bytes;
-}
-
-std::vector<std::string> namesIn(const std::string& folder)
-{
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct stat statusOf(const std::string& file)
 {
@@ -227,10 +205,12 @@ TEST(InPlaceSave, ADiskShortOfSpaceAnywhereKeepsTheEarlierFile)
       succeeded = result.written;
       EXPECT_TRUE(contents(linked.file) == (succeeded ? later : earlier)) << result.reason;
       if (!succeeded)
+      {
         EXPECT_TRUE(result.reason == std::string("cannot write the file: ") + std::strerror(ENOSPC) ||
                     result.reason == "cannot keep a copy of the earlier content beside the file while it is "
                                      "rewritten in place: " + std::string(std::strerror(ENOSPC)))
           << result.reason;
+      }
       EXPECT_TRUE(contents(linked.second) == contents(linked.file));
       EXPECT_EQ(namesIn(linked.folder), theTwoNames);
       ASSERT_LT(space, 400000u);
@@ -294,6 +274,17 @@ protected:
       fs::remove(linked.second);
   }
 
+  // The steps of the save when nothing ends it.
+  int stepsOfTheSave(const std::string& earlier, const std::string& later) const
+  {
+    const LinkedFile linked(earlier);
+    prepare(linked);
+    const int steps = stepsOf(saveOf(linked, later));
+    EXPECT_TRUE(contents(linked.file) == later);
+    EXPECT_GT(steps, 3);
+    return steps;
+  }
+
   std::vector<std::string> names() const
   {
     return GetParam().inPlace ? theTwoNames : std::vector<std::string>{"mesh.obj"};
@@ -306,14 +297,7 @@ protected:
 TEST_P(InterruptedSave, SigkillAtAnyStepLeavesTheEarlierContentRecoverable)
 {
   const std::string earlier = bytesOf(GetParam().earlierSize, 5), later = bytesOf(GetParam().laterSize, 6);
-  int steps = 0;
-  {
-    const LinkedFile linked(earlier);
-    prepare(linked);
-    steps = stepsOf(saveOf(linked, later));
-    ASSERT_TRUE(contents(linked.file) == later);
-  }
-  ASSERT_GT(steps, 3);
+  const int steps = stepsOfTheSave(earlier, later);
   for (int step = 1; step <= steps; ++step)
   {
     SCOPED_TRACE("killed at step " + std::to_string(step) + " of " + std::to_string(steps));
@@ -333,7 +317,9 @@ TEST_P(InterruptedSave, SigkillAtAnyStepLeavesTheEarlierContentRecoverable)
       EXPECT_EQ(Orvanta::mtk::interruptedSaveNotice(linked.file), "");
     }
     if (!GetParam().inPlace)
+    {
       EXPECT_TRUE(now == earlier || now == later) << "a replaced file holds " << now.size() << " bytes";
+    }
     // What a kill in the step between naming the temporary and the rename leaves goes
     // with the next save once it is stale.
     for (const std::string& name : namesIn(linked.folder))
@@ -355,12 +341,7 @@ TEST_P(InterruptedSave, SigkillAtAnyStepLeavesTheEarlierContentRecoverable)
 TEST_P(InterruptedSave, SigtermAtAnyStepLeavesTheFileWholeAndNothingBeside)
 {
   const std::string earlier = bytesOf(GetParam().earlierSize, 7), later = bytesOf(GetParam().laterSize, 8);
-  int steps = 0;
-  {
-    const LinkedFile linked(earlier);
-    prepare(linked);
-    steps = stepsOf(saveOf(linked, later));
-  }
+  const int steps = stepsOfTheSave(earlier, later);
   for (int step = 1; step <= steps; ++step)
   {
     SCOPED_TRACE("ended at step " + std::to_string(step) + " of " + std::to_string(steps));
@@ -369,6 +350,45 @@ TEST_P(InterruptedSave, SigtermAtAnyStepLeavesTheFileWholeAndNothingBeside)
     ASSERT_TRUE(endedAtStep(SIGTERM, step, saveOf(linked, later)));
     const std::string now = contents(linked.file);
     EXPECT_TRUE(now == earlier || now == later) << "the file holds " << now.size() << " bytes";
+    EXPECT_EQ(namesIn(linked.folder), names());
+  }
+}
+
+// A write refused from any step of the save on (the file-size limit set to the earlier
+// file's size there): the save fails and says why, and the file is the earlier one, put
+// back where the new content had begun to replace it, with nothing beside it.
+TEST_P(InterruptedSave, AWriteRefusedFromAnyStepOnLeavesTheFileWhole)
+{
+  const std::string earlier = bytesOf(GetParam().earlierSize, 9), later = bytesOf(GetParam().laterSize, 10);
+  const int steps = stepsOfTheSave(earlier, later);
+  for (int step = 1; step <= steps; ++step)
+  {
+    SCOPED_TRACE("writes refused from step " + std::to_string(step) + " of " + std::to_string(steps));
+    const LinkedFile linked(earlier);
+    prepare(linked);
+    const ChildProcess::Outcome outcome = ChildProcess::inChild([&]() -> std::string {
+      const Orvanta::mtk::SaveStepWatch watch([&](int taken) {
+        struct rlimit limit;
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = earlier.size();
+        if (taken == step)
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+      });
+      std::optional<Orvanta::mtk::ReservationWithoutFallocate> noFallocate;
+      if (GetParam().withoutFallocate)
+        noFallocate.emplace();
+      const Orvanta::mtk::ReplacingWriteResult result = writeReplacing(linked.file, later);
+      if (result.written)
+        return contents(linked.file) == later ? "" : "the saved file is not what was saved";
+      std::string failures;
+      if (result.reason.find(std::strerror(EFBIG)) == std::string::npos)
+        failures += "the save told \"" + result.reason + "\"\n";
+      if (contents(linked.file) != earlier)
+        failures += "the file holds " + std::to_string(contents(linked.file).size()) + " bytes\n";
+      return failures;
+    });
+    ASSERT_TRUE(outcome.ran) << outcome.text;
+    EXPECT_EQ(outcome.text, "");
     EXPECT_EQ(namesIn(linked.folder), names());
   }
 }

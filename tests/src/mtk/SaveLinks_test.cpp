@@ -69,10 +69,11 @@ TEST_P(LinkInAFolder, IsFollowedAsTheSystemFollowsIt)
   EXPECT_FALSE(result.written);
   EXPECT_EQ(result.reason.find("cannot follow the link " + link + ": " + std::strerror(EACCES)), 0u) << result.reason;
   EXPECT_NE(result.reason.find("another user's"), std::string::npos) << result.reason;
-  if (c.dangling)
-    EXPECT_FALSE(fs::exists(precious));
-  else
+  EXPECT_EQ(fs::exists(precious), !c.dangling);
+  if (!c.dangling)
+  {
     EXPECT_EQ(contents(precious), "precious");
+  }
   EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), c.dangling ? 0 : 1);
 }
 

@@ -118,3 +118,16 @@ TEST(SceneFile, FolderIsTheNameUpToTheLastSlash)
 }
 
 } // namespace
+
+// A scene whose save was cut off in its middle is not read as if it were whole.
+TEST(SceneFile, AFileWhoseSaveWasCutOffIsNotRead)
+{
+  TempFolder folder("scene");
+  const std::string name = folder.path("scene.gevs");
+  std::ofstream(name, std::ios::binary) << "Mesh: a.obj\nRef Mesh: b.obj\nNeighborhood: c.gnbh\n";
+  std::ofstream(folder.path(".~scene.earlier.gevs"), std::ios::binary) << "Mesh: a.obj\nRef Mesh: b.obj\n";
+  SceneFile scene;
+  std::string reason;
+  EXPECT_FALSE(SceneFile::read(name, scene, &reason));
+  EXPECT_NE(reason.find("a save into this file was cut off"), std::string::npos) << reason;
+}
