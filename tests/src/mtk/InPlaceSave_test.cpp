@@ -414,7 +414,8 @@ TEST(InPlaceSave, ACopyLeftByACutOffSaveIsToldAndKeptUntilASaveIsDone)
   EXPECT_EQ(Orvanta::mtk::interruptedSaveNotice(linked.second), "") << "another name has no copy of its own";
 
   {
-    const Orvanta::mtk::SimulatedDiskSpace full(0);
+    // Room for the new content aside, none for the file itself.
+    const Orvanta::mtk::SimulatedDiskSpace full(5);
     EXPECT_FALSE(writeReplacing(linked.file, std::string("later")).written);
   }
   EXPECT_EQ(contents(linked.copy), "earlier content");
