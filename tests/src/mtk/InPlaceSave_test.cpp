@@ -204,6 +204,13 @@ TEST(InPlaceSave, ADiskShortOfSpaceAnywhereKeepsTheEarlierFile)
       }
       succeeded = result.written;
       EXPECT_TRUE(contents(linked.file) == (succeeded ? later : earlier)) << result.reason;
+      // Room for the new content aside, the copy and the file's growth, reserved before
+      // the file is touched, is the least a save can go through with.
+      if (succeeded)
+      {
+        EXPECT_GE(space, later.size() + earlier.size() + (later.size() - earlier.size()));
+      }
+      EXPECT_EQ(result.reason.find("is back"), std::string::npos) << result.reason;
       if (!succeeded)
       {
         EXPECT_TRUE(result.reason == std::string("cannot write the file: ") + std::strerror(ENOSPC) ||
