@@ -30,6 +30,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 const char* const extensions[] = {"obj", "off", "stl", "stlb", "om", "ply"};
@@ -143,7 +145,9 @@ int main(int argc, char** argv)
     return measureMemory(argv[2], argv[3], std::atoi(argv[4]), argv[5]);
 
   const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "facetry_save_bench";
+  // A folder of this run's own: two runs at once must not remove each other's files.
+  const std::filesystem::path folder =
+    std::filesystem::temp_directory_path() / ("facetry_save_bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   Facetry& quads = *new Facetry(grid(n, false));
   quads.ref();
