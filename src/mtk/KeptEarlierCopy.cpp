@@ -129,8 +129,11 @@ std::string interruptedSaveNotice(const std::string& fileName)
     return "";
   const std::filesystem::path file = resolved;
   const std::string copy = (file.parent_path() / KeptEarlierCopy::nameFor(file.filename().string())).string();
-  struct stat status;
-  if (::lstat(copy.c_str(), &status) != 0 || !leftByUs(status))
+  // The copy is trusted when the reader made it, or the file's owner, who could have
+  // written anything into the file as well.
+  struct stat status, fileStatus;
+  if (::lstat(copy.c_str(), &status) != 0 || ::stat(resolved, &fileStatus) != 0 ||
+      !(leftByUs(status) || (S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == fileStatus.st_uid)))
     return "";
   return "a save into this file was cut off before it was done, so the file may hold only part of the saved "
          "content; its earlier content is kept in " +

@@ -52,7 +52,9 @@ private:
 };
 
 /// For a reader of `fileName`: "" when no save of it was cut off, else what to tell the
-/// user: the file may hold part of a save only, and where its earlier content is kept.
+/// user: the file may hold part of a save only, and where its earlier content is kept. A
+/// copy counts when the reader or the file's owner left it: another user's file under that
+/// name in a shared folder keeps no one from opening the file.
 std::string interruptedSaveNotice(const std::string& fileName);
 
 } // namespace mtk

@@ -13,6 +13,7 @@ namespace mtk {
 /// signal ends the program as it would have. A signal the program handles itself or
 /// ignores is left to it. A SIGKILL leaves what it leaves: the next save of the file
 /// removes stale temporaries, and the kept copy tells the next reader (KeptEarlierCopy).
+/// Saves are made from one thread at a time.
 class SaveInterruption
 {
 public:

@@ -437,6 +437,10 @@ TEST(InPlaceSave, ACopyLeftByACutOffSaveIsToldAndKeptUntilASaveIsDone)
   writeText(linked.copy, "planted");
   ASSERT_EQ(::chown(linked.copy.c_str(), 65533, 65533), 0);
   EXPECT_EQ(Orvanta::mtk::interruptedSaveNotice(linked.file), "");
+  // The file's owner left it: the reader is told.
+  ASSERT_EQ(::chown(linked.file.c_str(), 65533, 65533), 0);
+  EXPECT_NE(Orvanta::mtk::interruptedSaveNotice(linked.file), "");
+  ASSERT_EQ(::chown(linked.file.c_str(), 0, 0), 0);
   const Orvanta::mtk::ReplacingWriteResult refused = writeReplacing(linked.file, std::string("again"));
   EXPECT_FALSE(refused.written);
   EXPECT_NE(refused.reason.find("is in the way"), std::string::npos) << refused.reason;
