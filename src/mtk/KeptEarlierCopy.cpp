@@ -135,9 +135,9 @@ std::string interruptedSaveNotice(const std::string& fileName)
   if (::lstat(copy.c_str(), &status) != 0 || ::stat(resolved, &fileStatus) != 0 ||
       !(leftByUs(status) || (S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == fileStatus.st_uid)))
     return "";
-  return "a save into this file was cut off before it was done, so the file may hold only part of the saved "
-         "content; its earlier content is kept in " +
-         copy + ". Open that copy instead, or remove it to open this file as it is.";
+  return "a save into " + file.string() + " was cut off before it was done, so the file may hold only part of "
+         "the saved content; its earlier content is kept in " + copy +
+         ". Open that copy instead, or remove it to open the file as it is.";
 }
 
 } // namespace mtk

@@ -25,7 +25,8 @@ TEST(InterruptedSaveOpen, TheUserIsToldOfTheKeptCopyWhichOpensAndIsGoneOnceSaved
 
   std::string error;
   EXPECT_EQ(openMeshFile(file.c_str(), false, error), nullptr);
-  EXPECT_NE(error.find("a save into this file was cut off"), std::string::npos) << error;
+  EXPECT_NE(error.find("was cut off before it was done"), std::string::npos) << error;
+  EXPECT_NE(error.find("a save into " + file + " was cut off"), std::string::npos) << error;
   EXPECT_NE(error.find(copy), std::string::npos) << error;
 
   error.clear();

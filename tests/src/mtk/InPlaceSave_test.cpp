@@ -416,7 +416,7 @@ TEST(InPlaceSave, ACopyLeftByACutOffSaveIsToldAndKeptUntilASaveIsDone)
   const LinkedFile linked("cut off new cont");
   writeText(linked.copy, "earlier content");
   const std::string notice = Orvanta::mtk::interruptedSaveNotice(linked.file);
-  EXPECT_NE(notice.find("a save into this file was cut off"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("was cut off before it was done"), std::string::npos) << notice;
   EXPECT_NE(notice.find(linked.copy), std::string::npos) << notice;
   EXPECT_EQ(Orvanta::mtk::interruptedSaveNotice(linked.second), "") << "another name has no copy of its own";
 

@@ -129,5 +129,5 @@ TEST(SceneFile, AFileWhoseSaveWasCutOffIsNotRead)
   SceneFile scene;
   std::string reason;
   EXPECT_FALSE(SceneFile::read(name, scene, &reason));
-  EXPECT_NE(reason.find("a save into this file was cut off"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("was cut off before it was done"), std::string::npos) << reason;
 }
