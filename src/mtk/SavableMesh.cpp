@@ -4,8 +4,48 @@
 #include "mtk/DrawableCoordinate.h"
 #include "mtk/FileExtension.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace Orvanta {
 namespace mtk {
+
+namespace {
+
+using Corner = std::array<float, 3>;
+
+Corner asStlCorner(const Ge3D& p)
+{
+  return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+}
+
+/// Why an STL file of the mesh would not open as the mesh, or "". STL holds triangles of
+/// float corners, and a reader makes corners at one place one vertex: a mesh without
+/// faces leaves nothing, and two vertices of faces at one float place become one.
+std::string stlRefusal(const GeMeshTemplate& mesh)
+{
+  if (mesh.n_faces() == 0)
+    return "the mesh has no face, and STL holds faces only";
+  std::vector<char> onAFace(mesh.n_vertices(), 0);
+  for (auto f : mesh.all_faces())
+    for (auto v : mesh.fv_range(f))
+      onAFace[std::size_t(v.idx())] = 1;
+  std::vector<int> corners;
+  for (std::size_t v = 0; v < onAFace.size(); ++v)
+    if (onAFace[v])
+      corners.push_back(int(v));
+  const auto place = [&mesh](int v) { return asStlCorner(mesh.point(GeMeshTemplate::VertexHandle(v))); };
+  // Sorted by place, the first and the last vertex of a place in index order.
+  std::sort(corners.begin(), corners.end(), [&place](int a, int b) { return place(a) < place(b) || (place(a) == place(b) && a < b); });
+  const auto same = std::adjacent_find(corners.begin(), corners.end(), [&place](int a, int b) { return place(a) == place(b); });
+  if (same == corners.end())
+    return "";
+  return "vertices " + std::to_string(same[0]) + " and " + std::to_string(same[1]) +
+         " are one point in STL's float coordinates, where a reader would join them";
+}
+
+} // namespace
 
 std::string unsavableValue(const GeMeshTemplate& mesh, const std::string& fileName,
                            const OpenMesh::IO::Options& options)
@@ -33,7 +73,7 @@ std::string unsavableValue(const GeMeshTemplate& mesh, const std::string& fileNa
     for (auto f : mesh.all_faces())
       if (!GeIsFinite(mesh.normal(f)))
         return GeDescribeValue("the normal of face", f.idx(), mesh.normal(f));
-  return "";
+  return positionsOnly ? stlRefusal(mesh) : "";
 }
 
 } // namespace mtk

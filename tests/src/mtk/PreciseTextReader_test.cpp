@@ -609,10 +609,18 @@ TEST(PreciseTextReader, OnlyRegularFilesAreRead)
   EXPECT_EQ(reader.error(), fifo + ": a pipe, not a regular file");
 }
 
+// The header of a PLY triangle: three float vertices, one face of a byte-counted list.
+std::string plyTriangleHeader(const std::string& format)
+{
+  return "ply\nformat " + format + " 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+         "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+}
+
 // Files as large as the file system allows that hold nothing: their holes read as NUL
 // bytes, which no text holds. The reader refuses such a text file from its first bytes,
 // before it asks for room for the rest (a terabyte); one whose text comes first it
-// refuses at the line of the first NUL. Binary OFF and STL hold NUL bytes as numbers.
+// refuses at the line of the first NUL. Binary OFF and STL hold NUL bytes as numbers; a
+// binary PLY file no larger than its header says.
 TEST(PreciseTextReader, TextFilesWithNulBytesAreRefusedWithoutReadingThemWhole)
 {
   const std::uintmax_t terabyte = std::uintmax_t(1) << 40;
@@ -631,7 +639,13 @@ TEST(PreciseTextReader, TextFilesWithNulBytesAreRefusedWithoutReadingThemWhole)
   const Case cases[] = {
     {"holes.obj", "", terabyte, "line 1: a NUL byte, which no text file holds"},
     {"holes.off", "", terabyte, "line 1: a NUL byte, which no text file holds"},
-    {"holes.stl", "", terabyte, "line 1: a NUL byte, which no text file holds"},
+    {"holes.stl", "", terabyte,
+     "binary STL of 0 triangles is 84 bytes long, but the file is 1099511627776 bytes; nor is it text STL: "
+     "line 1: a NUL byte, which no text file holds"},
+    {"holes.ply", "", terabyte, "line 1: not a PLY file: it does not start with \"ply\""},
+    {"header.ply", plyTriangleHeader("ascii"), terabyte, "line 10: a NUL byte, which no text file holds"},
+    {"binaryHeader.ply", plyTriangleHeader("binary_little_endian"), terabyte,
+     "line 9: the file holds 1099511627607 bytes after the header, more than its elements take (1057 at most)"},
     {"header.off", "OFF\n3 1 0\n", terabyte, "line 3: a NUL byte, which no text file holds"},
     {"late.obj", text, text.size() + 1, "line 10004: a NUL byte, which no text file holds"},
     {"binary.off", binaryOff, binaryOff.size(), nullptr},
