@@ -141,10 +141,12 @@ public:
   bool parse(std::string_view head, std::uint64_t fileSize)
   {
     const std::string_view limited = head.substr(0, longestPlyHeader);
+    const std::string_view first = limited.substr(0, limited.find('\n'));
+    if (first != "ply" && first != "ply\r")
+      return fail_(1, "not a PLY file: it does not start with \"ply\"");
     LineCursor lines(limited);
     std::string_view line;
-    if (!lines.next(line) || line != "ply")
-      return fail_(std::max<std::size_t>(lines.number(), 1), "not a PLY file: it does not start with \"ply\"");
+    lines.next(line);
     while (lines.next(line))
     {
       line_ = lines.number();
@@ -522,7 +524,7 @@ private:
   bool readOne(const Element& element, bool isVertex, bool isFace)
   {
     double values[int(Role::Corners)] = {};
-    values[int(Role::Alpha)] = floatColoured(&element) ? 1 : 255;
+    values[int(Role::Alpha)] = floatColoured(&element) ? 1 : 255; // opaque where the file gives no alpha
     for (const Property& p : element.properties)
       if (p.countType ? !list(p, isFace) : !scalar(p, values))
         return false;
@@ -602,14 +604,18 @@ private:
     return true;
   }
 
+  // A colour of bytes; floats (0 to 1) become bytes as OpenMesh's PLY reader makes them,
+  // cut to the whole number below. Each channel is held to what it takes; NaN as the most.
   static Colour colour(const double* values, const Element& element)
   {
-    const bool floats = floatColoured(&element), alpha = element.has(Role::Alpha);
+    const bool floats = floatColoured(&element);
     Colour c;
-    c.kind = floats ? (alpha ? Colour::RgbaFloat : Colour::RgbFloat) : (alpha ? Colour::Rgba : Colour::Rgb);
-    const double most = floats ? 1 : 255;
-    for (int i = 0; i < 4; ++i) // held to what a colour's channel takes; NaN as the most
-      c.value[i] = float(std::fmax(0.0, std::fmin(most, values[int(Role::Red) + i])));
+    c.kind = element.has(Role::Alpha) ? Colour::Rgba : Colour::Rgb;
+    for (int i = 0; i < 4; ++i)
+    {
+      const double value = floats ? values[int(Role::Red) + i] * 255 : values[int(Role::Red) + i];
+      c.value[i] = std::floor(float(std::fmax(0.0, std::fmin(255.0, value))));
+    }
     return c;
   }
 
@@ -638,7 +644,8 @@ bool judgePlyHead(std::string_view head, std::uint64_t fileSize, bool& binary, s
   return true;
 }
 
-bool parsePly(std::string_view bytes, ParsedTextMesh& mesh, Options& fileOptions, std::string& error)
+bool parsePly(std::string_view bytes, ParsedTextMesh& mesh, Options& fileOptions, const Options& wanted,
+              std::string& error)
 {
   Header header;
   if (!readHeader(bytes, bytes.size(), header, error))
@@ -658,20 +665,22 @@ bool parsePly(std::string_view bytes, ParsedTextMesh& mesh, Options& fileOptions
   }
   if (!read)
     return false;
-  // What the file holds, as OpenMesh's PLY reader reports it whatever was asked for.
+  // What the file holds and was asked for, as OpenMesh's PLY reader reports it.
   if (header.encoding != Encoding::Text)
     fileOptions += Options::Binary;
   const Element* vertex = header.vertexElement();
   const Element* face = header.faceElement();
-  if (hasAll(vertex, {Role::NormalX, Role::NormalY, Role::NormalZ}))
+  const bool vertexColours = coloured(vertex) && wanted.vertex_has_color();
+  const bool faceColours = coloured(face) && wanted.face_has_color();
+  if (hasAll(vertex, {Role::NormalX, Role::NormalY, Role::NormalZ}) && wanted.vertex_has_normal())
     fileOptions += Options::VertexNormal;
-  if (hasAll(vertex, {Role::U, Role::V}))
+  if (hasAll(vertex, {Role::U, Role::V}) && wanted.vertex_has_texcoord())
     fileOptions += Options::VertexTexCoord;
-  if (coloured(vertex))
+  if (vertexColours)
     fileOptions += Options::VertexColor;
-  if (coloured(face))
+  if (faceColours)
     fileOptions += Options::FaceColor;
-  if (floatColoured(vertex) || floatColoured(face))
+  if ((vertexColours && floatColoured(vertex)) || (faceColours && floatColoured(face)))
     fileOptions += Options::ColorFloat;
   return true;
 }

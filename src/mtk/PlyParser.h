@@ -38,10 +38,12 @@ bool judgePlyHead(std::string_view head, std::uint64_t fileSize, bool& binary, s
 /// cannot hold (judged before anything is reserved), a value that is missing, not a
 /// number of its type or a coordinate that is not finite or beyond largestCoordinate,
 /// a negative list count, a face of fewer than three corners, a corner beyond the
-/// vertices or repeated, and bytes left after the last element. `fileOptions` gets what
-/// the file holds (normals, colours, float colours, texture coordinates) and Binary, as
-/// OpenMesh's PLY reader reports them.
-bool parsePly(std::string_view bytes, ParsedTextMesh& mesh, OpenMesh::IO::Options& fileOptions, std::string& error);
+/// vertices or repeated, and bytes left after the last element. Colours become bytes as
+/// OpenMesh's PLY reader makes them. `fileOptions` gets what the file holds of what
+/// `wanted` asks for (normals, colours, float colours, texture coordinates) and Binary,
+/// as OpenMesh's PLY reader reports them.
+bool parsePly(std::string_view bytes, ParsedTextMesh& mesh, OpenMesh::IO::Options& fileOptions,
+              const OpenMesh::IO::Options& wanted, std::string& error);
 
 } // namespace text
 } // namespace mtk

@@ -148,7 +148,7 @@ bool PreciseTextReader::read(std::string_view bytes, Format format, GeMeshTempla
   else if (format == Format::Stl || format == Format::StlBinary)
     ok = text::parseStl(bytes, format == Format::StlBinary || text::stlIsBinary(bytes), parsed, fileOptions, error_);
   else if (format == Format::Ply)
-    ok = text::parsePly(bytes, parsed, fileOptions, error_);
+    ok = text::parsePly(bytes, parsed, fileOptions, options, error_);
   else
     error_ = "neither OBJ, OFF, STL nor PLY";
   if (!ok)

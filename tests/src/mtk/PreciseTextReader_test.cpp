@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <tuple>
@@ -217,6 +218,46 @@ const std::string triangleWithColourLines = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvc 1 0 0
 // Three triangles on one edge: the importer gives the third fresh vertices.
 const std::string objNonManifold = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 -1 0\nv 0 0 1\nf 1 2 3\nf 2 1 4\nf 1 2 5\n";
 
+// PLY with everything OpenMesh's reader takes: normals, byte colours, texture coordinates
+// and face colours, the face's colour after its corners (OpenMesh's reader stops on
+// one before them).
+const std::string plyWithEverything =
+  "ply\nformat ascii 1.0\ncomment everything\nelement vertex 4\nproperty float x\nproperty float y\n"
+  "property float z\nproperty float nx\nproperty float ny\nproperty float nz\nproperty uchar red\n"
+  "property uchar green\nproperty uchar blue\nproperty float u\nproperty float v\nelement face 2\n"
+  "property list uchar int vertex_indices\nproperty uchar red\nproperty uchar green\nproperty uchar blue\n"
+  "end_header\n"
+  "0 0 0 0 0 1 10 20 30 0 0\n1 0 0.25 0 0.6 0.8 40 50 60 1 0\n1 1 0 0 0 1 70 80 90 1 1\n0 1 0 1 0 0 1 2 3 0.5 1\n"
+  "3 0 1 2 200 100 50\n3 0 2 3 5 6 7\n";
+
+// Binary big-endian PLY of float colours with alpha, and texture coordinates as s and t.
+std::string plyBinaryFloatColours()
+{
+  std::string bytes = "ply\nformat binary_big_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                      "property float z\nproperty float s\nproperty float t\nproperty float red\nproperty float green\n"
+                      "property float blue\nproperty float alpha\nelement face 1\n"
+                      "property list uchar int vertex_indices\nend_header\n";
+  auto put = [&bytes](std::uint32_t bits, int size) {
+    for (int i = size - 1; i >= 0; --i)
+      bytes += static_cast<char>((bits >> (8 * i)) & 0xff);
+  };
+  auto putFloat = [&put](float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    put(bits, 4);
+  };
+  const float vertices[3][9] = {{0.1f, 0, 1, 0.25f, 0.75f, 0.5f, 1, 0.2f, 1},
+                                {0.5f, 0.5f, 0.5f, 1, 0, 0, 0.5f, 1, 0.5f},
+                                {0, 1, 0, 0, 1, 1, 1, 1, 0.25f}};
+  for (const auto& v : vertices)
+    for (float value : v)
+      putFloat(value);
+  put(3, 1);
+  for (std::uint32_t corner : {0u, 1u, 2u})
+    put(corner, 4);
+  return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
   Files, SameAsOpenMesh,
   ::testing::Values(
@@ -242,7 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
     SameAsOpenMeshCase{"OffTexcoords", "a.off", "STOFF\n3 1 0\n0 0 0 0 0\n1 0 0 1 0\n0 1 0 0.5 1\n3 0 1 2\n",
                        Options::VertexTexCoord},
     SameAsOpenMeshCase{"OffBinary", "a.off", binaryOff(false), Options::Default},
-    SameAsOpenMeshCase{"OffBinaryNormals", "a.off", binaryOff(true), Options::VertexNormal}),
+    SameAsOpenMeshCase{"OffBinaryNormals", "a.off", binaryOff(true), Options::VertexNormal},
+    SameAsOpenMeshCase{"PlyEverything", "a.ply", plyWithEverything,
+                       Options::VertexNormal | Options::VertexColor | Options::VertexTexCoord | Options::FaceColor},
+    SameAsOpenMeshCase{"PlyUnasked", "a.PLY", plyWithEverything, Options::Default},
+    SameAsOpenMeshCase{"PlyBinaryFloatColours", "a.ply", plyBinaryFloatColours(),
+                       Options::VertexColor | Options::VertexTexCoord}),
   [](const ::testing::TestParamInfo<SameAsOpenMeshCase>& info) { return std::string(info.param.name); });
 
 // --- malformed files ---------------------------------------------------------------------
