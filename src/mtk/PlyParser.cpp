@@ -163,7 +163,7 @@ public:
         const std::size_t end = lines.position();
         const bool whole = (end > 0 && limited[end - 1] == '\n') || end == fileSize;
         if (!whole)
-          return fail_(line_, "the header does not end within its first " + std::to_string(longestPlyHeader / 1024) + " KiB");
+          return fail_(line_, tooLong());
         header_.dataStart = end;
         header_.lines = line_;
         return judge(fileSize);
@@ -181,11 +181,16 @@ public:
         return false;
     }
     if (limited.size() == longestPlyHeader && fileSize > longestPlyHeader)
-      return fail_(lines.number(), "the header does not end within its first " + std::to_string(longestPlyHeader / 1024) + " KiB");
+      return fail_(lines.number(), tooLong());
     return fail_(lines.number(), "the header does not end");
   }
 
 private:
+  static std::string tooLong()
+  {
+    return "the header does not end within its first " + std::to_string(longestPlyHeader / 1024) + " KiB";
+  }
+
   bool format(Words& words)
   {
     std::string_view format, version, more;

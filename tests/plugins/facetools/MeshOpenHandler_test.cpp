@@ -1,5 +1,8 @@
 #include "FacetoolsTestSupport.h"
 
+#include "ChildProcess.h"
+#include "OmFileBytes.h"
+
 #include "MeshOpenHandler.h"
 #include "mtk/DrawableCoordinate.h"
 #include "mtk/PackedColor.h"
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -487,6 +491,56 @@ INSTANTIATE_TEST_SUITE_P(
         c = '_';
     return n + (info.param.readNormals ? "_storedNormals" : "");
   });
+
+// Under a memory limit, a file whose mesh needs more memory than is left is refused for
+// that, naming the file, in the formats OpenMesh reads (OM) and those the program reads
+// itself (PLY): not as "OpenMesh threw the following exception: std::bad_alloc".
+// AddressSanitizer reserves more address space than any such limit leaves, so the
+// limit is set in the build without it.
+TEST(MeshOpenHandlerFiles, MeshLargerThanTheMemoryLeftIsRefusedSayingSo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#else
+  TempDir folder;
+  const std::uint32_t vertices = 6000000; // 144 MB of points alone in the mesh
+  const std::string om = folder.file("many.om"), ply = folder.file("many.ply");
+  {
+    std::ofstream(om, std::ios::binary) << OmFileBytes('P', 2, 2, vertices, 0, 0).chunk(OmFileBytes::Vertex,
+                                                                                      OmFileBytes::Position, 2, 0, true)
+                                             .bytes();
+    std::ofstream(ply, std::ios::binary) << "ply\nformat binary_little_endian 1.0\nelement vertex " << vertices
+                                         << "\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
+  }
+  // The positions are holes of the file: zeros, which cost no disk.
+  std::filesystem::resize_file(om, std::filesystem::file_size(om) + std::uintmax_t(vertices) * 12);
+  std::filesystem::resize_file(ply, std::filesystem::file_size(ply) + std::uintmax_t(vertices) * 12);
+  for (const std::string& path : {om, ply}) {
+    const ChildProcess::Outcome outcome = ChildProcess::detail::run([&]() -> std::pair<char, std::string> {
+      std::ifstream status("/proc/self/status");
+      std::string line;
+      rlim_t used = 0;
+      while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+          used = rlim_t(std::stoull(line.substr(7))) * 1024;
+      const rlimit limit{used + (rlim_t(1) << 27), used + (rlim_t(1) << 27)};
+      if (used == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+        return {'S', "no address-space limit could be set"};
+      GeMeshTemplate mesh;
+      std::string error;
+      StreamCapture quiet(std::cerr);
+      if (readMeshFile(mesh, path.c_str(), false, error))
+        return {'R', "read"};
+      return {'R', error + "|" + quiet.text()};
+    });
+    if (!outcome.skipped.empty())
+      GTEST_SKIP() << outcome.skipped;
+    const std::string reason =
+      "reading its " + std::to_string(std::filesystem::file_size(path)) + " bytes needs more memory than there is";
+    EXPECT_EQ(outcome.text, "There is not enough memory to open the file.\n" + reason + "|" + path + ": " + reason + "\n");
+  }
+#endif
+}
 
 // What the checks must still let through: OM files of the format before 2.0 (faces by
 // their corners) and binary STL.

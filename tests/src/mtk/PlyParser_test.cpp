@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -95,6 +96,11 @@ struct RefusedCase
   std::string bytes;
   const char* reason;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
 
 class RefusedPly : public ::testing::TestWithParam<RefusedCase>
 {
@@ -305,6 +311,11 @@ struct TypeCase
   const char* type;
   double values[9]; // three vertices, each of a value of the type
 };
+
+void PrintTo(const TypeCase& c, std::ostream* out)
+{
+  *out << c.type;
+}
 
 class PlyCoordinateType : public ::testing::TestWithParam<TypeCase>
 {
