@@ -2,6 +2,7 @@
 
 #include "mtk/FileExtension.h"
 #include "mtk/ReplacingWrite.h"
+#include "mtk/TextScanning.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,10 +18,20 @@ namespace {
 
 using Options = OpenMesh::IO::Options;
 
+/// A double as the text formats write it: the 17 significant digits that keep it whole,
+/// as printf's "%.17g" writes them, without the locale. `end` must leave room for
+/// longestNumber characters.
+char* formatDouble(char* begin, char* end, double value)
+{
+  return std::to_chars(begin, end, value, std::chars_format::general, std::numeric_limits<double>::max_digits10).ptr;
+}
+
+/// Room for any number written here ("-1.2345678901234567e-308" and the like).
+constexpr std::size_t longestNumber = 32;
+
 /// Text and bytes collected in a block and handed to the stream in one write. Numbers
 /// are formatted by std::to_chars, which takes no locale and is many times faster than
-/// a stream's formatting; a double gets the 17 significant digits that keep it whole, as
-/// printf's "%.17g" writes it.
+/// a stream's formatting.
 class TextBlock
 {
 public:
@@ -32,9 +43,7 @@ public:
   TextBlock& operator<<(double value)
   {
     makeRoom(longestNumber);
-    end_ = std::to_chars(end_, block_ + sizeof block_, value, std::chars_format::general,
-                         std::numeric_limits<double>::max_digits10)
-             .ptr;
+    end_ = formatDouble(end_, block_ + sizeof block_, value);
     return *this;
   }
 
@@ -71,9 +80,6 @@ public:
   }
 
 private:
-  /// Room for any number to_chars writes here ("-1.2345678901234567e-308" and the like).
-  static constexpr std::size_t longestNumber = 32;
-
   void makeRoom(std::size_t size)
   {
     if (static_cast<std::size_t>(block_ + sizeof block_ - end_) < size)
@@ -348,6 +354,15 @@ void writePly(const GeMeshTemplate& mesh, bool binary, const Options& options, T
 }
 
 } // namespace
+
+float stlTextFloat(double value)
+{
+  char digits[longestNumber];
+  float read = 0;
+  text::parseFloat(std::string_view(digits, std::size_t(formatDouble(digits, digits + sizeof digits, value) - digits)),
+                   read);
+  return read;
+}
 
 PreciseTextFormat preciseTextFormat(const std::string& fileName, const Options& options)
 {

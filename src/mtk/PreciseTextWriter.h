@@ -29,6 +29,12 @@ enum class PreciseTextFormat { None, Obj, Off, Stl, StlBinary, Ply, PlyBinary };
 /// ".ply" with the binary option is binary PLY, big-endian with the MSB option.
 PreciseTextFormat preciseTextFormat(const std::string& fileName, const OpenMesh::IO::Options& options);
 
+/// The float an STL reader makes of a coordinate as writePreciseText writes it in STL
+/// text: the 17 digits of the double, rounded once to float. It may differ from the
+/// double rounded to float (what binary STL holds) where the double lies halfway
+/// between two floats and its digits do not.
+float stlTextFloat(double value);
+
 /// Writes the mesh; vertex normals, colours and texture coordinates only when `options`
 /// ask for them and the mesh has them. STL holds triangles only: a larger face becomes
 /// the fan of triangles around its first vertex, each with the unit normal of its

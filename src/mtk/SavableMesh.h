@@ -16,8 +16,8 @@ namespace mtk {
 /// largestCoordinate in magnitude. A vertex normal, vertex texture coordinate or face
 /// normal that `options` ask the file to hold must be finite. STL holds positions only,
 /// as the float corners of triangles, which a reader joins where they are equal: a mesh
-/// without faces, or with two vertices of faces that are one point in floats, is
-/// refused. (Isolated vertices are not written, and a larger face comes back as the
+/// without faces, or with two vertices of faces that are one point in the floats a
+/// reader makes of the file (stlTextFloat for text), is refused. (Isolated vertices are not written, and a larger face comes back as the
 /// triangles of its fan.)
 std::string unsavableValue(const GeMeshTemplate& mesh, const std::string& fileName,
                            const OpenMesh::IO::Options& options);

@@ -246,6 +246,29 @@ INSTANTIATE_TEST_SUITE_P(
     StlCase{"IsolatedVertexAtAFacesPlace", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {{0, 1, 2}}, ""}),
   [](const ::testing::TestParamInfo<StlCase>& info) { return std::string(info.param.name); });
 
+// A double halfway between two floats rounds to the even one, but its 17 digits in STL
+// text lie beyond the halfway point and read as the other: beside a vertex at that
+// other float, text STL would join the two; binary STL keeps them apart.
+TEST_F(FacetrySave, StlTextIsJudgedByTheFloatsItsDigitsReadAs)
+{
+  const double halfway = 1 + std::ldexp(1.0, -24), next = 1 + std::ldexp(1.0, -23);
+  ASSERT_EQ(float(halfway), 1.0f);
+  GeMeshTemplate* mesh = makeMesh({{halfway, 0, 0}, {next, 1, 0}, {0, 1, 0}, {next, 0, 0}}, {{0, 1, 2}, {0, 3, 1}});
+  FacetryPtr object = hold(new Facetry(mesh));
+  std::string error;
+  EXPECT_FALSE(object->saveAs("m.stl", Scenelet::STL_FORMAT, error));
+  EXPECT_EQ(error, "Error saving to m.stl\nvertices 0 and 3 are one point in STL's float coordinates, where a reader "
+                   "would join them");
+  error.clear();
+  ASSERT_TRUE(object->saveAs("m.stlb", Scenelet::STL_FORMAT, error)) << error;
+  GeMeshTemplate back;
+  OpenMesh::IO::Options options;
+  Orvanta::mtk::PreciseTextReader reader;
+  ASSERT_TRUE(reader.read("m.stlb", back, options)) << reader.error();
+  EXPECT_EQ(back.n_vertices(), 4u);
+  EXPECT_EQ(back.n_faces(), 2u);
+}
+
 // OpenMesh's PLY writer rounds every coordinate to float: a save whose options ask for
 // more than the own writer keeps is refused.
 TEST_F(FacetrySave, PlyOfMoreThanTheOwnWriterKeepsIsRefused)
