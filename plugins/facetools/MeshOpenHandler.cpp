@@ -2,6 +2,7 @@
 
 #include "CurvatureRegistration.h"
 #include "OmFileCheck.h"
+#include "OmerrCapture.h"
 
 #include "Facetry.h"
 #include "mtk/FileExtension.h"
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <iostream>
 #include <new>
-#include <sstream>
 #include <vector>
 
 const char* const meshFileNameFilter = "OpenMesh (*.obj *.stl *.stlb *.om *.off)";
@@ -68,58 +68,6 @@ std::string readerRefused(PreciseTextReader::Format format)
   const char* name = format == Format::Obj ? "OBJ" : format == Format::Off ? "OFF" : format == Format::Ply ? "PLY" : "STL";
   return std::string("The ") + name + " reader refused the file.";
 }
-
-// What OpenMesh writes to omerr() while a capture lives, as well as wherever omerr() goes.
-class OmerrCapture
-{
-public:
-  OmerrCapture() { recorder().recording = true; }
-  ~OmerrCapture()
-  {
-    recorder().recording = false;
-    recorder().text.clear();
-  }
-  OmerrCapture(const OmerrCapture&) = delete;
-  OmerrCapture& operator=(const OmerrCapture&) = delete;
-
-  /// The lines written so far, the first `most` of them.
-  std::string text(std::size_t most)
-  {
-    omerr().flush();
-    std::istringstream lines(recorder().text);
-    std::string line, text;
-    for (std::size_t n = 0; std::getline(lines, line);)
-      if (!line.empty() && n++ < most)
-        text += (text.empty() ? "" : "\n") + line;
-      else if (!line.empty() && n == most + 1)
-        text += "\n...";
-    return text;
-  }
-
-private:
-  // A target of omerr(), connected once for good: OpenMesh's disconnect forgets a target
-  // without freeing what it made for it.
-  struct Recorder
-  {
-    void operator<<(const std::string& s)
-    {
-      if (recording)
-        text += s;
-    }
-    bool recording = false;
-    std::string text;
-  };
-
-  static Recorder& recorder()
-  {
-    static Recorder* const connected = [] {
-      Recorder* r = new Recorder;
-      omerr().connect(*r);
-      return r;
-    }();
-    return *connected;
-  }
-};
 
 // Whether one of OpenMesh's readers takes files of the (lower-case) extension: its file
 // dialog filters name them ("... ( *.om );;"). (IOManager::can_read asks the OM reader,
