@@ -94,13 +94,18 @@ std::string saveRefusal(const GeMeshTemplate& mesh, const std::string& target, c
     // OpenMesh's OBJ writer puts them into a material file of a name of its own choosing.
     return "face colours in OBJ need a material file, which is not written";
   if (Orvanta::mtk::preciseTextFormat(target, options) == PreciseTextFormat::None &&
+      Orvanta::mtk::preciseTextFormat(target, OpenMesh::IO::Options()) == PreciseTextFormat::Ply)
+    // OpenMesh's PLY writer rounds every coordinate to float.
+    return "PLY keeps every digit with vertex normals, colours and texture coordinates only, "
+           "and the mesh's save options ask for more";
+  if (Orvanta::mtk::preciseTextFormat(target, options) == PreciseTextFormat::None &&
       !OpenMesh::IO::IOManager().can_write(target))
     return noWriter;
   return "";
 }
 
-/// Writes the mesh file `target` in the format its extension names. OBJ, OFF and STL go
-/// through our own writer, which keeps the doubles whole; other formats through
+/// Writes the mesh file `target` in the format its extension names. OBJ, OFF, STL and
+/// PLY go through our own writer, which keeps the doubles whole; other formats through
 /// OpenMesh's writers, which take options ours do not. Throws when no writer takes it.
 void writeMeshFile(const GeMeshTemplate& mesh, const std::string& target, const OpenMesh::IO::Options& options,
                    std::ostream& out)

@@ -2,7 +2,7 @@
 
 #include "CurvatureRegistration.h"
 #include "OmFileCheck.h"
-#include "PlyFileCheck.h"
+#include "OmerrCapture.h"
 
 #include "Facetry.h"
 #include "mtk/FileExtension.h"
@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <vector>
 
 const char* const meshFileNameFilter = "OpenMesh (*.obj *.stl *.stlb *.om *.off)";
@@ -40,48 +41,87 @@ std::string withoutFileName(const std::string& reason, const std::string& fileNa
   return reason.compare(0, prefix.size(), prefix) == 0 ? reason.substr(prefix.size()) : reason;
 }
 
-// OBJ, OFF and STL through our own reader, which keeps the coordinates' digits and looks
-// at every number; OM (and whatever else OpenMesh knows) through OpenMesh, once the OM
-// check has found the file safe to read into this mesh. False with the reason.
-bool readInto(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options, std::string& reason)
+// The first lines of the error text: who refused the file.
+const char* const fileCheckRefused = "The file check refused the file.";
+const char* const omCheckRefused = "The OM file check refused the file.";
+const char* const meshCheckRefused = "The mesh check refused the file.";
+const char* const connectivityCheckRefused = "The connectivity check refused the file.";
+const char* const handlerRefused = "The open handler refused the file.";
+const char* const outOfMemory = "There is not enough memory to open the file.";
+
+// Why a read failed: who refused the file, and the reason.
+struct Refusal
+{
+  std::string by;
+  std::string reason;
+
+  bool operator()(const std::string& who, const std::string& why)
+  {
+    by = who;
+    reason = why;
+    return false;
+  }
+};
+
+std::string readerRefused(PreciseTextReader::Format format)
+{
+  using Format = PreciseTextReader::Format;
+  const char* name = format == Format::Obj ? "OBJ" : format == Format::Off ? "OFF" : format == Format::Ply ? "PLY" : "STL";
+  return std::string("The ") + name + " reader refused the file.";
+}
+
+// Whether one of OpenMesh's readers takes files of the (lower-case) extension: its file
+// dialog filters name them ("... ( *.om );;"). (IOManager::can_read asks the OM reader,
+// which looks into the file.)
+bool openMeshReads(const std::string& extension)
+{
+  const std::string& filters = OpenMesh::IO::IOManager().qt_read_filters();
+  const std::string pattern = "*." + extension;
+  for (std::size_t at = filters.find(pattern); at != std::string::npos; at = filters.find(pattern, at + 1)) {
+    const std::size_t end = at + pattern.size();
+    if (!extension.empty() && end < filters.size() && (filters[end] == ' ' || filters[end] == ')'))
+      return true;
+  }
+  return false;
+}
+
+// OBJ, OFF, STL and PLY through our own reader, which keeps the coordinates' digits and
+// looks at every number; OM (and whatever else OpenMesh knows) through OpenMesh, once the
+// OM check has found the file safe to read into this mesh. False with who refused it.
+bool readInto(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options, Refusal& refuse)
 {
   mesh.clear();
-  if (PreciseTextReader::formatOf(fileName) != PreciseTextReader::Format::None) {
+  const PreciseTextReader::Format format = PreciseTextReader::formatOf(fileName);
+  if (format != PreciseTextReader::Format::None) {
     PreciseTextReader reader;
     const bool read = reader.read(fileName, mesh, options);
     for (const std::string& warning : reader.warnings())
       omerr() << fileName << ": " << warning << std::endl;
     if (!read)
-      reason = withoutFileName(reader.error(), fileName);
-    return read;
+      return refuse(reader.ranOutOfMemory() ? outOfMemory : readerRefused(format),
+                    withoutFileName(reader.error(), fileName));
+    return true;
   }
-  if (Orvanta::mtk::lowerExtension(fileName) == "om") {
+  const std::string extension = Orvanta::mtk::lowerExtension(fileName);
+  if (!openMeshReads(extension))
+    return refuse(handlerRefused, extension.empty() ? "no reader takes a file name without an extension"
+                                                    : "no reader takes files named \"*." + extension + "\"");
+  if (extension == "om") {
     OmFileCheck check(mesh);
-    if (!check.check(fileName)) {
-      reason = withoutFileName(check.problem(), fileName);
-      return false;
-    }
+    if (!check.check(fileName))
+      return refuse(omCheckRefused, withoutFileName(check.problem(), fileName));
   }
-  if (Orvanta::mtk::lowerExtension(fileName) == "ply") {
-    PlyFileCheck check;
-    if (!check.check(fileName)) {
-      reason = withoutFileName(check.problem(), fileName);
-      return false;
-    }
-  }
+  OmerrCapture printed;
   OpenMesh::IO::ImporterT<GeMeshTemplate> importer(mesh);
   if (OpenMesh::IO::IOManager().read(fileName, importer, options))
     return true;
-  reason = "OpenMesh's reader refused the file";
-  return false;
+  const std::string text = printed.text(10);
+  return refuse(readFailure, text.empty() ? "OpenMesh's reader printed nothing" : text);
 }
 
-bool hasVertices(const GeMeshTemplate& mesh, std::string& reason)
+bool hasVertices(const GeMeshTemplate& mesh, Refusal& refuse)
 {
-  if (mesh.n_vertices() > 0)
-    return true;
-  reason = "no vertex in the file";
-  return false;
+  return mesh.n_vertices() > 0 || refuse(meshCheckRefused, "no vertex in the file");
 }
 
 template <typename T>
@@ -123,18 +163,16 @@ size_t liveProperties(const GeMeshTemplate& mesh)
 // After the first read of an OM file: adds what the stored-property mask names and
 // reads the file again when that added anything the first read could not restore.
 bool restoreStoredProperties(GeMeshTemplate& mesh, const std::string& fileName, OpenMesh::IO::Options& options,
-                             std::string& reason)
+                             Refusal& refuse)
 {
   // "Names" is sized to "Nr Names" before the second read; every name takes two bytes
   // of the file at least, so a larger count is no count of names in it.
   OpenMesh::MPropHandleT<Orvanta::mtk::NrNamesValue> nrNames;
   std::error_code noSize;
   const std::uintmax_t fileSize = std::filesystem::file_size(fileName, noSize);
-  if (mesh.get_property_handle(nrNames, Name::NrNames) && mesh.property(nrNames) > (noSize ? 0 : fileSize / 2)) {
-    reason = "\"" + std::string(Name::NrNames) + "\" of " + std::to_string(mesh.property(nrNames)) +
-             " names beyond the file";
-    return false;
-  }
+  if (mesh.get_property_handle(nrNames, Name::NrNames) && mesh.property(nrNames) > (noSize ? 0 : fileSize / 2))
+    return refuse(omCheckRefused, "\"" + std::string(Name::NrNames) + "\" of " +
+                                    std::to_string(mesh.property(nrNames)) + " names beyond the file");
   const size_t before = liveProperties(mesh);
   const bool hadMeshName = mesh._get_mprop(Name::Name) != nullptr;
   requestStoredProperties(mesh);
@@ -142,7 +180,7 @@ bool restoreStoredProperties(GeMeshTemplate& mesh, const std::string& fileName, 
   // A file naming its types would have brought a mesh "Name" along on the first read.
   if (added == 0 && (hadMeshName || recordsTypeNames(fileName)))
     return true;
-  return readInto(mesh, fileName, options, reason);
+  return readInto(mesh, fileName, options, refuse);
 }
 
 // A render object that was never shown is destroyed through Coin's reference count.
@@ -184,27 +222,36 @@ bool readMeshFile(GeMeshTemplate& mesh, const char* fileName, bool readVertexNor
   mesh.property(meshProperty<Orvanta::mtk::NrNamesValue>(mesh, Name::NrNames)) = 0;
 
   const std::string path = fileName;
+  Refusal refuse;
   try {
-    std::string reason = Orvanta::mtk::notARegularFile(path);
-    if (reason.empty())
-      reason = Orvanta::mtk::interruptedSaveNotice(path);
-    bool ok = reason.empty() && readInto(mesh, path, options, reason);
+    const std::string notRegular = Orvanta::mtk::notARegularFile(path);
+    const std::string cutOff = notRegular.empty() ? Orvanta::mtk::interruptedSaveNotice(path) : "";
+    std::error_code noSize;
+    bool ok = notRegular.empty() || refuse(fileCheckRefused, notRegular);
+    ok = ok && (cutOff.empty() || refuse(fileCheckRefused, cutOff));
+    ok = ok && (std::filesystem::file_size(path, noSize) > 0 || noSize || refuse(fileCheckRefused, "the file is empty"));
+    ok = ok && readInto(mesh, path, options, refuse);
     if (ok && Orvanta::mtk::lowerExtension(path) == "om")
-      ok = restoreStoredProperties(mesh, path, options, reason);
+      ok = restoreStoredProperties(mesh, path, options, refuse);
     // A file that yields no vertex holds no mesh, whatever the reader made of it.
-    ok = ok && hasVertices(mesh, reason);
+    ok = ok && hasVertices(mesh, refuse);
     // Whatever the format, no tool gets a mesh whose links it cannot follow.
     std::vector<std::string> mended;
-    ok = ok && Orvanta::mtk::connectivityHolds(mesh, reason, mended);
+    std::string broken;
+    ok = ok && (Orvanta::mtk::connectivityHolds(mesh, broken, mended) || refuse(connectivityCheckRefused, broken));
     for (const std::string& line : mended)
       omerr() << path << ": " << line << std::endl;
-    if (!ok) {
-      omerr() << path << ": " << reason << std::endl;
-      error = std::string(readFailure) + "\n" + reason;
-      return false;
-    }
+  } catch (const std::bad_alloc&) {
+    std::error_code noSize;
+    refuse(outOfMemory, "reading its " + std::to_string(std::filesystem::file_size(path, noSize)) +
+                          " bytes needs more memory than there is");
   } catch (const std::exception& e) {
     error = std::string("Warning: OpenMesh threw the following exception: ") + e.what();
+    return false;
+  }
+  if (!refuse.by.empty()) {
+    omerr() << path << ": " << refuse.reason << std::endl;
+    error = refuse.by + "\n" + refuse.reason;
     return false;
   }
 

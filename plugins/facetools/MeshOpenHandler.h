@@ -10,15 +10,16 @@ class Facetry;
 /// The name filter under which the mesh open handler is registered.
 extern const char* const meshFileNameFilter;
 
-/// The first line of the error text of a failed read; the reader's reason follows on a
-/// line of its own.
+/// The first line of the error text when OpenMesh's own reader failed; what it printed
+/// to omerr() follows.
 extern const char* const readFailure;
 
-/// Reads a mesh file (OBJ, OFF, STL, OM, ... as OpenMesh knows them) into a new Facetry.
-/// Only regular files are read; OBJ, OFF and STL go through the project's own reader, OM
-/// through OpenMesh after OmFileCheck has walked it for the mesh it is read into. A mesh
-/// of any format is then refused unless its connectivity holds (connectivityHolds), so
-/// that every mesh tool can take what opened.
+/// Reads a mesh file (OBJ, OFF, STL, PLY, OM, ... as OpenMesh knows them) into a new
+/// Facetry. Only regular files that hold something are read; OBJ, OFF, STL and PLY go
+/// through the project's own reader, OM through OpenMesh after OmFileCheck has walked it
+/// for the mesh it is read into. A mesh of any format is then refused unless it has a
+/// vertex and its connectivity holds (connectivityHolds), so that every mesh tool can
+/// take what opened.
 ///
 /// OM files may be read twice: the first read restores the stored-property mask
 /// "STOREDPROP" and "Nr Names", then every property the mask names is added and marked
@@ -30,8 +31,13 @@ extern const char* const readFailure;
 ///                                extension ".om" in any case.
 /// @param[in]  readVertexNormals  when false, face and vertex normals are recomputed
 ///                                after reading; when true they stay as read.
-/// @param[out] error              replaced when reading fails: readFailure, a line end and
-///                                the reason (also written to omerr() after the file name).
+/// @param[out] error              replaced when reading fails: a line naming who refused the
+///                                file ("The PLY reader refused the file.", "The OM file
+///                                check refused the file.", readFailure where OpenMesh's
+///                                reader failed, or that there is not enough memory), a
+///                                line end and the reason: the reader's or check's, or
+///                                what OpenMesh printed to omerr(). The reason is also
+///                                written to omerr() after the file name.
 /// @return the new object (the caller owns it), or null on failure, when nothing is left
 ///         behind.
 Facetry* openMeshFile(const char* fileName, bool readVertexNormals, std::string& error);

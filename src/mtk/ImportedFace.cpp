@@ -7,6 +7,16 @@ namespace mtk {
 
 bool repeatsACorner(const std::vector<OpenMesh::VertexHandle>& corners)
 {
+  // A face of a few corners is compared pair by pair, without a sorted copy.
+  const std::size_t few = 8;
+  if (corners.size() <= few)
+  {
+    for (std::size_t i = 0; i < corners.size(); ++i)
+      for (std::size_t j = i + 1; j < corners.size(); ++j)
+        if (corners[i] == corners[j])
+          return true;
+    return false;
+  }
   std::vector<OpenMesh::VertexHandle> sorted = corners;
   std::sort(sorted.begin(), sorted.end());
   return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();

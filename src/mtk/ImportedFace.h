@@ -12,7 +12,7 @@ namespace mtk {
 /// three corners or of a repeated corner is dropped (an invalid handle comes back); a
 /// face the mesh cannot take gets fresh copies of its corners and is marked
 /// non-manifold, with its corners and edges. The importer compares every two corners;
-/// here they are sorted, so a face of n corners costs n log n.
+/// here a face of more than a few corners is sorted, so it costs n log n.
 OpenMesh::FaceHandle addImportedFace(GeMeshTemplate& mesh, const std::vector<OpenMesh::VertexHandle>& corners);
 
 /// Whether two corners of the face are one vertex.

@@ -56,7 +56,9 @@ public:
   {
     LineCursor lines(bytes);
     std::string_view line;
-    if (!lines.next(line) || !header(line))
+    if (!lines.next(line))
+      return fail_("no OFF header: the file holds no line");
+    if (!header(line))
       return false;
     // What the file has and was asked for, as OpenMesh's OFF reader reports it.
     if (header_.texcoords && wanted_.vertex_has_texcoord())

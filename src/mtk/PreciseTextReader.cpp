@@ -4,6 +4,7 @@
 #include "mtk/ImportedFace.h"
 #include "mtk/ObjTextParser.h"
 #include "mtk/OffTextParser.h"
+#include "mtk/PlyParser.h"
 #include "mtk/RegularFile.h"
 #include "mtk/StlParser.h"
 
@@ -22,6 +23,7 @@ namespace {
 // the header of every format.
 const std::size_t headBytes = 64 * 1024;
 const std::size_t blockBytes = 1024 * 1024;
+static_assert(headBytes >= text::longestPlyHeader);
 
 } // namespace
 
@@ -34,6 +36,8 @@ PreciseTextReader::Format PreciseTextReader::formatOf(const std::string& fileNam
     return Format::Off;
   if (ext == "stl")
     return Format::Stl;
+  if (ext == "ply")
+    return Format::Ply;
   return ext == "stlb" ? Format::StlBinary : Format::None;
 }
 
@@ -42,10 +46,11 @@ bool PreciseTextReader::read(const std::string& fileName, GeMeshTemplate& mesh, 
   const Format format = formatOf(fileName);
   if (format == Format::None)
   {
-    error_ = fileName + ": neither an OBJ, OFF nor STL file name";
+    error_ = fileName + ": neither an OBJ, OFF, STL nor PLY file name";
     return false;
   }
   warnings_.clear();
+  outOfMemory_ = false;
   const std::string notRegular = notARegularFile(fileName);
   if (!notRegular.empty())
   {
@@ -61,6 +66,7 @@ bool PreciseTextReader::read(const std::string& fileName, GeMeshTemplate& mesh, 
   }
   catch (const std::bad_alloc&)
   {
+    outOfMemory_ = true;
     error_ = "reading its " + std::to_string(size) + " bytes needs more memory than there is";
   }
   if (!read)
@@ -80,13 +86,25 @@ bool PreciseTextReader::load(const std::string& fileName, Format format, std::un
   size = std::size_t(end);
 
   // The head decides whether the file may hold NUL bytes before anything of its size is
-  // allocated: a text format holds none, and a file of them goes no further.
+  // allocated: a text format holds none, and a file of them goes no further. A PLY
+  // header must end within it and name no more than the file holds.
   std::string head(std::min(size, headBytes), '\0');
   if (!in.read(&head[0], std::streamsize(head.size())))
     return fail("cannot be read");
+  bool binaryPly = false;
+  if (format == Format::Ply && !text::judgePlyHead(head, size, binaryPly, error_))
+    return false;
   const bool text = format == Format::Obj || (format == Format::Off && !text::offIsBinary(head)) ||
-                    (format == Format::Stl && !text::stlIsBinary(head, size));
-  if (text && !noNulByte(head.data(), head.data(), head.size()))
+                    (format == Format::Stl && !text::stlIsBinary(head, size)) || (format == Format::Ply && !binaryPly);
+  // A ".stl" file of NUL bytes is binary STL of a size that does not match its count.
+  const auto noNul = [&](const char* whole, const char* block, std::size_t blockSize) {
+    if (noNulByte(whole, block, blockSize))
+      return true;
+    if (format == Format::Stl && size >= text::stlBinaryHeaderBytes)
+      error_ = text::stlSizeMismatch(head, size) + "; nor is it text STL: " + error_;
+    return false;
+  };
+  if (text && !noNul(head.data(), head.data(), head.size()))
     return false;
 
   bytes.reset(new char[size + 1]); // not cleared first: it is read over at once
@@ -96,7 +114,7 @@ bool PreciseTextReader::load(const std::string& fileName, Format format, std::un
     const std::size_t block = std::min(blockBytes, size - at);
     if (!in.read(bytes.get() + at, std::streamsize(block)))
       return fail("cannot be read");
-    if (text && !noNulByte(bytes.get(), bytes.get() + at, block))
+    if (text && !noNul(bytes.get(), bytes.get() + at, block))
       return false;
   }
   return true;
@@ -129,8 +147,10 @@ bool PreciseTextReader::read(std::string_view bytes, Format format, GeMeshTempla
     ok = text::parseOff(bytes, parsed, fileOptions, options, error_);
   else if (format == Format::Stl || format == Format::StlBinary)
     ok = text::parseStl(bytes, format == Format::StlBinary || text::stlIsBinary(bytes), parsed, fileOptions, error_);
+  else if (format == Format::Ply)
+    ok = text::parsePly(bytes, parsed, fileOptions, options, error_);
   else
-    error_ = "neither OBJ, OFF nor STL";
+    error_ = "neither OBJ, OFF, STL nor PLY";
   if (!ok)
     return false;
   // Faces are checked first: a refused file leaves the mesh as it was.

@@ -2,6 +2,7 @@
 
 #include "mtk/FileExtension.h"
 #include "mtk/ReplacingWrite.h"
+#include "mtk/TextScanning.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,10 +18,20 @@ namespace {
 
 using Options = OpenMesh::IO::Options;
 
+/// A double as the text formats write it: the 17 significant digits that keep it whole,
+/// as printf's "%.17g" writes them, without the locale. `end` must leave room for
+/// longestNumber characters.
+char* formatDouble(char* begin, char* end, double value)
+{
+  return std::to_chars(begin, end, value, std::chars_format::general, std::numeric_limits<double>::max_digits10).ptr;
+}
+
+/// Room for any number written here ("-1.2345678901234567e-308" and the like).
+constexpr std::size_t longestNumber = 32;
+
 /// Text and bytes collected in a block and handed to the stream in one write. Numbers
 /// are formatted by std::to_chars, which takes no locale and is many times faster than
-/// a stream's formatting; a double gets the 17 significant digits that keep it whole, as
-/// printf's "%.17g" writes it.
+/// a stream's formatting.
 class TextBlock
 {
 public:
@@ -32,9 +43,7 @@ public:
   TextBlock& operator<<(double value)
   {
     makeRoom(longestNumber);
-    end_ = std::to_chars(end_, block_ + sizeof block_, value, std::chars_format::general,
-                         std::numeric_limits<double>::max_digits10)
-             .ptr;
+    end_ = formatDouble(end_, block_ + sizeof block_, value);
     return *this;
   }
 
@@ -71,9 +80,6 @@ public:
   }
 
 private:
-  /// Room for any number to_chars writes here ("-1.2345678901234567e-308" and the like).
-  static constexpr std::size_t longestNumber = 32;
-
   void makeRoom(std::size_t size)
   {
     if (static_cast<std::size_t>(block_ + sizeof block_ - end_) < size)
@@ -185,21 +191,34 @@ void writeStl(const GeMeshTemplate& mesh, TextBlock& out)
   out << "endsolid\n";
 }
 
-/// Little-endian bytes of an unsigned value of `size` bytes, whatever the machine's order.
-void writeLittleEndian(TextBlock& out, std::uint32_t value, int size)
+/// The bytes of an unsigned value of `size` bytes in the given order, whatever the
+/// machine's order.
+void writeOrdered(TextBlock& out, std::uint64_t value, int size, bool bigEndian)
 {
-  unsigned char bytes[4];
+  unsigned char bytes[8];
   for (int i = 0; i < size; ++i)
-    bytes[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xffu);
+    bytes[bigEndian ? size - 1 - i : i] = static_cast<unsigned char>((value >> (8 * i)) & 0xffu);
   out.bytes(bytes, static_cast<std::size_t>(size));
 }
 
-void writeFloat(TextBlock& out, double value)
+void writeLittleEndian(TextBlock& out, std::uint32_t value, int size)
+{
+  writeOrdered(out, value, size, false);
+}
+
+void writeFloat(TextBlock& out, double value, bool bigEndian = false)
 {
   const float f = static_cast<float>(value);
   std::uint32_t bits = 0;
   std::memcpy(&bits, &f, sizeof bits);
-  writeLittleEndian(out, bits, 4);
+  writeOrdered(out, bits, 4, bigEndian);
+}
+
+void writeDouble(TextBlock& out, double value, bool bigEndian)
+{
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  writeOrdered(out, bits, 8, bigEndian);
 }
 
 void writeFloatTriple(TextBlock& out, const Ge3D& p)
@@ -228,7 +247,122 @@ void writeStlBinary(const GeMeshTemplate& mesh, TextBlock& out)
   });
 }
 
+/// What a PLY file of the mesh holds besides positions and faces.
+struct PlyContent
+{
+  bool normals = false;
+  bool vertexColours = false;
+  bool texCoords = false;
+  bool faceColours = false;
+  bool binary = false;
+  bool bigEndian = false;
+  bool wideCounts = false; ///< a face of more corners than a byte counts
+};
+
+void writePlyHeader(const GeMeshTemplate& mesh, const PlyContent& content, TextBlock& out)
+{
+  out << "ply\nformat "
+      << (!content.binary ? "ascii" : content.bigEndian ? "binary_big_endian" : "binary_little_endian") << " 1.0\n";
+  out << "element vertex " << mesh.n_vertices() << "\nproperty double x\nproperty double y\nproperty double z\n";
+  if (content.normals)
+    out << "property double nx\nproperty double ny\nproperty double nz\n";
+  if (content.vertexColours)
+    out << "property uchar red\nproperty uchar green\nproperty uchar blue\n";
+  if (content.texCoords)
+    out << "property float u\nproperty float v\n";
+  out << "element face " << mesh.n_faces() << "\nproperty list " << (content.wideCounts ? "int" : "uchar")
+      << " int vertex_indices\n";
+  if (content.faceColours)
+    out << "property uchar red\nproperty uchar green\nproperty uchar blue\n";
+  out << "end_header\n";
+}
+
+/// Text PLY: a line per vertex and per face, coordinates and normals with 17 digits.
+void writePlyText(const GeMeshTemplate& mesh, const PlyContent& content, TextBlock& out)
+{
+  for (auto v : mesh.all_vertices())
+  {
+    writeTriple(out, mesh.point(v));
+    if (content.normals)
+    {
+      out << ' ';
+      writeTriple(out, mesh.normal(v));
+    }
+    if (content.vertexColours)
+      out << ' ' << int(mesh.color(v)[0]) << ' ' << int(mesh.color(v)[1]) << ' ' << int(mesh.color(v)[2]);
+    if (content.texCoords)
+      out << ' ' << double(mesh.texcoord2D(v)[0]) << ' ' << double(mesh.texcoord2D(v)[1]);
+    out << '\n';
+  }
+  for (auto f : mesh.all_faces())
+  {
+    out << static_cast<std::size_t>(mesh.valence(f));
+    for (auto v : mesh.fv_range(f))
+      out << ' ' << v.idx();
+    if (content.faceColours)
+      out << ' ' << int(mesh.color(f)[0]) << ' ' << int(mesh.color(f)[1]) << ' ' << int(mesh.color(f)[2]);
+    out << '\n';
+  }
+}
+
+/// Binary PLY of the types the header names: doubles, int indices, byte colours.
+void writePlyBinary(const GeMeshTemplate& mesh, const PlyContent& content, TextBlock& out)
+{
+  const bool big = content.bigEndian;
+  const auto colour = [&out](const GeMesh3DTrait::Color& c) { out.bytes(&c[0], 3); };
+  for (auto v : mesh.all_vertices())
+  {
+    for (int k = 0; k < 3; ++k)
+      writeDouble(out, mesh.point(v)[k], big);
+    if (content.normals)
+      for (int k = 0; k < 3; ++k)
+        writeDouble(out, mesh.normal(v)[k], big);
+    if (content.vertexColours)
+      colour(mesh.color(v));
+    if (content.texCoords)
+    {
+      writeFloat(out, mesh.texcoord2D(v)[0], big);
+      writeFloat(out, mesh.texcoord2D(v)[1], big);
+    }
+  }
+  for (auto f : mesh.all_faces())
+  {
+    writeOrdered(out, mesh.valence(f), content.wideCounts ? 4 : 1, big);
+    for (auto v : mesh.fv_range(f))
+      writeOrdered(out, static_cast<std::uint32_t>(v.idx()), 4, big);
+    if (content.faceColours)
+      colour(mesh.color(f));
+  }
+}
+
+void writePly(const GeMeshTemplate& mesh, bool binary, const Options& options, TextBlock& out)
+{
+  PlyContent content;
+  content.normals = options.check(Options::VertexNormal) && mesh.has_vertex_normals();
+  content.vertexColours = options.check(Options::VertexColor) && mesh.has_vertex_colors();
+  content.texCoords = options.check(Options::VertexTexCoord) && mesh.has_vertex_texcoords2D();
+  content.faceColours = options.check(Options::FaceColor) && mesh.has_face_colors();
+  content.binary = binary;
+  content.bigEndian = options.check(Options::MSB);
+  for (auto f : mesh.all_faces())
+    content.wideCounts = content.wideCounts || mesh.valence(f) > 255;
+  writePlyHeader(mesh, content, out);
+  if (binary)
+    writePlyBinary(mesh, content, out);
+  else
+    writePlyText(mesh, content, out);
+}
+
 } // namespace
+
+float stlTextFloat(double value)
+{
+  char digits[longestNumber];
+  float read = 0;
+  text::parseFloat(std::string_view(digits, std::size_t(formatDouble(digits, digits + sizeof digits, value) - digits)),
+                   read);
+  return read;
+}
 
 PreciseTextFormat preciseTextFormat(const std::string& fileName, const Options& options)
 {
@@ -246,6 +380,12 @@ PreciseTextFormat preciseTextFormat(const std::string& fileName, const Options& 
     return options.check(Options::Binary) ? PreciseTextFormat::StlBinary : PreciseTextFormat::Stl;
   else if (ext == "stlb")
     return PreciseTextFormat::StlBinary;
+  else if (ext == "ply")
+  {
+    format = options.check(Options::Binary) ? PreciseTextFormat::PlyBinary : PreciseTextFormat::Ply;
+    allowed |= Options::VertexColor | Options::FaceColor | Options::VertexTexCoord | Options::Binary | Options::MSB |
+               Options::LSB;
+  }
   const Options::value_type requested = static_cast<Options::value_type>(options);
   return (requested & ~allowed) == 0 ? format : PreciseTextFormat::None;
 }
@@ -264,6 +404,8 @@ bool writePreciseText(const GeMeshTemplate& mesh, PreciseTextFormat format, cons
       writeStl(mesh, block);
     else if (format == PreciseTextFormat::StlBinary)
       writeStlBinary(mesh, block);
+    else if (format == PreciseTextFormat::Ply || format == PreciseTextFormat::PlyBinary)
+      writePly(mesh, format == PreciseTextFormat::PlyBinary, options, block);
     else
       return false;
   }

@@ -18,6 +18,7 @@ namespace {
 
 const std::size_t headerBytes = 80;
 const std::size_t countBytes = 4;
+static_assert(headerBytes + countBytes == stlBinaryHeaderBytes);
 const std::size_t triangleBytes = 50; // normal, three corners (floats), attribute word
 
 using Point = std::array<float, 3>;
@@ -199,6 +200,14 @@ bool parseBinary(std::string_view bytes, ParsedTextMesh& mesh, std::string& erro
 }
 
 } // namespace
+
+std::string stlSizeMismatch(std::string_view head, std::uint64_t fileSize)
+{
+  const std::uint64_t count = triangleCount(head);
+  return "binary STL of " + std::to_string(count) + " triangles is " +
+         std::to_string(headerBytes + countBytes + count * triangleBytes) + " bytes long, but the file is " +
+         std::to_string(fileSize) + " bytes";
+}
 
 bool stlIsBinary(std::string_view bytes)
 {

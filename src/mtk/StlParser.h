@@ -11,6 +11,13 @@ namespace Orvanta {
 namespace mtk {
 namespace text {
 
+/// The header and triangle count of binary STL, the least a binary STL file holds.
+constexpr std::size_t stlBinaryHeaderBytes = 84;
+
+/// Why a file that begins with `head` (its header and count at least) and is `fileSize`
+/// bytes long is no binary STL: its count asks for another size.
+std::string stlSizeMismatch(std::string_view head, std::uint64_t fileSize);
+
 /// Whether the bytes of a ".stl" file are binary STL: as OpenMesh decides it, when the
 /// file is exactly as long as the triangle count after its 80-byte header asks.
 bool stlIsBinary(std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "FacetryTestSupport.h"
 
 #include "mtk/PackedColor.h"
+#include "mtk/PreciseTextReader.h"
 #include "mtk/PropertyNames.h"
 
 #include <Inventor/nodes/SoMaterial.h>
@@ -159,11 +160,134 @@ TEST_F(FacetrySave, OmFileCarriesTheStoredPropertyDescription)
   EXPECT_EQ(read.n_faces(), 2u);
 }
 
+// STL holds triangles of float corners, and a reader makes corners at one place one
+// vertex: a mesh STL cannot hold so that it opens again with its faces is refused with
+// the reason, and the earlier file stays; every mesh a save accepts opens with its faces.
+struct StlCase
+{
+  const char* name;
+  std::vector<Ge3D> points;
+  std::vector<std::vector<int>> faces;
+  const char* reason; // "" when saved
+};
+
+class FacetrySaveStl : public InTempDir, public ::testing::WithParamInterface<StlCase>
+{
+};
+
+TEST_P(FacetrySaveStl, RefusesWhatWouldNotOpenWithItsFaces)
+{
+  const StlCase& c = GetParam();
+  for (const char* file : {"m.stl", "m.stlb"})
+  {
+    SCOPED_TRACE(file);
+    std::ofstream(file) << "earlier";
+    FacetryPtr object = hold(new Facetry(makeMesh(c.points, c.faces)));
+    std::string error;
+    const bool saved = object->saveAs(file, Scenelet::STL_FORMAT, error);
+    if (*c.reason)
+    {
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(error, std::string("Error saving to ") + file + "\n" + c.reason);
+      EXPECT_EQ(contents(file), "earlier");
+      continue;
+    }
+    ASSERT_TRUE(saved) << error;
+    GeMeshTemplate back;
+    OpenMesh::IO::Options options;
+    Orvanta::mtk::PreciseTextReader reader;
+    ASSERT_TRUE(reader.read(file, back, options)) << reader.error();
+    EXPECT_TRUE(reader.warnings().empty());
+    std::size_t triangles = 0, onFaces = 0;
+    for (auto f : object->mesh()->faces())
+      triangles += object->mesh()->valence(f) - 2;
+    for (auto v : object->mesh()->vertices())
+      onFaces += !object->mesh()->is_isolated(v);
+    EXPECT_EQ(back.n_faces(), triangles);
+    EXPECT_EQ(back.n_vertices(), onFaces);
+  }
+}
+
+const std::vector<Ge3D> unitSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+
+// A 4 x 4 grid of 1e-3 spacing at 9e11, inside the readers' bound: one point in floats.
+std::vector<Ge3D> farGrid()
+{
+  std::vector<Ge3D> points;
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i)
+      points.emplace_back(9e11 + i * 1e-3, 9e11 + j * 1e-3, 0);
+  return points;
+}
+
+std::vector<std::vector<int>> gridQuads()
+{
+  std::vector<std::vector<int>> quads;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i)
+      quads.push_back({5 * j + i, 5 * j + i + 1, 5 * j + i + 6, 5 * j + i + 5});
+  return quads;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Meshes, FacetrySaveStl,
+  ::testing::Values(
+    StlCase{"NoFace", unitSquare, {}, "the mesh has no face, and STL holds faces only"},
+    StlCase{"TwoVerticesAtOnePlace", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 1, 2}, {4, 3, 2}},
+            "vertices 1 and 4 are one point in STL's float coordinates, where a reader would join them"},
+    StlCase{"OnePlaceInFloats", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1 + 1e-12, 0, 0}}, {{0, 1, 2}, {4, 3, 2}},
+            "vertices 1 and 4 are one point in STL's float coordinates, where a reader would join them"},
+    StlCase{"SignedZeros", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-0.0, 0, 0}, {0, -1, 0}}, {{0, 1, 2}, {3, 4, 1}},
+            "vertices 0 and 3 are one point in STL's float coordinates, where a reader would join them"},
+    StlCase{"FarGrid", farGrid(), gridQuads(),
+            "vertices 0 and 1 are one point in STL's float coordinates, where a reader would join them"},
+    StlCase{"Quads", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}}, {{0, 1, 2, 3}, {1, 4, 5, 2}}, ""},
+    // A vertex on no face is not written: the faces all come back.
+    StlCase{"IsolatedVertexAtAFacesPlace", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {{0, 1, 2}}, ""}),
+  [](const ::testing::TestParamInfo<StlCase>& info) { return std::string(info.param.name); });
+
+// A double halfway between two floats rounds to the even one, but its 17 digits in STL
+// text lie beyond the halfway point and read as the other: beside a vertex at that
+// other float, text STL would join the two; binary STL keeps them apart.
+TEST_F(FacetrySave, StlTextIsJudgedByTheFloatsItsDigitsReadAs)
+{
+  const double halfway = 1 + std::ldexp(1.0, -24), next = 1 + std::ldexp(1.0, -23);
+  ASSERT_EQ(float(halfway), 1.0f);
+  GeMeshTemplate* mesh = makeMesh({{halfway, 0, 0}, {next, 1, 0}, {0, 1, 0}, {next, 0, 0}}, {{0, 1, 2}, {0, 3, 1}});
+  FacetryPtr object = hold(new Facetry(mesh));
+  std::string error;
+  EXPECT_FALSE(object->saveAs("m.stl", Scenelet::STL_FORMAT, error));
+  EXPECT_EQ(error, "Error saving to m.stl\nvertices 0 and 3 are one point in STL's float coordinates, where a reader "
+                   "would join them");
+  error.clear();
+  ASSERT_TRUE(object->saveAs("m.stlb", Scenelet::STL_FORMAT, error)) << error;
+  GeMeshTemplate back;
+  OpenMesh::IO::Options options;
+  Orvanta::mtk::PreciseTextReader reader;
+  ASSERT_TRUE(reader.read("m.stlb", back, options)) << reader.error();
+  EXPECT_EQ(back.n_vertices(), 4u);
+  EXPECT_EQ(back.n_faces(), 2u);
+}
+
+// OpenMesh's PLY writer rounds every coordinate to float: a save whose options ask for
+// more than the own writer keeps is refused.
+TEST_F(FacetrySave, PlyOfMoreThanTheOwnWriterKeepsIsRefused)
+{
+  FacetryPtr object = hold(new Facetry(makeQuadAndTriangle()));
+  object->mesh()->update_normals();
+  object->IOoptions() = OpenMesh::IO::Options(OpenMesh::IO::Options::FaceNormal);
+  std::string error;
+  EXPECT_FALSE(object->saveAs("m.ply", Scenelet::OBJ_FORMAT, error));
+  EXPECT_EQ(error, "Error saving to m.ply\nPLY keeps every digit with vertex normals, colours and texture coordinates "
+                   "only, and the mesh's save options ask for more");
+  EXPECT_TRUE(filesHere().empty());
+}
+
 TEST_F(FacetrySave, TextFormatsKeepDoublePrecision)
 {
   FacetryPtr object = hold(new Facetry(makeMesh({{1.0 / 3.0, 1e-9, 12345.678901234567}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}})));
   std::string error;
-  for (const char* name : {"p.obj", "p.off", "p.stl"})
+  for (const char* name : {"p.obj", "p.off", "p.stl", "p.ply"})
   {
     ASSERT_TRUE(object->saveAs(name, Scenelet::OBJ_FORMAT, error));
     const std::string text = contents(name);

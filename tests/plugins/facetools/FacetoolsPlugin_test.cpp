@@ -93,7 +93,7 @@ TEST_F(FacetoolsPlugin, InitializeRegistersTheMeshOpenHandler)
 
   NodePtr<Scenelet> missing = held(host.registeredCallback("no/such/file.OBJ", nullptr, error));
   EXPECT_FALSE(missing);
-  EXPECT_EQ(error, "OpenMesh failed. See omerr() for details.\nno such file");
+  EXPECT_EQ(error, "The file check refused the file.\nno such file");
 }
 
 TEST_F(FacetoolsPlugin, RefusedRegistrationIsReported)

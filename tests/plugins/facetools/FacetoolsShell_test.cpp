@@ -30,8 +30,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,7 +41,9 @@ namespace {
 
 typedef std::pair<QString, QString> Warning; // title, text
 
-const char* const readFailure = "OpenMesh failed. See omerr() for details.";
+// The first line of a "File Open Error" box names who refused the file.
+const char* const fileCheck = "The file check refused the file.";
+const char* const omCheck = "The OM file check refused the file.";
 
 QString dataFile(const char* name)
 {
@@ -167,8 +171,19 @@ TEST_F(FacetoolsShell, MeshNamedOnTheCommandLineIsListedAndDrawn)
 struct FailingFile
 {
   const char* name;
+  const char* by;     // who refused it, the box's first line
   const char* reason; // the reader's reason line in the box
+  std::string content = std::string(); // written to the file unless empty
 };
+
+// A binary STL of two triangles whose count says three.
+std::string binaryStlOfAWrongCount()
+{
+  std::string bytes(80, ' ');
+  const std::uint32_t count = 3;
+  bytes.append(reinterpret_cast<const char*>(&count), 4); // this machine is little-endian
+  return bytes + std::string(2 * 50, '\0');
+}
 
 class FacetoolsShellFailure : public FacetoolsShell, public ::testing::WithParamInterface<FailingFile>
 {
@@ -192,22 +207,39 @@ TEST_P(FacetoolsShellFailure, ReportsTheHandlerTextAndChangesNothing)
     QFile part(bad);
     ASSERT_TRUE(part.open(QIODevice::WriteOnly));
     part.write(whole.read(whole.size() / 2));
+  } else if (bad.endsWith("Empty.off")) {
+    std::ofstream(QFile::encodeName(bad).constData());
+  } else if (!GetParam().content.empty()) {
+    std::ofstream(QFile::encodeName(bad).constData(), std::ios::binary) << GetParam().content;
   }
   start({bad});
 
-  // The handler's text, the reader's reason, then the file.
+  // Who refused the file, the reason, then the file.
   EXPECT_EQ(warnings, (std::vector<Warning>{
-                        {"File Open Error", QString(readFailure) + "\n" + GetParam().reason + "\n" + bad}}));
+                        {"File Open Error", QString(GetParam().by) + "\n" + GetParam().reason + "\n" + bad}}));
   EXPECT_TRUE(treeRows().isEmpty());
   EXPECT_EQ(window->getObjectRoot()->getNumChildren(), baseChildren);
   EXPECT_EQ(window->getCamera()->position.getValue(), basePosition);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FacetoolsShellFailure,
-                         ::testing::Values(FailingFile{"Some Folder/Missing.obj", "no such file"},
-                                           FailingFile{"Some Folder/Broken.OM", "not an OM file"},
-                                           FailingFile{"Some Folder/Sub/Short.om", "the custom chunk \"Curvature\" runs past the end of the file"},
-                                           FailingFile{"Some Folder/Folder.obj", "a folder, not a file"}));
+                         ::testing::Values(FailingFile{"Some Folder/Missing.obj", fileCheck, "no such file"},
+                                           FailingFile{"Some Folder/Broken.OM", omCheck, "not an OM file"},
+                                           FailingFile{"Some Folder/Sub/Short.om", omCheck,
+                                                       "the custom chunk \"Curvature\" runs past the end of the file"},
+                                           FailingFile{"Some Folder/Folder.obj", fileCheck, "a folder, not a file"},
+                                           FailingFile{"Some Folder/Empty.off", fileCheck, "the file is empty"},
+                                           FailingFile{"Some Folder/Wrong count.stl", "The STL reader refused the file.",
+                                                       "binary STL of 3 triangles is 234 bytes long, but the file is "
+                                                       "184 bytes; nor is it text STL: line 1: a NUL byte, which no "
+                                                       "text file holds",
+                                                       binaryStlOfAWrongCount()},
+                                           FailingFile{"Some Folder/Nul.obj", "The OBJ reader refused the file.",
+                                                       "line 2: a NUL byte, which no text file holds",
+                                                       std::string("v 0 0 0\nv 1\0", 12)},
+                                           FailingFile{"Some Folder/Index.off", "The OFF reader refused the file.",
+                                                       "line 6: face: bad vertex index \"7\"",
+                                                       "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n"}));
 
 TEST_F(FacetoolsShell, FailedFileLeavesTheOthersOfTheCommandLineOpen)
 {
@@ -216,7 +248,7 @@ TEST_F(FacetoolsShell, FailedFileLeavesTheOthersOfTheCommandLineOpen)
   start({path("Gone.OFF"), mesh});
 
   EXPECT_EQ(warnings,
-            (std::vector<Warning>{{"File Open Error", QString(readFailure) + "\nno such file\n" + path("Gone.OFF")}}));
+            (std::vector<Warning>{{"File Open Error", QString(fileCheck) + "\nno such file\n" + path("Gone.OFF")}}));
   EXPECT_EQ(treeRows(), QStringList{"Curved.Obj"});
 }
 

@@ -1,10 +1,15 @@
 #include "FacetoolsTestSupport.h"
 
+#include "ChildProcess.h"
+#include "OmFileBytes.h"
+
 #include "MeshOpenHandler.h"
 #include "mtk/DrawableCoordinate.h"
 #include "mtk/PackedColor.h"
 #include "mtk/PropertyNames.h"
 
+#include <OpenMesh/Core/IO/IOManager.hh>
+#include <OpenMesh/Core/IO/reader/BaseReader.hh>
 #include <OpenMesh/Core/Utils/BaseProperty.hh>
 
 #include <cctype>
@@ -13,7 +18,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <utility>
 
 // The curvature layout stored under a type name this build does not register, as
 // another program may write it.
@@ -42,8 +49,17 @@ namespace Name = Orvanta::mtk::PropertyName;
 typedef GeMeshTemplate::VertexHandle VH;
 typedef GeMeshTemplate::FaceHandle FH;
 
-// The first line of every failure's error text; the reader's reason follows.
-const std::string openFailed = "OpenMesh failed. See omerr() for details.\n";
+// The first line of a failure's error text names who refused the file; the reason
+// follows.
+const std::string fileCheck = "The file check refused the file.\n";
+const std::string omCheck = "The OM file check refused the file.\n";
+const std::string meshCheck = "The mesh check refused the file.\n";
+const std::string handlerRefusal = "The open handler refused the file.\n";
+const std::string objReader = "The OBJ reader refused the file.\n";
+const std::string offReader = "The OFF reader refused the file.\n";
+const std::string stlReader = "The STL reader refused the file.\n";
+const std::string plyReader = "The PLY reader refused the file.\n";
+const std::string openMeshFailed = "OpenMesh failed. See omerr() for details.\n";
 
 // Two triangles with a vertex "Curvature" of three values, a face "Color" and the
 // mesh "Names" with three strings, all persistent.
@@ -291,7 +307,7 @@ TEST_P(CurvatureChunkCheck, CountBeyondItsChunkFailsCleanly)
     StreamCapture quiet(std::cerr);
     NodePtr<Facetry> back = open(path, false, error);
     EXPECT_FALSE(back) << "count " << count;
-    EXPECT_EQ(error.rfind(openFailed + "value ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(omCheck + "value ", 0), 0u) << error;
     EXPECT_NE(error.find(" of the custom chunk \"Curvature\" does not fit in it as "), std::string::npos) << error;
   }
 }
@@ -306,10 +322,36 @@ INSTANTIATE_TEST_SUITE_P(WriteOptions, CurvatureChunkCheck,
                                            ChunkCase{OpenMesh::IO::Options::Binary, true},
                                            ChunkCase{allStandardChunks, true}));
 
+// A reader of OpenMesh's kind for files of an extension of the tests' own, which fails
+// after writing its reasons to omerr(), as OpenMesh's readers do.
+class TalkativeFailingReader : public OpenMesh::IO::BaseReader
+{
+public:
+  TalkativeFailingReader(std::string extension, int lines) : extension_(std::move(extension)), lines_(lines) {}
+  std::string get_description() const override { return "a reader that fails"; }
+  std::string get_extensions() const override { return extension_; }
+  bool read(const std::string&, OpenMesh::IO::BaseImporter&, OpenMesh::IO::Options&) override
+  {
+    for (int i = 1; i <= lines_; ++i)
+      omerr() << "[" << extension_ << "] reason " << i << "\n";
+    return false;
+  }
+  bool read(std::istream&, OpenMesh::IO::BaseImporter&, OpenMesh::IO::Options&) override { return false; }
+
+private:
+  std::string extension_;
+  int lines_;
+};
+
+const bool failingReadersRegistered = OpenMesh::IO::IOManager().register_module(new TalkativeFailingReader("twolines", 2)) &&
+                                      OpenMesh::IO::IOManager().register_module(new TalkativeFailingReader("silent", 0)) &&
+                                      OpenMesh::IO::IOManager().register_module(new TalkativeFailingReader("many", 12));
+
 struct BadFile
 {
   const char* name;
   const char* content; // null: the file does not exist
+  const std::string* by;
   const char* reason;
 };
 
@@ -319,6 +361,7 @@ class MeshOpenFailure : public ::testing::TestWithParam<BadFile>
 
 TEST_P(MeshOpenFailure, ReturnsNullWithTheReaderText)
 {
+  ASSERT_TRUE(failingReadersRegistered);
   TempDir folder;
   const std::string path = folder.file(GetParam().name);
   if (GetParam().content)
@@ -327,18 +370,48 @@ TEST_P(MeshOpenFailure, ReturnsNullWithTheReaderText)
   StreamCapture quietErr(std::cerr);
   NodePtr<Facetry> object = open(path, false, error);
   EXPECT_FALSE(object);
-  EXPECT_EQ(error, openFailed + GetParam().reason);
+  EXPECT_EQ(error, *GetParam().by + GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MeshOpenFailure,
-                         ::testing::Values(BadFile{"missing.obj", nullptr, "no such file"},
-                                           BadFile{"garbage.om", "this is not an OM file", "not an OM file"},
-                                           BadFile{"mesh.xyz", "v 0 0 0\n", "OpenMesh's reader refused the file"},
-                                           BadFile{"empty.obj", "# nothing\n", "no vertex in the file"},
-                                           BadFile{"empty.off", "OFF\n0 0 0\n", "no vertex in the file"}),
+                         ::testing::Values(BadFile{"missing.obj", nullptr, &fileCheck, "no such file"},
+                                           BadFile{"garbage.om", "this is not an OM file", &omCheck, "not an OM file"},
+                                           BadFile{"mesh.xyz", "v 0 0 0\n", &handlerRefusal,
+                                                   "no reader takes files named \"*.xyz\""},
+                                           BadFile{"noExtension", "v 0 0 0\n", &handlerRefusal,
+                                                   "no reader takes a file name without an extension"},
+                                           BadFile{"empty.obj", "# nothing\n", &meshCheck, "no vertex in the file"},
+                                           BadFile{"empty.off", "OFF\n0 0 0\n", &meshCheck, "no vertex in the file"},
+                                           BadFile{"nothing.off", "", &fileCheck, "the file is empty"},
+                                           BadFile{"nothing.obj", "", &fileCheck, "the file is empty"},
+                                           BadFile{"nothing.stl", "", &fileCheck, "the file is empty"},
+                                           BadFile{"nothing.ply", "", &fileCheck, "the file is empty"},
+                                           BadFile{"nothing.om", "", &fileCheck, "the file is empty"},
+                                           BadFile{"blank.off", "\n\n", &offReader, "no OFF header: the file holds no line"},
+                                           BadFile{"bad.obj", "v 0 0 0\nf 1 2 3\n", &objReader,
+                                                   "line 2: face: vertex index 2 beyond the 1 in the file"},
+                                           BadFile{"bad.stl", "solid s\n", &stlReader,
+                                                   "line 1: the file ends inside the solid"},
+                                           BadFile{"bad.ply", "ply\nformat ascii\n", &plyReader,
+                                                   "line 2: the format line names no version"},
+                                           // Only where OpenMesh's own reader failed does the box say
+                                           // so, with what it printed.
+                                           BadFile{"mesh.twolines", "bytes", &openMeshFailed,
+                                                   "[twolines] reason 1\n[twolines] reason 2"},
+                                           BadFile{"mesh.silent", "bytes", &openMeshFailed,
+                                                   "OpenMesh's reader printed nothing"},
+                                           BadFile{"mesh.many", "bytes", &openMeshFailed,
+                                                   "[many] reason 1\n[many] reason 2\n[many] reason 3\n[many] reason 4\n"
+                                                   "[many] reason 5\n[many] reason 6\n[many] reason 7\n[many] reason 8\n"
+                                                   "[many] reason 9\n[many] reason 10\n..."},
+                                           BadFile{"empty.ply",
+                                                   "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\n"
+                                                   "property float y\nproperty float z\nend_header\n",
+                                                   &meshCheck, "no vertex in the file"}),
                          [](const ::testing::TestParamInfo<BadFile>& info) {
                            std::string n = info.param.name;
-                           n.erase(n.find('.'), 1);
+                           if (n.find('.') != std::string::npos)
+                             n.erase(n.find('.'), 1);
                            return n;
                          });
 
@@ -354,9 +427,9 @@ TEST(MeshOpenHandlerFiles, OnlyRegularFilesAreOpened)
     std::string error;
     StreamCapture reason(std::cerr);
     EXPECT_FALSE(open(directory, false, error)) << extension;
-    EXPECT_EQ(error, openFailed + "a folder, not a file");
+    EXPECT_EQ(error, fileCheck + "a folder, not a file");
     EXPECT_FALSE(open(fifo, false, error)) << extension;
-    EXPECT_EQ(error, openFailed + "a pipe, not a regular file");
+    EXPECT_EQ(error, fileCheck + "a pipe, not a regular file");
   }
 }
 
@@ -367,6 +440,7 @@ struct FixtureCase
   const char* file;
   bool readNormals; // with stored normals nothing walks the faces while reading
   const char* reason;
+  const std::string* by = &omCheck;
 };
 
 class MalformedFixture : public ::testing::TestWithParam<FixtureCase>
@@ -381,18 +455,23 @@ TEST_P(MalformedFixture, IsAReadError)
   StreamCapture reason(std::cerr);
   NodePtr<Facetry> object = open(path, GetParam().readNormals, error);
   EXPECT_FALSE(object);
-  EXPECT_EQ(error, openFailed + GetParam().reason);
+  EXPECT_EQ(error, *GetParam().by + GetParam().reason);
   EXPECT_NE(reason.text().find(path + ": " + GetParam().reason), std::string::npos) << reason.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
   Files, MalformedFixture,
   ::testing::Values(
-    FixtureCase{"slash_one.obj", false, "line 1: face: bad vertex index \"\""},
-    FixtureCase{"program_binary.obj", false, "line 1: a NUL byte, which no text file holds"},
-    FixtureCase{"huge_counts.off", false, "line 2: 200000000 vertices and 200000000 faces do not fit in the file"},
-    FixtureCase{"program_binary.stl", false, "line 1: a NUL byte, which no text file holds"},
-    FixtureCase{"huge_triangle_count.stlb", false, "triangle 2 of 100000000 is cut short"},
+    FixtureCase{"slash_one.obj", false, "line 1: face: bad vertex index \"\"", &objReader},
+    FixtureCase{"program_binary.obj", false, "line 1: a NUL byte, which no text file holds", &objReader},
+    FixtureCase{"huge_counts.off", false, "line 2: 200000000 vertices and 200000000 faces do not fit in the file",
+                &offReader},
+    // Binary STL whose count does not fit its size: no text either.
+    FixtureCase{"program_binary.stl", false,
+                "binary STL of 64 triangles is 3284 bytes long, but the file is 512 bytes; nor is it text STL: "
+                "line 1: a NUL byte, which no text file holds",
+                &stlReader},
+    FixtureCase{"huge_triangle_count.stlb", false, "triangle 2 of 100000000 is cut short", &stlReader},
     FixtureCase{"face_loop_never_closes.om", false, "two halfedges lead to halfedge 2"},
     FixtureCase{"face_loop_never_closes.om", true, "two halfedges lead to halfedge 2"},
     FixtureCase{"halfedge_vertex_out_of_range.om", false, "halfedge 0 has a handle out of range"},
@@ -412,6 +491,56 @@ INSTANTIATE_TEST_SUITE_P(
         c = '_';
     return n + (info.param.readNormals ? "_storedNormals" : "");
   });
+
+// Under a memory limit, a file whose mesh needs more memory than is left is refused for
+// that, naming the file, in the formats OpenMesh reads (OM) and those the program reads
+// itself (PLY): not as "OpenMesh threw the following exception: std::bad_alloc".
+// AddressSanitizer reserves more address space than any such limit leaves, so the
+// limit is set in the build without it.
+TEST(MeshOpenHandlerFiles, MeshLargerThanTheMemoryLeftIsRefusedSayingSo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#else
+  TempDir folder;
+  const std::uint32_t vertices = 6000000; // 144 MB of points alone in the mesh
+  const std::string om = folder.file("many.om"), ply = folder.file("many.ply");
+  {
+    std::ofstream(om, std::ios::binary) << OmFileBytes('P', 2, 2, vertices, 0, 0).chunk(OmFileBytes::Vertex,
+                                                                                      OmFileBytes::Position, 2, 0, true)
+                                             .bytes();
+    std::ofstream(ply, std::ios::binary) << "ply\nformat binary_little_endian 1.0\nelement vertex " << vertices
+                                         << "\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
+  }
+  // The positions are holes of the file: zeros, which cost no disk.
+  std::filesystem::resize_file(om, std::filesystem::file_size(om) + std::uintmax_t(vertices) * 12);
+  std::filesystem::resize_file(ply, std::filesystem::file_size(ply) + std::uintmax_t(vertices) * 12);
+  for (const std::string& path : {om, ply}) {
+    const ChildProcess::Outcome outcome = ChildProcess::detail::run([&]() -> std::pair<char, std::string> {
+      std::ifstream status("/proc/self/status");
+      std::string line;
+      rlim_t used = 0;
+      while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+          used = rlim_t(std::stoull(line.substr(7))) * 1024;
+      const rlimit limit{used + (rlim_t(1) << 27), used + (rlim_t(1) << 27)};
+      if (used == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+        return {'S', "no address-space limit could be set"};
+      GeMeshTemplate mesh;
+      std::string error;
+      StreamCapture quiet(std::cerr);
+      if (readMeshFile(mesh, path.c_str(), false, error))
+        return {'R', "read"};
+      return {'R', error + "|" + quiet.text()};
+    });
+    if (!outcome.skipped.empty())
+      GTEST_SKIP() << outcome.skipped;
+    const std::string reason =
+      "reading its " + std::to_string(std::filesystem::file_size(path)) + " bytes needs more memory than there is";
+    EXPECT_EQ(outcome.text, "There is not enough memory to open the file.\n" + reason + "|" + path + ": " + reason + "\n");
+  }
+#endif
+}
 
 // What the checks must still let through: OM files of the format before 2.0 (faces by
 // their corners) and binary STL.
@@ -468,12 +597,12 @@ TEST_P(MeshFilesAtTheBound, OpenAgainOrAreRefusedWhenSaved)
 INSTANTIATE_TEST_SUITE_P(Formats, MeshFilesAtTheBound,
                          ::testing::Values(BoundCase{"m.obj", 0}, BoundCase{"m.off", 0}, BoundCase{"m.om", 0},
                                            BoundCase{"m.stl", 1e-7f}, BoundCase{"m.stlb", 1e-7f},
-                                           BoundCase{"m.ply", 1e-7f}),
+                                           BoundCase{"m.ply", 0}),
                          [](const ::testing::TestParamInfo<BoundCase>& info) {
                            return std::string(info.param.file).substr(2);
                          });
 
-// OpenMesh's PLY reader takes a word that is no number for 0 and any coordinate: such a
+// OpenMesh's PLY reader took a word that is no number for 0 and any coordinate: such a
 // file is refused with the reason, text and binary alike.
 TEST(MeshOpenHandlerFiles, PlyValuesTheOtherReadersRefuseAreRefused)
 {
@@ -496,14 +625,15 @@ TEST(MeshOpenHandlerFiles, PlyValuesTheOtherReadersRefuseAreRefused)
     const char* reason; // "" when it opens
   } cases[] = {
     {"fine.ply", header + "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", ""},
-    {"nan.ply", header + "nan 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "vertex 0: \"nan\" is no finite number"},
-    {"comma.ply", header + "0,5 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "vertex 0: \"0,5\" is no finite number"},
-    {"far.ply", header + "0 0 0\n1e13 0 0\n0 1 0\n3 0 1 2\n", "vertex 1 lies beyond 1e12 in magnitude"},
-    {"short.ply", header + "0 0 0\n1 0 0\n0 1 0\n3 0 1\n", "face 0: the file ends"},
+    {"nan.ply", header + "nan 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "line 10: vertex 0: \"nan\" is no finite float"},
+    {"comma.ply", header + "0,5 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "line 10: vertex 0: \"0,5\" is no finite float"},
+    {"far.ply", header + "0 0 0\n1e13 0 0\n0 1 0\n3 0 1 2\n", "line 11: vertex 1: x is beyond 1e12 in magnitude"},
+    {"short.ply", header + "0 0 0\n1 0 0\n0 1 0\n3 0 1\n", "line 7: element \"face\" of 1 does not fit in the 24 bytes after the header"},
     {"binary.ply", binary(0.5), ""},
-    {"binary_nan.ply", binary(std::nan("")), "vertex 0: x is no finite number"},
-    {"binary_far.ply", binary(-2e12), "vertex 0 lies beyond 1e12 in magnitude"},
-    {"binary_short.ply", binary(0.5).substr(0, binary(0.5).size() - 1), "face 0: the file ends"}};
+    {"binary_nan.ply", binary(std::nan("")), "vertex 0 at byte 172: x is no finite number"},
+    {"binary_far.ply", binary(-2e12), "vertex 0 at byte 172: x is beyond 1e12 in magnitude"},
+    {"binary_short.ply", binary(0.5).substr(0, binary(0.5).size() - 1),
+     "line 7: element \"face\" of 1 does not fit in the 84 bytes after the header"}};
   TempDir folder;
   for (const auto& c : cases) {
     const std::string path = folder.file(c.name);
@@ -512,7 +642,7 @@ TEST(MeshOpenHandlerFiles, PlyValuesTheOtherReadersRefuseAreRefused)
     StreamCapture quiet(std::cerr);
     NodePtr<Facetry> object = open(path, false, error);
     EXPECT_EQ(object != nullptr, std::string(c.reason).empty()) << c.name;
-    EXPECT_EQ(error, *c.reason ? openFailed + c.reason : "") << c.name;
+    EXPECT_EQ(error, *c.reason ? plyReader + c.reason : "") << c.name;
     if (object) {
       EXPECT_EQ(object->mesh()->n_faces(), 1u) << c.name;
       EXPECT_EQ(object->mesh()->point(VH(0))[0], std::string(c.name) == "binary.ply" ? 0.5 : 0.0) << c.name;
@@ -535,7 +665,8 @@ TEST_F(MeshOpenHandler, SavedTextMeshesComeBackDigitForDigit)
     for (int i = 0; i < 2; ++i)
       source.add_face(std::vector<VH>{VH(3 * j + i), VH(3 * j + i + 1), VH(3 * j + i + 4), VH(3 * j + i + 3)});
 
-  for (auto [name, format] : {std::pair{"quads.obj", Scenelet::OBJ_FORMAT}, std::pair{"quads.off", Scenelet::OFF_FORMAT}}) {
+  for (auto [name, format] : {std::pair{"quads.obj", Scenelet::OBJ_FORMAT}, std::pair{"quads.off", Scenelet::OFF_FORMAT},
+                              std::pair{"quads.ply", Scenelet::OBJ_FORMAT}}) {
     std::string error;
     NodePtr<Facetry> back = open(saved(*original, name, format), false, error);
     ASSERT_TRUE(back) << error;
@@ -544,6 +675,72 @@ TEST_F(MeshOpenHandler, SavedTextMeshesComeBackDigitForDigit)
       EXPECT_EQ(back->mesh()->point(v), source.point(v)) << name << " vertex " << v.idx();
   }
 }
+
+// Every mesh the program saves as PLY, text or binary in either byte order, opens again
+// bit for bit: OpenMesh's PLY writer rounded every coordinate to float, so that 0.1 came
+// back as 0.10000000149011612, 1e-300 as 0, and a grid at 9e11 of 1e-3 spacing as one
+// point.
+struct PlySaveCase
+{
+  const char* name;
+  unsigned options;
+};
+
+class PlySave : public MeshOpenHandler, public ::testing::WithParamInterface<PlySaveCase>
+{
+};
+
+TEST_P(PlySave, OpensAgainBitForBit)
+{
+  NodePtr<Facetry> original = held(new Facetry());
+  GeMeshTemplate& source = *original->mesh();
+  const int n = 4;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+      source.add_vertex(Ge3D(9e11 + i * 1e-3, -9e11 + j * 1e-3, 0.1 * i - j / 3.0));
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int v = j * (n + 1) + i;
+      source.add_face(std::vector<VH>{VH(v), VH(v + 1), VH(v + n + 2), VH(v + n + 1)});
+    }
+  const VH a = source.add_vertex(Ge3D(0.1, 1e-300, -0.0)), b = source.add_vertex(Ge3D(4.9406564584124654e-324, 1, 0));
+  const VH c = source.add_vertex(Ge3D(-1e12, 2.0 / 3.0, 1e12));
+  source.add_face(a, b, c);
+  source.update_normals();
+  original->IOoptions() = OpenMesh::IO::Options(GetParam().options);
+
+  std::string error;
+  NodePtr<Facetry> back = open(saved(*original, GetParam().name), true, error);
+  ASSERT_TRUE(back) << error;
+  const GeMeshTemplate& mesh = *back->mesh();
+  ASSERT_EQ(mesh.n_vertices(), source.n_vertices());
+  ASSERT_EQ(mesh.n_faces(), source.n_faces());
+  const bool normals = GetParam().options & OpenMesh::IO::Options::VertexNormal;
+  for (auto v : source.vertices()) {
+    EXPECT_EQ(std::memcmp(&mesh.point(v), &source.point(v), sizeof(Ge3D)), 0) << "vertex " << v.idx();
+    if (normals) {
+      EXPECT_EQ(std::memcmp(&mesh.normal(v), &source.normal(v), sizeof(Ge3D)), 0) << "normal " << v.idx();
+    }
+  }
+  for (auto f : source.faces()) {
+    std::vector<int> theirs, ours;
+    for (auto v : source.fv_range(f))
+      theirs.push_back(v.idx());
+    for (auto v : mesh.fv_range(f))
+      ours.push_back(v.idx());
+    EXPECT_EQ(ours, theirs) << "face " << f.idx();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, PlySave,
+                         ::testing::Values(PlySaveCase{"text.ply", 0},
+                                           PlySaveCase{"normals.PLY", OpenMesh::IO::Options::VertexNormal},
+                                           PlySaveCase{"little.ply", OpenMesh::IO::Options::Binary},
+                                           PlySaveCase{"big.ply", OpenMesh::IO::Options::Binary | OpenMesh::IO::Options::MSB |
+                                                                    OpenMesh::IO::Options::VertexNormal}),
+                         [](const ::testing::TestParamInfo<PlySaveCase>& info) {
+                           return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
+                         });
 
 TEST(MeshOpenHandlerData, OpensTheBundledSamples)
 {

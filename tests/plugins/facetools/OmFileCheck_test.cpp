@@ -314,7 +314,7 @@ TEST(OmFileCheck, FilesThatStoppedOpenMeshAreRefused)
     std::string error;
     StreamCapture reason(std::cerr);
     EXPECT_FALSE(readMeshFile(target.mesh, path.c_str(), false, error));
-    EXPECT_EQ(error.rfind(std::string(readFailure) + "\nthe custom chunk", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("The OM file check refused the file.\nthe custom chunk", 0), 0u) << error;
   }
 }
 
@@ -333,7 +333,7 @@ TEST(OmFileCheck, NamesCountBeyondTheFileIsRefusedAfterTheCheck)
   std::string error;
   StreamCapture reason(std::cerr);
   EXPECT_FALSE(readMeshFile(target.mesh, path.c_str(), false, error));
-  EXPECT_EQ(error, std::string(readFailure) + "\n\"Nr Names\" of 1000000 names beyond the file");
+  EXPECT_EQ(error, "The OM file check refused the file.\n\"Nr Names\" of 1000000 names beyond the file");
 }
 
 } // namespace

@@ -22,8 +22,6 @@ const auto* const coinEnvironment = ::testing::AddGlobalTestEnvironment(new Face
 using B = OmFileBytes;
 typedef GeMeshTemplate::VertexHandle VH;
 
-const std::string openFailed = "OpenMesh failed. See omerr() for details.\n";
-
 // A triangle 0, 1, 2 on face 0; halfedges 1, 3, 5 run round the hole outside.
 OmLinks triangle()
 {
@@ -115,11 +113,17 @@ std::string farTriangle()
   return b.bytes() + links.substr(16 + 2 + 36);
 }
 
+// Who refuses a file the tools could not take: the check of the OM file's chunks, or the
+// check of the links of the mesh read from it.
+const std::string omCheck = "The OM file check refused the file.\n";
+const std::string connectivityCheck = "The connectivity check refused the file.\n";
+
 struct ToolCase
 {
   const char* name;
   std::string bytes;
   const char* reason; // null: the file opens
+  const std::string* by = &connectivityCheck;
 };
 
 class OmFileThroughTheTools : public ::testing::TestWithParam<ToolCase>
@@ -138,7 +142,7 @@ TEST_P(OmFileThroughTheTools, IsRefusedOrTakenByEveryTool)
   NodePtr<Facetry> object = held(openMeshFile(path.c_str(), false, error));
   if (GetParam().reason) {
     EXPECT_FALSE(object);
-    EXPECT_EQ(error, openFailed + GetParam().reason);
+    EXPECT_EQ(error, *GetParam().by + GetParam().reason);
     return;
   }
   ASSERT_TRUE(object) << error;
@@ -192,15 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
                t.positions[4] = std::numeric_limits<float>::quiet_NaN();
                return t.bytes();
              }(),
-             "vertex 1 is not at a finite position"},
-    ToolCase{"FarAway", farTriangle(), "vertex 2 lies beyond 1e12 in magnitude"},
+             "vertex 1 is not at a finite position", &omCheck},
+    ToolCase{"FarAway", farTriangle(), "vertex 2 lies beyond 1e12 in magnitude", &omCheck},
     ToolCase{"FacesBeforePositions",
              [] {
                B b('T', 1, 2, 3, 1, 3);
                b.chunk(B::Face, B::Topology, 0, 2).values<std::uint32_t>({0, 1, 2});
                return b.positions({0, 0, 0, 1, 0, 0, 0, 1, 0}).bytes();
              }(),
-             "the faces come before the vertex positions"}),
+             "the faces come before the vertex positions", &omCheck}),
   [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
 
 // OpenMesh's own add_face keeps a halfedge on the boundary at every boundary vertex; a

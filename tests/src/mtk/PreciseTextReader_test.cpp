@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <tuple>
@@ -217,6 +218,46 @@ const std::string triangleWithColourLines = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvc 1 0 0
 // Three triangles on one edge: the importer gives the third fresh vertices.
 const std::string objNonManifold = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 -1 0\nv 0 0 1\nf 1 2 3\nf 2 1 4\nf 1 2 5\n";
 
+// PLY with everything OpenMesh's reader takes: normals, byte colours, texture coordinates
+// and face colours, the face's colour after its corners (OpenMesh's reader stops on
+// one before them).
+const std::string plyWithEverything =
+  "ply\nformat ascii 1.0\ncomment everything\nelement vertex 4\nproperty float x\nproperty float y\n"
+  "property float z\nproperty float nx\nproperty float ny\nproperty float nz\nproperty uchar red\n"
+  "property uchar green\nproperty uchar blue\nproperty float u\nproperty float v\nelement face 2\n"
+  "property list uchar int vertex_indices\nproperty uchar red\nproperty uchar green\nproperty uchar blue\n"
+  "end_header\n"
+  "0 0 0 0 0 1 10 20 30 0 0\n1 0 0.25 0 0.6 0.8 40 50 60 1 0\n1 1 0 0 0 1 70 80 90 1 1\n0 1 0 1 0 0 1 2 3 0.5 1\n"
+  "3 0 1 2 200 100 50\n3 0 2 3 5 6 7\n";
+
+// Binary big-endian PLY of float colours with alpha, and texture coordinates as s and t.
+std::string plyBinaryFloatColours()
+{
+  std::string bytes = "ply\nformat binary_big_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                      "property float z\nproperty float s\nproperty float t\nproperty float red\nproperty float green\n"
+                      "property float blue\nproperty float alpha\nelement face 1\n"
+                      "property list uchar int vertex_indices\nend_header\n";
+  auto put = [&bytes](std::uint32_t bits, int size) {
+    for (int i = size - 1; i >= 0; --i)
+      bytes += static_cast<char>((bits >> (8 * i)) & 0xff);
+  };
+  auto putFloat = [&put](float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    put(bits, 4);
+  };
+  const float vertices[3][9] = {{0.1f, 0, 1, 0.25f, 0.75f, 0.5f, 1, 0.2f, 1},
+                                {0.5f, 0.5f, 0.5f, 1, 0, 0, 0.5f, 1, 0.5f},
+                                {0, 1, 0, 0, 1, 1, 1, 1, 0.25f}};
+  for (const auto& v : vertices)
+    for (float value : v)
+      putFloat(value);
+  put(3, 1);
+  for (std::uint32_t corner : {0u, 1u, 2u})
+    put(corner, 4);
+  return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
   Files, SameAsOpenMesh,
   ::testing::Values(
@@ -242,7 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
     SameAsOpenMeshCase{"OffTexcoords", "a.off", "STOFF\n3 1 0\n0 0 0 0 0\n1 0 0 1 0\n0 1 0 0.5 1\n3 0 1 2\n",
                        Options::VertexTexCoord},
     SameAsOpenMeshCase{"OffBinary", "a.off", binaryOff(false), Options::Default},
-    SameAsOpenMeshCase{"OffBinaryNormals", "a.off", binaryOff(true), Options::VertexNormal}),
+    SameAsOpenMeshCase{"OffBinaryNormals", "a.off", binaryOff(true), Options::VertexNormal},
+    SameAsOpenMeshCase{"PlyEverything", "a.ply", plyWithEverything,
+                       Options::VertexNormal | Options::VertexColor | Options::VertexTexCoord | Options::FaceColor},
+    SameAsOpenMeshCase{"PlyUnasked", "a.PLY", plyWithEverything, Options::Default},
+    SameAsOpenMeshCase{"PlyBinaryFloatColours", "a.ply", plyBinaryFloatColours(),
+                       Options::VertexColor | Options::VertexTexCoord}),
   [](const ::testing::TestParamInfo<SameAsOpenMeshCase>& info) { return std::string(info.param.name); });
 
 // --- malformed files ---------------------------------------------------------------------
@@ -609,10 +655,18 @@ TEST(PreciseTextReader, OnlyRegularFilesAreRead)
   EXPECT_EQ(reader.error(), fifo + ": a pipe, not a regular file");
 }
 
+// The header of a PLY triangle: three float vertices, one face of a byte-counted list.
+std::string plyTriangleHeader(const std::string& format)
+{
+  return "ply\nformat " + format + " 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+         "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+}
+
 // Files as large as the file system allows that hold nothing: their holes read as NUL
 // bytes, which no text holds. The reader refuses such a text file from its first bytes,
 // before it asks for room for the rest (a terabyte); one whose text comes first it
-// refuses at the line of the first NUL. Binary OFF and STL hold NUL bytes as numbers.
+// refuses at the line of the first NUL. Binary OFF and STL hold NUL bytes as numbers; a
+// binary PLY file no larger than its header says.
 TEST(PreciseTextReader, TextFilesWithNulBytesAreRefusedWithoutReadingThemWhole)
 {
   const std::uintmax_t terabyte = std::uintmax_t(1) << 40;
@@ -631,7 +685,13 @@ TEST(PreciseTextReader, TextFilesWithNulBytesAreRefusedWithoutReadingThemWhole)
   const Case cases[] = {
     {"holes.obj", "", terabyte, "line 1: a NUL byte, which no text file holds"},
     {"holes.off", "", terabyte, "line 1: a NUL byte, which no text file holds"},
-    {"holes.stl", "", terabyte, "line 1: a NUL byte, which no text file holds"},
+    {"holes.stl", "", terabyte,
+     "binary STL of 0 triangles is 84 bytes long, but the file is 1099511627776 bytes; nor is it text STL: "
+     "line 1: a NUL byte, which no text file holds"},
+    {"holes.ply", "", terabyte, "line 1: not a PLY file: it does not start with \"ply\""},
+    {"header.ply", plyTriangleHeader("ascii"), terabyte, "line 10: a NUL byte, which no text file holds"},
+    {"binaryHeader.ply", plyTriangleHeader("binary_little_endian"), terabyte,
+     "line 9: the file holds 1099511627607 bytes after the header, more than its elements take (1057 at most)"},
     {"header.off", "OFF\n3 1 0\n", terabyte, "line 3: a NUL byte, which no text file holds"},
     {"late.obj", text, text.size() + 1, "line 10004: a NUL byte, which no text file holds"},
     {"binary.off", binaryOff, binaryOff.size(), nullptr},

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"a.stl", Options::Binary, PreciseTextFormat::StlBinary},
                     FormatCase{"a.stlb", Options::Default, PreciseTextFormat::StlBinary},
                     FormatCase{"a.STLB", Options::Binary | Options::VertexNormal, PreciseTextFormat::StlBinary},
+                    FormatCase{"a.ply", Options::Default, PreciseTextFormat::Ply},
+                    FormatCase{"a.PLY", Options::VertexNormal | Options::VertexColor | Options::FaceColor |
+                                          Options::VertexTexCoord, PreciseTextFormat::Ply},
+                    FormatCase{"a.ply", Options::Binary | Options::MSB, PreciseTextFormat::PlyBinary},
+                    FormatCase{"a.ply", Options::FaceNormal, PreciseTextFormat::None},
+                    FormatCase{"a.ply", Options::Binary | Options::Custom, PreciseTextFormat::None},
                     FormatCase{"a.om", Options::Default, PreciseTextFormat::None},
                     FormatCase{"obj", Options::Default, PreciseTextFormat::None}));
 
@@ -93,6 +102,112 @@ TEST(PreciseTextWriter, OffTextWithNormals)
                        "12345.678901234567 0.5 0 0 0 1\n"
                        "4 0 1 2 3\n"
                        "3 1 4 2\n");
+}
+
+TEST(PreciseTextWriter, PlyTextOfDoubles)
+{
+  GeMeshTemplate mesh = makeQuadAndTriangle();
+  for (auto v : mesh.vertices())
+    mesh.set_normal(v, Ge3D(0, -0.6, 0.8));
+  mesh.set_color(GeMeshTemplate::FaceHandle(0), GeMesh3DTrait::Color(0, 128, 1));
+  mesh.set_color(GeMeshTemplate::FaceHandle(1), GeMesh3DTrait::Color(255, 0, 7));
+  std::ostringstream out;
+  ASSERT_TRUE(writePreciseText(mesh, PreciseTextFormat::Ply, Options(Options::VertexNormal | Options::FaceColor), out));
+  EXPECT_EQ(out.str(), "ply\n"
+                       "format ascii 1.0\n"
+                       "element vertex 5\n"
+                       "property double x\nproperty double y\nproperty double z\n"
+                       "property double nx\nproperty double ny\nproperty double nz\n"
+                       "element face 2\n"
+                       "property list uchar int vertex_indices\n"
+                       "property uchar red\nproperty uchar green\nproperty uchar blue\n"
+                       "end_header\n"
+                       "0 0 0 0 -0.59999999999999998 0.80000000000000004\n"
+                       "0.33333333333333331 0 0 0 -0.59999999999999998 0.80000000000000004\n"
+                       "0.33333333333333331 1 0 0 -0.59999999999999998 0.80000000000000004\n"
+                       "0 1 1.0000000000000001e-09 0 -0.59999999999999998 0.80000000000000004\n"
+                       "12345.678901234567 0.5 0 0 -0.59999999999999998 0.80000000000000004\n"
+                       "4 0 1 2 3 0 128 1\n"
+                       "3 1 4 2 255 0 7\n");
+}
+
+// Binary PLY holds each double's eight bytes in the order the header names.
+TEST(PreciseTextWriter, PlyBinaryInEitherByteOrder)
+{
+  const GeMeshTemplate mesh = makeQuadAndTriangle();
+  for (bool bigEndian : {false, true})
+  {
+    std::ostringstream out;
+    const Options options(Options::Binary | (bigEndian ? Options::MSB : Options::Default));
+    ASSERT_TRUE(writePreciseText(mesh, PreciseTextFormat::PlyBinary, options, out));
+    const std::string bytes = out.str();
+    const std::string header = std::string("ply\nformat ") + (bigEndian ? "binary_big_endian" : "binary_little_endian") +
+                               " 1.0\nelement vertex 5\nproperty double x\nproperty double y\nproperty double z\n"
+                               "element face 2\nproperty list uchar int vertex_indices\nend_header\n";
+    ASSERT_EQ(bytes.substr(0, header.size()), header);
+    ASSERT_EQ(bytes.size(), header.size() + 5 * 24 + (1 + 4 * 4) + (1 + 3 * 4));
+    auto number = [&](std::size_t at, int size) {
+      std::uint64_t bits = 0;
+      for (int i = 0; i < size; ++i)
+        bits = (bits << 8) | static_cast<unsigned char>(bytes[at + (bigEndian ? i : size - 1 - i)]);
+      return bits;
+    };
+    for (int v = 0; v < 5; ++v)
+      for (int k = 0; k < 3; ++k)
+      {
+        const std::uint64_t bits = number(header.size() + 24 * v + 8 * k, 8);
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        EXPECT_EQ(value, mesh.point(mesh.vertex_handle(v))[k]) << "vertex " << v;
+      }
+    const std::size_t faces = header.size() + 5 * 24;
+    EXPECT_EQ(number(faces, 1), 4u);
+    EXPECT_EQ(number(faces + 1 + 4 * 3, 4), 3u);
+    EXPECT_EQ(number(faces + 17, 1), 3u);
+    EXPECT_EQ(number(faces + 17 + 1 + 4, 4), 4u);
+  }
+}
+
+// Numbers are formatted into a block of 64 KiB: one that reaches past its end must go
+// whole into the next block. A megabyte of numbers of every length, each digit compared
+// with printf's.
+TEST(PreciseTextWriter, EveryDigitOfManyBlocks)
+{
+  GeMeshTemplate mesh;
+  std::uint64_t state = 12345;
+  auto next = [&state]() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 11;
+  };
+  std::string obj = "# 20000 vertices, 0 faces\n", ply;
+  char number[40];
+  for (int i = 0; i < 20000; ++i)
+  {
+    Ge3D p;
+    obj += "v";
+    for (int k = 0; k < 3; ++k)
+    {
+      // Mantissas of every length, exponents from 1e-307 to 1e307, either sign.
+      const double mantissa = double(next() % 100000000000000000ULL) / 1e16;
+      const int exponent = int(next() % 615) - 307;
+      p[k] = (next() % 2 ? -1 : 1) * mantissa * std::pow(10.0, exponent);
+      std::snprintf(number, sizeof number, "%.17g", p[k]);
+      obj += std::string(" ") + number;
+      ply += std::string(k ? " " : "") + number;
+    }
+    obj += "\n";
+    ply += "\n";
+    mesh.add_vertex(p);
+  }
+  ASSERT_GT(obj.size(), 16u * 64 * 1024);
+  std::ostringstream objOut, plyOut;
+  ASSERT_TRUE(writePreciseText(mesh, PreciseTextFormat::Obj, Options(), objOut));
+  EXPECT_TRUE(objOut.str() == obj) << "the OBJ text differs first at byte "
+                                   << std::mismatch(obj.begin(), obj.end(), objOut.str().begin()).first - obj.begin();
+  ASSERT_TRUE(writePreciseText(mesh, PreciseTextFormat::Ply, Options(), plyOut));
+  const std::string header = "ply\nformat ascii 1.0\nelement vertex 20000\nproperty double x\nproperty double y\n"
+                             "property double z\nelement face 0\nproperty list uchar int vertex_indices\nend_header\n";
+  EXPECT_TRUE(plyOut.str() == header + ply) << "the PLY text differs";
 }
 
 TEST(PreciseTextWriter, StlTextSplitsLargerFacesIntoFans)
@@ -198,7 +313,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, PreciseTextReadBack,
                                            ReadBackCase{"obj", Options::VertexTexCoord},
                                            ReadBackCase{"obj", Options::VertexNormal | Options::VertexTexCoord},
                                            ReadBackCase{"off", Options::Default}, ReadBackCase{"off", Options::VertexNormal},
-                                           ReadBackCase{"stl", Options::Default}));
+                                           ReadBackCase{"stl", Options::Default}, ReadBackCase{"ply", Options::Default},
+                                           ReadBackCase{"ply", Options::VertexNormal | Options::VertexTexCoord},
+                                           ReadBackCase{"ply", Options::Binary},
+                                           ReadBackCase{"ply", Options::Binary | Options::MSB | Options::VertexNormal}));
 
 using PreciseStlFile = TextFileTest;
 
