@@ -19,8 +19,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,22 @@ GeVector stepOf(const ConstrainedStepSystem& system, const GeVector& z)
   return step;
 }
 
+/// The backward error a solution that ConstrainedStepFactors accepts can
+/// have: what it accepts, and what its measurement in double may miss. The
+/// residual of a row of k entries is then off by at most γ(k + 1) = (k + 1) u
+/// / (1 - (k + 1) u) of the row's terms (Higham 2002, section 3.1), u the unit roundoff.
+double acceptedBackwardError(const ConstrainedStepSystem& system)
+{
+  std::vector<std::set<int>> columns(system.size());
+  for (const ConstrainedStepSystem::Entry& e : system.entries())
+    columns[e.row()].insert(e.col());
+  std::size_t longest = 0;
+  for (const std::set<int>& row : columns)
+    longest = std::max(longest, row.size());
+  const double roundings = (static_cast<double>(longest) + 1.0) * std::numeric_limits<double>::epsilon() / 2.0;
+  return ConstrainedStepFactors::acceptedBackwardError + roundings / (1.0 - roundings);
+}
+
 /// Expects the solution \p z of \p system to be as accurate as a solve the
 /// evolution takes, on any processor: its backward error, measured here in
 /// extended precision, at most what ConstrainedStepFactors accepts; and so
@@ -129,11 +147,11 @@ GeVector stepOf(const ConstrainedStepSystem& system, const GeVector& z)
 void expectAccurate(const ConstrainedStepSystem& system, const GeVector& z, const AccurateStep& reference)
 {
   ASSERT_EQ(z.size, system.size());
-  EXPECT_LE(AccurateStep::backwardError(system, z), ConstrainedStepFactors::acceptedBackwardError);
+  const double accepted = acceptedBackwardError(system);
+  EXPECT_LE(AccurateStep::backwardError(system, z), accepted);
   const double scale = std::max({PQMeshNeighborhood::largestVariableLength(reference.step), 0.1 * system.drag(),
                                  system.modelStepScale()});
-  const double tolerance =
-      std::min(AccurateStep::errorBound(system, z, ConstrainedStepFactors::acceptedBackwardError), 1e-8 * scale);
+  const double tolerance = std::min(AccurateStep::errorBound(system, z, accepted), 1e-8 * scale);
   EXPECT_LE(PQMeshNeighborhood::largestVariableLength(stepOf(system, z) - reference.step), tolerance);
 }
 
