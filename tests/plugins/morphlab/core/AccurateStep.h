@@ -47,8 +47,8 @@ struct AccurateStep
   /// bound is its largest vertex distance, to first order. It holds whatever
   /// rounding the solver met, on any processor: a test's tolerance then
   /// follows from the backward error the solver promises and the system's own
-  /// conditioning. Where the step is not unique, that of the shortest
-  /// minimiser, for residuals that change no zero eigenvalue's direction.
+  /// conditioning. Where the step is not unique, the bound is the shortest
+  /// minimiser's, leaving out the directions in which the minimisers differ.
   static double errorBound(const ConstrainedStepSystem& system, const GeVector& z, double backwardError);
 };
 
