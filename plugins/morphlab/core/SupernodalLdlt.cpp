@@ -4,8 +4,11 @@
 #include "ge/GePagePopulation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 extern "C" {
@@ -165,11 +168,10 @@ void subtractProduct(const double* left, const double* right, int stride, const 
 /// (column-major), updating only those columns: each column's pivot goes to \p pivots, the
 /// column below it is divided by the pivot, and the panel's later columns take
 /// the rank-one update, from their diagonal down, by the column and its own
-/// entries in those columns, kept before scaling. Compiled for the widest
-/// vector instructions the processor has, chosen as the program loads: these
-/// columns are short, so the BLAS would cost more in calls than it saves.
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-bool factorPanel(double* L, int m, int first, int end, double* pivots)
+/// entries in those columns, kept before scaling. These columns are short, so
+/// the BLAS would cost more in calls than it saves. Inlined into each of the
+/// two callers below, which compile it for different instructions.
+[[gnu::always_inline]] inline bool factorPanelColumns(double* L, int m, int first, int end, double* pivots)
 {
   for (int j = first; j < end; ++j) {
     double* column = L + static_cast<std::size_t>(j) * m;
@@ -193,15 +195,44 @@ bool factorPanel(double* L, int m, int first, int end, double* pivots)
   return true;
 }
 
+/// factorPanelColumns() compiled for the widest vector instructions the
+/// processor has, chosen as the program loads (with fused multiply-adds from
+/// x86-64-v3 on, so that it rounds otherwise than the portable code).
+__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+bool factorPanelWidest(double* L, int m, int first, int end, double* pivots)
+{
+  return factorPanelColumns(L, m, first, end, pivots);
+}
+
+/// factorPanelColumns() as every x86-64 processor runs it: the code of
+/// factorPanelWidest()'s default clone.
+bool factorPanelPortable(double* L, int m, int first, int end, double* pivots)
+{
+  return factorPanelColumns(L, m, first, end, pivots);
+}
+
+using PanelFactor = bool (*)(double* L, int m, int first, int end, double* pivots);
+
+/// Whether the portable panels are chosen: at first from the environment.
+std::atomic<bool>& portablePanelsChosen()
+{
+  static std::atomic<bool> chosen([] {
+    const char* value = std::getenv(SupernodalLdlt::portablePanelsVariable);
+    return value && std::strcmp(value, "1") == 0;
+  }());
+  return chosen;
+}
+
 /// Factors the m by \p width block L (column-major, lower triangle) as
 /// L D Lᵀ of its first \p width rows, leaving L below the diagonal, D in
 /// \p pivots and the Schur complement -L₂ D L₂ᵀ of the rows below, L₂, in the
 /// lower triangle of the square \p update, written over whatever it held.
 /// \p scratch is working space, kept from call to call.
 ///
-/// The columns are factored in panels, each updating only the block's
-/// columns; the Schur complement then takes all of them in one product.
-bool partialLdlt(double* L, int m, int width, double* pivots, double* update, GeWorkingVector<double>& scratch)
+/// The columns are factored in panels by \p factorPanel, each updating only
+/// the block's columns; the Schur complement then takes all of them in one product.
+bool partialLdlt(double* L, int m, int width, double* pivots, double* update, GeWorkingVector<double>& scratch,
+                 PanelFactor factorPanel)
 {
   for (int first = 0; first < width; first += panelWidth) {
     const int panel = std::min(panelWidth, width - first);
@@ -503,6 +534,7 @@ bool SupernodalLdlt::factorize(const SparseMatrix& matrix)
   if (matrix.cols() != size_ || static_cast<std::size_t>(matrix.nonZeros()) != frontPlace_.size())
     return false;
   const GeBlasThreads oneThread(0);
+  const PanelFactor factorPanel = portablePanels() ? factorPanelPortable : factorPanelWidest;
   for (int index = 0; index < static_cast<int>(supernodes_.size()); ++index) {
     const Supernode& s = supernodes_[index];
     const int m = s.rowCount;
@@ -513,7 +545,7 @@ bool SupernodalLdlt::factorize(const SparseMatrix& matrix)
     assembleMatrix(matrix, s, L);
     assembleChildren(index, 0, width, L, m);
     double* update = updates_.data() + s.updateBegin;
-    if (!partialLdlt(L, m, width, placedPivots_.data() + s.first, update, scratch_))
+    if (!partialLdlt(L, m, width, placedPivots_.data() + s.first, update, scratch_, factorPanel))
       return false;
     // The children's rows below this supernode's columns join its own Schur complement.
     assembleChildren(index, width, m, update, m - width);
@@ -521,6 +553,16 @@ bool SupernodalLdlt::factorize(const SparseMatrix& matrix)
   for (int k = 0; k < size_; ++k)
     pivots_[columnAt_[k]] = placedPivots_[k];
   return true;
+}
+
+void SupernodalLdlt::usePortablePanels(bool portable)
+{
+  portablePanelsChosen() = portable;
+}
+
+bool SupernodalLdlt::portablePanels()
+{
+  return portablePanelsChosen();
 }
 
 Eigen::VectorXd SupernodalLdlt::solve(const Eigen::VectorXd& b) const

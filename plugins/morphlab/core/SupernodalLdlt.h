@@ -15,13 +15,14 @@
 /// grouped into supernodes and factored as dense blocks (multifrontal), so the
 /// arithmetic runs in dense matrix products instead of one entry at a time;
 /// the products go to the BLAS, on one thread, and the columns between them
-/// to code built for the processor's widest vector instructions. Each
-/// supernode's update matrix is written where its parent reads it, so nothing
-/// but the blocks of L is zeroed or copied. Without pivoting it suits
-/// matrices whose every order is stable, such as quasi-definite ones; it gives
-/// the factors of Eigen's SimplicialLDLT in the same order, up to rounding
-/// (internally the columns follow a postorder of the elimination tree, which
-/// changes neither the factors' entries nor the pivots).
+/// to code built for the processor's widest vector instructions (see
+/// usePortablePanels()). Each supernode's update matrix is written where its
+/// parent reads it, so nothing but the blocks of L is zeroed or copied.
+/// Without pivoting it suits matrices whose every order is stable, such as
+/// quasi-definite ones; it gives the factors of Eigen's SimplicialLDLT in the
+/// same order, up to rounding (internally the columns follow a postorder of
+/// the elimination tree, which changes neither the factors' entries nor the
+/// pivots).
 ///
 /// The symbolic analysis depends on the pattern only: analyzePattern() once,
 /// then factorize() for every matrix of that pattern.
@@ -45,6 +46,22 @@ public:
   Eigen::VectorXd solve(const Eigen::VectorXd& b) const;
 
   int supernodeCount() const { return static_cast<int>(supernodes_.size()); }
+
+  /// \name The panels' code
+  /// The columns between the BLAS products run in code built for the widest
+  /// vector instructions of the processor (x86-64-v4 or v3, with fused
+  /// multiply-adds) or in the portable code that processors without them run,
+  /// which rounds otherwise. The portable code runs where the environment has
+  /// portablePanelsVariable set to 1 (read once, at the first factorisation
+  /// or choice), or after usePortablePanels(true): so a test run on one
+  /// processor also tries the code of the others.
+  //@{
+  static constexpr const char* portablePanelsVariable = "ZOV_PORTABLE_PANELS";
+  /// Chooses the portable code for the factorisations that start from now on, or the widest.
+  static void usePortablePanels(bool portable);
+  /// True while the portable code is chosen.
+  static bool portablePanels();
+  //@}
 
 private:
   /// Columns first to last - 1 of the factored order, with the rows rows_[rowBegin .. rowBegin + rowCount):

@@ -100,6 +100,10 @@ TEST(GeMatrixSolve, Table)
     EXPECT_EQ(err.text(), c.stderrText);
     ASSERT_EQ(x.size, c.solutionSize);
 
+    // LAPACK's LU and QR are backward stable: the residuals and normal
+    // equations below hold to about n u times the entries (at most 5) and
+    // the solutions (at most 5) of these 3 by 3 systems, a few 1e-15 on any
+    // processor; 1e-12 leaves room, and still fails any solution that is not one.
     switch (c.expect) {
     case Expect::Exact: {
       const GeVector residual = a * x - b;
@@ -141,6 +145,10 @@ TEST(GeMatrixSolve, LargeSystemOnSeveralThreads)
   const GeVector x = a.solve(b);
   EXPECT_EQ(err.text(), "");
   ASSERT_EQ(x.size, n);
+  // An LU with partial pivoting leaves |b - A x| <= 3 n u |L| |U| |x| (Higham
+  // 2002, Theorem 9.4); A is diagonally dominant, so |L| |U| stays near |A|,
+  // whose rows sum to about 1800 against |x| about |b| / 1100: at most about
+  // 1e-12 of |b| on any processor.
   EXPECT_LT((a * x - b).norm(), 1e-12 * b.norm());
 }
 

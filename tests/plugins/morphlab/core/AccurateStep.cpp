@@ -39,8 +39,11 @@ public:
 
   bool unique() const { return unique_; }
   int rank() const { return rank_; }
-  /// x minimising ½ xᵀ G x + cᵀ x subject to A x = d; false when A x = d has no solution.
-  bool solve(const std::vector<Real>& d, const std::vector<Real>& c, std::vector<Real>& x) const;
+  /// x minimising ½ xᵀ G x + cᵀ x subject to A x = d; false when A x = d has
+  /// no solution. Without \p dependentRowsHold the rows that depend on the
+  /// others are left out, as if they held.
+  bool solve(const std::vector<Real>& d, const std::vector<Real>& c, std::vector<Real>& x,
+             bool dependentRowsHold = true) const;
   /// d - A x and c + G x in quadruple precision.
   void residuals(const std::vector<Real>& x, std::vector<Real>& d, std::vector<Real>& c) const;
 
@@ -287,7 +290,8 @@ void NullSpaceSolver::factorReducedHessian()
   unique_ = false;
 }
 
-bool NullSpaceSolver::solve(const std::vector<Real>& dIn, const std::vector<Real>& cIn, std::vector<Real>& x) const
+bool NullSpaceSolver::solve(const std::vector<Real>& dIn, const std::vector<Real>& cIn, std::vector<Real>& x,
+                            bool dependentRowsHold) const
 {
   const auto R = [&](int i, int j) { return R_[static_cast<std::size_t>(j) * n + i]; };
   std::vector<Real> scaled(m);
@@ -304,7 +308,7 @@ bool NullSpaceSolver::solve(const std::vector<Real>& dIn, const std::vector<Real
       sum -= R(k, i) * u[k];
     u[i] = sum / R(i, i);
   }
-  for (int j = rank_; j < m; ++j) {
+  for (int j = rank_; j < m && dependentRowsHold; ++j) {
     Real sum = scaled[j];
     for (int k = 0; k < rank_; ++k)
       sum -= R(k, j) * u[k];
@@ -407,4 +411,96 @@ AccurateStep AccurateStep::of(const ConstrainedStepSystem& system)
   for (int i = 0; i < solver.n; ++i)
     result.step.data[i] = static_cast<double>(x[i]);
   return result;
+}
+
+namespace {
+
+/// K z's terms row by row, as the backward error measures the residual
+/// against them: K's variable rows are G and Aᵀ, its constraint rows A.
+struct RowTerms
+{
+  RowTerms(const NullSpaceSolver& solver, const ConstrainedStepSystem& system, const GeVector& z);
+
+  /// |b - K z|_i, its residual, in quadruple precision.
+  std::vector<Real> residual;
+  /// |b_i| + Σ_j |K_ij z_j| + max over the variables j of |K_ij| times the
+  /// largest of the step's entries and the model's step scale.
+  std::vector<Real> weight;
+};
+
+RowTerms::RowTerms(const NullSpaceSolver& solver, const ConstrainedStepSystem& system, const GeVector& z)
+{
+  const int n = solver.n, m = solver.m;
+  const SparseRows &G = solver.G, &A = solver.A;
+  Real largestVariable = system.modelStepScale();
+  for (int j = 0; j < n; ++j)
+    largestVariable = std::max(largestVariable, static_cast<Real>(std::fabs(z.data[j])));
+  std::vector<Wide> sum(n + m);
+  std::vector<Real> largestEntry(n + m, 0.0L);
+  weight.resize(n + m);
+  for (int i = 0; i < n + m; ++i) {
+    sum[i] = system.rhs().data[i];
+    weight[i] = std::fabs(system.rhs().data[i]);
+  }
+  const auto add = [&](int row, double entry, double value) {
+    sum[row] -= static_cast<Wide>(entry) * static_cast<Wide>(value);
+    weight[row] += std::fabs(static_cast<Real>(entry) * value);
+  };
+  for (int i = 0; i < n; ++i)
+    for (int k = G.start[i]; k < G.start[i + 1]; ++k) {
+      add(i, G.value[k], z.data[G.column[k]]);
+      largestEntry[i] = std::max(largestEntry[i], static_cast<Real>(std::fabs(G.value[k])));
+    }
+  for (int j = 0; j < m; ++j)
+    for (int k = A.start[j]; k < A.start[j + 1]; ++k) {
+      add(A.column[k], A.value[k], z.data[n + j]);
+      add(n + j, A.value[k], z.data[A.column[k]]);
+      largestEntry[n + j] = std::max(largestEntry[n + j], static_cast<Real>(std::fabs(A.value[k])));
+    }
+  residual.resize(n + m);
+  for (int i = 0; i < n + m; ++i) {
+    residual[i] = std::fabs(static_cast<Real>(sum[i]));
+    weight[i] += largestEntry[i] * largestVariable;
+  }
+}
+
+} // namespace
+
+double AccurateStep::backwardError(const ConstrainedStepSystem& system, const GeVector& z)
+{
+  const NullSpaceSolver solver(system);
+  const RowTerms terms(solver, system, z);
+  Real worst = 0.0L;
+  for (size_t i = 0; i < terms.residual.size(); ++i)
+    if (terms.residual[i] > 0.0L)
+      worst = std::max(worst, terms.residual[i] / terms.weight[i]);
+  return static_cast<double>(worst);
+}
+
+double AccurateStep::errorBound(const ConstrainedStepSystem& system, const GeVector& z, double backwardError)
+{
+  const NullSpaceSolver solver(system);
+  const int n = solver.n, m = solver.m;
+  const RowTerms terms(solver, system, z);
+
+  // The step's change for a unit residual in each row (G Δx + Aᵀ Δλ = r_v,
+  // A Δx = r_c), weighted. A residual in K's range leaves a dependent row
+  // the combination of the others' residuals: it adds nothing of its own.
+  std::vector<Real> reach(n, 0.0L), d(m), c(n), x;
+  for (int row = 0; row < n + m; ++row) {
+    std::fill(d.begin(), d.end(), 0.0L);
+    std::fill(c.begin(), c.end(), 0.0L);
+    if (row < n)
+      c[row] = -1.0L;
+    else
+      d[row - n] = 1.0L;
+    solver.solve(d, c, x, false);
+    for (int i = 0; i < n; ++i)
+      reach[i] += std::fabs(x[i]) * terms.weight[row];
+  }
+  Real largest = 0.0L;
+  for (int v = 0; v < n / 3; ++v)
+    largest = std::max(largest, std::sqrt(reach[3 * v] * reach[3 * v] + reach[3 * v + 1] * reach[3 * v + 1] +
+                                          reach[3 * v + 2] * reach[3 * v + 2]));
+  return backwardError * static_cast<double>(largest);
 }

@@ -19,8 +19,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,49 @@ double relativeDifference(const std::vector<Ge3D>& a, const std::vector<Ge3D>& b
     size += b[k].sqrnorm();
   }
   return std::sqrt(difference / size);
+}
+
+/// The step of \p z, the first \p system.variableCount() entries.
+GeVector stepOf(const ConstrainedStepSystem& system, const GeVector& z)
+{
+  GeVector step(system.variableCount());
+  std::copy(z.data, z.data + step.size, step.data);
+  return step;
+}
+
+/// The backward error a solution that ConstrainedStepFactors accepts can
+/// have: what it accepts, and what its measurement in double may miss. The
+/// residual of a row of k entries is then off by at most γ(k + 1) = (k + 1) u
+/// / (1 - (k + 1) u) of the row's terms (Higham 2002, section 3.1), u the unit roundoff.
+double acceptedBackwardError(const ConstrainedStepSystem& system)
+{
+  std::vector<std::set<int>> columns(system.size());
+  for (const ConstrainedStepSystem::Entry& e : system.entries())
+    columns[e.row()].insert(e.col());
+  std::size_t longest = 0;
+  for (const std::set<int>& row : columns)
+    longest = std::max(longest, row.size());
+  const double roundings = (static_cast<double>(longest) + 1.0) * std::numeric_limits<double>::epsilon() / 2.0;
+  return ConstrainedStepFactors::acceptedBackwardError + roundings / (1.0 - roundings);
+}
+
+/// Expects the solution \p z of \p system to be as accurate as a solve the
+/// evolution takes, on any processor: its backward error, measured here in
+/// extended precision, at most what ConstrainedStepFactors accepts; and so
+/// its step within what that backward error allows for this system
+/// (AccurateStep::errorBound) of \p reference, or within the 1e-8 of the
+/// step's scale that the evolution promises where the system is conditioned
+/// so badly that the bound is wider (a row a millionth from depending on the
+/// others) and only the rounding's want of a worst case keeps the step there.
+void expectAccurate(const ConstrainedStepSystem& system, const GeVector& z, const AccurateStep& reference)
+{
+  ASSERT_EQ(z.size, system.size());
+  const double accepted = acceptedBackwardError(system);
+  EXPECT_LE(AccurateStep::backwardError(system, z), accepted);
+  const double scale = std::max({PQMeshNeighborhood::largestVariableLength(reference.step), 0.1 * system.drag(),
+                                 system.modelStepScale()});
+  const double tolerance = std::min(AccurateStep::errorBound(system, z, accepted), 1e-8 * scale);
+  EXPECT_LE(PQMeshNeighborhood::largestVariableLength(stepOf(system, z) - reference.step), tolerance);
 }
 
 struct Fixture
@@ -355,14 +400,19 @@ TEST(ConstrainedStepFactors, AcceptsWhatHoldsToRoundingOnly)
   EXPECT_TRUE(factors.accepts(system, noisy));
 
   // Moved by a share of the largest variable, the dragged vertex's largest
-  // entry leaves a backward error between a third of that share and all of it.
+  // entry adds a backward error between a third of that share and all of it
+  // to z's own, which rounding leaves (measured here): a share within what z
+  // leaves of the accepted error is accepted, a few 1e-14 are not.
+  const double own = AccurateStep::backwardError(system, z);
+  const double accepted = ConstrainedStepFactors::acceptedBackwardError;
+  ASSERT_LE(own, accepted);
   const int pinned = largestPinnedEntry(*nb, z);
   struct Move
   {
     double share;
     bool accepted;
   };
-  for (const Move& move : {Move{9e-15, true}, Move{9e-14, false}}) {
+  for (const Move& move : {Move{0.9 * (accepted - own), true}, Move{9e-14, false}}) {
     GeVector moved = z;
     moved.data[pinned] += move.share * scale;
     EXPECT_EQ(factors.accepts(system, moved), move.accepted) << move.share;
@@ -402,6 +452,41 @@ TEST(ConstrainedStepFactors, LargeMultipliersHideNoConstraintRow)
   EXPECT_FALSE(factors.accepts(system, z));
 }
 
+TEST(ConstrainedStepFactors, RefinementTakesNoCorrectionThatGrowsTheResidualNorASolutionShortOfTheAcceptedError)
+{
+  // Every planarity row again, times a power of two: each copy depends on its
+  // row exactly, and K is singular along their multipliers, where the shifted
+  // factors' inverse is large. A Krylov correction with a share along that
+  // space grows the multipliers, and with them the terms the backward error
+  // measures the residual against: the error falls far below the accepted
+  // one while the residual grows a millionfold and the step moves up to 1e-5
+  // of its length away. Refinement takes no such correction. Where the
+  // solution it had is short of the accepted error (a few 1e-14 to 1e-12 for
+  // the larger copies), the factors give none, and the system goes to the
+  // dense method. Which copies meet such a correction, and where refinement
+  // stops, depends on the rounding and so on the processor: the scales cover
+  // both on every OpenBLAS kernel.
+  int refused = 0;
+  for (int exponent = 16; exponent <= 26; ++exponent) {
+    SCOPED_TRACE("copies times 2^" + std::to_string(exponent));
+    const NeighborhoodPtr nb = curvedGrid();
+    const double scale = std::ldexp(1.0, exponent);
+    const ConstrainedStepSystem system = stepSystem(*nb, 0, [scale](std::vector<SparseRow>& rows) {
+      const std::vector<SparseRow> once = rows;
+      for (const SparseRow& row : once)
+        rows.push_back(row * scale);
+    });
+    ConstrainedStepFactors factors;
+    GeVector z;
+    if (factors.solve(system, z) == ConstrainedStepFactors::Outcome::Rejected) {
+      ++refused;
+      continue;
+    }
+    expectAccurate(system, z, AccurateStep::of(system));
+  }
+  EXPECT_GT(refused, 0);
+}
+
 TEST(ConstrainedStepNullSpace, SetsAsideTheRowsThatDependOnOthers)
 {
   // Every planarity row twice: each copy depends on its row, besides the
@@ -419,10 +504,7 @@ TEST(ConstrainedStepNullSpace, SetsAsideTheRowsThatDependOnOthers)
   EXPECT_EQ(result.dependentRows, accurate.dependentRows);
   EXPECT_EQ(result.dependentRows, rows + AccurateStep::of(stepSystem(*nb, 0)).dependentRows);
   EXPECT_TRUE(result.unique);
-  ASSERT_EQ(z.size, twice.size());
-  GeVector step(twice.variableCount());
-  std::copy(z.data, z.data + step.size, step.data);
-  EXPECT_LT((step - accurate.step).norm(), 1e-12 * accurate.step.norm());
+  expectAccurate(twice, z, accurate);
 
   // The flat quad: many steps minimise the model.
   NeighborhoodPtr quad = singleQuad(0.0);
@@ -507,10 +589,7 @@ TEST_P(DenseMethodAgainstReference, TakesTheReferenceStep)
   const ConstrainedStepNullSpace::Result result = ConstrainedStepNullSpace().solve(system, z);
   EXPECT_EQ(result.unique, c.kind == AccurateStep::Unique);
   EXPECT_EQ(result.dependentRows, reference.dependentRows);
-  GeVector step(system.variableCount());
-  std::copy(z.data, z.data + step.size, step.data);
-  EXPECT_LE(PQMeshNeighborhood::largestVariableLength(step - reference.step),
-            1e-12 * PQMeshNeighborhood::largestVariableLength(reference.step));
+  expectAccurate(system, z, reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, DenseMethodAgainstReference, ::testing::ValuesIn(denseCases),
@@ -532,9 +611,7 @@ TEST(ConstrainedStepNullSpace, WhereNoStepExistsTheDragIsMetAndTheFacesAreNot)
     ASSERT_EQ(AccurateSparseStep::of(system).kind, AccurateStep::Inconsistent);
     GeVector z;
     ConstrainedStepNullSpace().solve(system, z);
-    GeVector step(system.variableCount());
-    std::copy(z.data, z.data + step.size, step.data);
-    EXPECT_LT(system.pinMiss(step), 1e-12);
+    EXPECT_LT(system.pinMiss(stepOf(system, z)), 1e-12);
     const ConstrainedStepVerdict verdict = ConstrainedStepVerdict::of(system, z);
     EXPECT_EQ(verdict.kind(), ConstrainedStepVerdict::NoPlanarStep);
     EXPECT_GT(verdict.figure(), 1e-3);
@@ -560,10 +637,7 @@ TEST(ConstrainedStepFactors, ASystemOfTheSameSizeAndEntryCountButAnotherPatternI
   const int analyses = ConstrainedStepFactors::analysesMade();
   ASSERT_EQ(factors.solve(second, z), ConstrainedStepFactors::Outcome::Symmetric);
   EXPECT_EQ(ConstrainedStepFactors::analysesMade(), analyses + 1);
-  const AccurateStep reference = AccurateStep::of(second);
-  GeVector step(second.variableCount());
-  std::copy(z.data, z.data + step.size, step.data);
-  EXPECT_LT(PQMeshNeighborhood::largestVariableLength(step - reference.step), 1e-10);
+  expectAccurate(second, z, AccurateStep::of(second));
 }
 
 TEST(ConstrainedStepFactors, HeldFactorsGiveTheAccurateStepOrTheSystemIsFactoredAfresh)
@@ -597,10 +671,7 @@ TEST(ConstrainedStepFactors, HeldFactorsGiveTheAccurateStepOrTheSystemIsFactored
     EXPECT_EQ(outcome, c.outcome);
     const AccurateStep reference = AccurateStep::of(system);
     ASSERT_EQ(reference.kind, AccurateStep::Unique);
-    GeVector step(system.variableCount());
-    std::copy(z.data, z.data + step.size, step.data);
-    EXPECT_LT(PQMeshNeighborhood::largestVariableLength(step - reference.step),
-              1e-10 * PQMeshNeighborhood::largestVariableLength(reference.step));
+    expectAccurate(system, z, reference);
   }
 }
 

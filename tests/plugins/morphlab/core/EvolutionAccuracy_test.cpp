@@ -199,6 +199,9 @@ void expectAccurateAndBounded(const IllConditionedCase& c, const PQMeshNeighborh
     nb.getVariables(k - 1, before);
     nb.getVariables(k, after);
     const GeVector step = after - before;
+    // What the accepted backward error of 1e-14 guarantees (AccurateStep::errorBound):
+    // the first step of the skinny flat grid, the worst conditioned of these
+    // systems, to 6e-7 of its length, the others to about 1e-11.
     EXPECT_LT((step - accurate.accurate.step).norm(), 1e-6 * accurate.accurate.step.norm());
 
     for (int variable : moved)
@@ -245,6 +248,8 @@ TEST_P(IllConditionedEvolution, ReturnsAccurateSamplesOrStopsSayingWhy)
     }
   }
 
+  // Each method's steps are known as far as above; later steps start from
+  // samples that differ by as much and carry it on.
   for (size_t k = 0; k < std::min(moves[0].size(), moves[1].size()); ++k)
     EXPECT_LT((moves[1][k] - moves[0][k]).norm(), 1e-6 * moves[0][k].norm()) << "sample " << k;
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <string>
@@ -121,6 +123,48 @@ SparseMatrix blockDiagonal(const SparseMatrix& a, const SparseMatrix& b)
   return m;
 }
 
+using Simplicial = Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>>;
+
+/// The largest share of its bound that the residual b - \p m x of a solve
+/// by LDLᵀ factors takes in any row; a backward-stable solve leaves at most 1.
+/// The bound is γ(3n) (|m| |x| + |L| |D| |Lᵀ| |x|), γ(k) = k u / (1 - k u)
+/// with u the unit roundoff (Higham 2002, Theorem 9.4, for L U; its proof
+/// holds for L D Lᵀ): every entry of the factors and of the triangular solves
+/// is a sum of at most n products, rounded in any order, fused or not. The
+/// factors are \p reference's, the same up to rounding.
+double residualShare(const SparseMatrix& m, const Simplicial& reference, const Eigen::VectorXd& x,
+                     const Eigen::VectorXd& b)
+{
+  const double n = static_cast<double>(m.rows());
+  const double u = std::numeric_limits<double>::epsilon() / 2.0;
+  const double gamma = 3.0 * n * u / (1.0 - 3.0 * n * u);
+  const SparseMatrix belowDiagonal =
+      SparseMatrix(reference.matrixL().nestedExpression()).triangularView<Eigen::StrictlyLower>();
+  const SparseMatrix absBelow = belowDiagonal.cwiseAbs();
+  const Eigen::VectorXd absX = x.cwiseAbs();
+  const Eigen::VectorXd ltx = absX + absBelow.transpose() * absX;
+  const Eigen::VectorXd dltx = reference.vectorD().cwiseAbs().cwiseProduct(ltx);
+  const Eigen::VectorXd ldltx = dltx + absBelow * dltx;
+  const Eigen::VectorXd bound = gamma * (SparseMatrix(m.cwiseAbs()) * absX + ldltx);
+  return (m * x - b).cwiseAbs().cwiseQuotient(bound).maxCoeff();
+}
+
+/// Chooses the panels' code for a scope, and gives back the choice it found.
+class PanelCode
+{
+public:
+  explicit PanelCode(bool portable) : before_(SupernodalLdlt::portablePanels())
+  {
+    SupernodalLdlt::usePortablePanels(portable);
+  }
+  ~PanelCode() { SupernodalLdlt::usePortablePanels(before_); }
+  PanelCode(const PanelCode&) = delete;
+  PanelCode& operator=(const PanelCode&) = delete;
+
+private:
+  bool before_;
+};
+
 TEST(SupernodalLdlt, FactorsAsTheSimplicialFactorisationInTheSameOrder)
 {
   std::vector<std::pair<std::string, SparseMatrix>> matrices;
@@ -128,24 +172,56 @@ TEST(SupernodalLdlt, FactorsAsTheSimplicialFactorisationInTheSameOrder)
     matrices.emplace_back(c.label, quasiDefinite(c));
   matrices.emplace_back("grid step system", gridSystem(24));
   matrices.emplace_back("two unconnected grid step systems", blockDiagonal(gridSystem(9), gridSystem(14)));
-  for (const auto& [label, m] : matrices) {
-    SCOPED_TRACE(label);
-    Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> reference(m);
-    ASSERT_EQ(reference.info(), Eigen::Success);
+  // The code this processor picks and the code of processors without wide vectors.
+  for (const bool portable : {false, true}) {
+    const PanelCode code(portable);
+    for (const auto& [label, m] : matrices) {
+      SCOPED_TRACE(label + (portable ? ", portable panels" : ", widest panels"));
+      Simplicial reference(m);
+      ASSERT_EQ(reference.info(), Eigen::Success);
 
+      SupernodalLdlt ldlt;
+      ldlt.analyzePattern(m);
+      ASSERT_TRUE(ldlt.factorize(m));
+      EXPECT_LE(ldlt.supernodeCount(), m.cols());
+      const Eigen::VectorXd& d = reference.vectorD();
+      EXPECT_LT((ldlt.pivots() - d).norm(), 1e-12 * d.norm());
+
+      const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(m.rows(), -1.0, 2.0);
+      const Eigen::VectorXd x = ldlt.solve(b);
+      EXPECT_LE(residualShare(m, reference, x, b), 1.0);
+      const Eigen::VectorXd expected = reference.solve(b);
+      EXPECT_LT((x - expected).norm(), 1e-10 * expected.norm());
+    }
+  }
+}
+
+TEST(SupernodalLdlt, ThePortablePanelsAreTheCodeOfOtherProcessors)
+{
+  // A test run sets the environment to try the portable code everywhere.
+  const char* asked = std::getenv(SupernodalLdlt::portablePanelsVariable);
+  EXPECT_EQ(SupernodalLdlt::portablePanels(), asked != nullptr && std::string(asked) == "1");
+
+  // Where the processor has fused multiply-adds, the code it picks rounds
+  // otherwise: the choice does change the code that runs. Unoptimised builds
+  // (this test's and the factorisation's flags are the same) contract no
+  // multiply-adds.
+#ifndef __OPTIMIZE__
+  GTEST_SKIP() << "an unoptimised build compiles every clone to the same code";
+#endif
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("x86-64-v3"))
+    GTEST_SKIP() << "the portable code is the widest this processor runs";
+  const SparseMatrix m = quasiDefinite(cases[4]);
+  Eigen::VectorXd pivots[2];
+  for (const bool portable : {false, true}) {
+    const PanelCode code(portable);
     SupernodalLdlt ldlt;
     ldlt.analyzePattern(m);
     ASSERT_TRUE(ldlt.factorize(m));
-    EXPECT_LE(ldlt.supernodeCount(), m.cols());
-    const Eigen::VectorXd& d = reference.vectorD();
-    EXPECT_LT((ldlt.pivots() - d).norm(), 1e-12 * d.norm());
-
-    const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(m.rows(), -1.0, 2.0);
-    const Eigen::VectorXd x = ldlt.solve(b);
-    EXPECT_LT((m * x - b).norm(), 1e-12 * b.norm());
-    const Eigen::VectorXd expected = reference.solve(b);
-    EXPECT_LT((x - expected).norm(), 1e-10 * expected.norm());
+    pivots[portable] = ldlt.pivots();
   }
+  EXPECT_NE(pivots[0], pivots[1]);
 }
 
 TEST(SupernodalLdlt, NewValuesOfTheSamePatternNeedNoNewAnalysis)
@@ -157,7 +233,7 @@ TEST(SupernodalLdlt, NewValuesOfTheSamePatternNeedNoNewAnalysis)
   for (double scale : {1.0, 3.0, -0.5}) {
     SparseMatrix scaled = m * scale;
     ASSERT_TRUE(ldlt.factorize(scaled));
-    EXPECT_LT((scaled * ldlt.solve(b) - b).norm(), 1e-12 * b.norm()) << scale;
+    EXPECT_LE(residualShare(scaled, Simplicial(scaled), ldlt.solve(b), b), 1.0) << scale;
   }
 }
 
