@@ -125,6 +125,11 @@ bool TestCaseCommands::prepareScene(const QString& fileName, const QString& titl
                     .arg(reference->mesh()->n_vertices()));
     return fail(referenceFile, "does not number its vertices as the mesh does");
   }
+  // A mesh short of faces would be explored with a hole where they were.
+  if (!ExplorationDataCheck::checkSameFaces(*scene.mesh->mesh(), *reference->mesh(), reason)) {
+    scene.neighborhood.reset();
+    return fail(meshFile + " and " + referenceFile, QString::fromStdString("do not have the same faces: " + reason));
+  }
   scene.neighborhood->neighborhoodFileName = scene.names.neighborhoodName;
   scene.neighborhood->meshName = scene.names.meshName;
   scene.neighborhood->referenceMeshName = scene.names.referenceMeshName;
