@@ -525,11 +525,20 @@ TEST_F(OpenSaveTest, SavedNamesCarryOneExtension)
     {
         SCOPED_TRACE(filter);
         bare->saveCalls.clear();
-        answerFileDialogs([this] { QMetaObject::invokeMethod(window.get(), "saveAs"); },
-                          [&](QFileDialog* dialog) { choose(dialog, folder.path() + "/deformed", filter); });
+        // A name of its own each time: the dialog would ask before replacing a file.
         const QString extension = QString(filter).section('.', 1).remove(')');
+        const QString name = folder.path() + "/deformed-" + extension;
+        QString dialogChose;
+        answerFileDialogs([this] { QMetaObject::invokeMethod(window.get(), "saveAs"); },
+                          [&](QFileDialog* dialog) {
+                              choose(dialog, name, filter);
+                              dialogChose = dialog->selectedFiles().value(0);
+                          });
+        // The dialog itself names the file with the extension, so that it asks before
+        // replacing that file, not one without the extension.
+        EXPECT_EQ(dialogChose.toStdString(), (name + "." + extension).toStdString());
         ASSERT_EQ(bare->saveCalls.size(), 1u);
-        EXPECT_EQ(bare->saveCalls[0].first, (folder.path() + "/deformed." + extension).toStdString());
+        EXPECT_EQ(bare->saveCalls[0].first, (name + "." + extension).toStdString());
     }
     EXPECT_TRUE(warnings.empty());
 }

@@ -215,7 +215,7 @@ TEST_F(ExplorationCommandsTest, LocalDeformationRunsOnlyWhenItsConditionsHold)
   tagMesh(*object->mesh());
   tagMesh(*second->mesh());
   ExplorationCommands deformation = commands();
-  EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 10);
+  ASSERT_EQ(deformation.localDeformation(0.5, 8, 0, true), 10);
   EXPECT_EQ(deformation.evolutionWarning(), "");
   EXPECT_EQ(neighborhood->sampleCount(), 10);
   EXPECT_FALSE(isTagged(*object->mesh())) << "the object shows a new mesh";

@@ -4,6 +4,7 @@
 
 #include "ExplorationBases.h"
 #include "FileDialogAnswers.h"
+#include "HeldNode.h"
 #include "MeshFixtures.h"
 #include "PanelMessageSink.h"
 #include "PQMeshNeighborhood.h"
@@ -323,13 +324,18 @@ protected:
   }
 
   // A mesh opened as Ctrl+O opens it, beside what the panel shows: the last object.
+  // The test holds it, so that a command that wrongly deletes it fails the test and
+  // leaves its address to no other object.
   Facetry* openSecondMesh()
   {
     const QString file = qEnvironmentVariable("ZOV_TEST_DATA") + "/grid_planar.obj";
     EXPECT_TRUE(window->openChosenFiles("OpenMesh (*.obj *.stl *.stlb *.om *.off)", {file}));
     settle();
     const QList<Scenelet*> list = objects();
-    return list.isEmpty() ? nullptr : dynamic_cast<Facetry*>(list.last());
+    auto* opened = list.isEmpty() ? nullptr : dynamic_cast<Facetry*>(list.last());
+    if (opened)
+      heldObjects.push_back(hold<Scenelet>(opened));
+    return opened;
   }
 
   static std::vector<Ge3D> pointsOf(const Facetry* object)
@@ -350,6 +356,7 @@ protected:
     return cases;
   }
 
+  std::vector<HeldNode<Scenelet>> heldObjects;
   int patchVertex = -1;
   QString testCases;
   QString previousFolder;
@@ -1105,7 +1112,7 @@ TEST_F(ExplorationEndToEnd, ExploreWithASecondMeshOpened)
   control<QSlider>("horizontalSlider_DeformationSequence")->setValue(3);
   settle();
   ASSERT_EQ(objects().size(), 2);
-  EXPECT_TRUE(objects().contains(opened));
+  ASSERT_TRUE(objects().contains(opened));
   EXPECT_EQ(pointsOf(opened), openedPoints);
 
   // The vertex marked on the opened mesh: the distance moves nothing, Explore says why.
@@ -1120,7 +1127,7 @@ TEST_F(ExplorationEndToEnd, ExploreWithASecondMeshOpened)
                                   "select a vertex of \"new mesh\" first: press O and click it, press V, then "
                                   "Shift+click the vertex."));
   ASSERT_EQ(objects().size(), 2);
-  EXPECT_TRUE(objects().contains(opened));
+  ASSERT_TRUE(objects().contains(opened));
   EXPECT_EQ(pointsOf(opened), openedPoints);
 }
 
@@ -1141,7 +1148,7 @@ TEST_F(ExplorationEndToEnd, ExplorationViewsKeepAMeshOpenedBesideTheModel)
     QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, at);
     settle();
     ASSERT_EQ(objects().size(), 2);
-    EXPECT_TRUE(objects().contains(opened));
+    ASSERT_TRUE(objects().contains(opened));
     EXPECT_EQ(pointsOf(opened), openedPoints);
   }
 
@@ -1160,6 +1167,15 @@ TEST_F(ExplorationEndToEnd, ExplorationViewsKeepAMeshOpenedBesideTheModel)
     ASSERT_EQ(objects(), QList<Scenelet*>({model, opened}));
     EXPECT_NE(pointsOf(model), shown) << "the drag showed no new mesh";
     shown = pointsOf(model);
+    EXPECT_EQ(pointsOf(opened), openedPoints);
+  }
+  // The model's mesh deleted by the user: the next mesh is a new object beside the opened one.
+  window->deleteObject(model);
+  for (const QPoint& by : {QPoint(20, 10), QPoint(-15, -5)}) {
+    ASSERT_NO_FATAL_FAILURE(altDragCurrentPoint(*view, by));
+    ASSERT_EQ(objects().size(), 2);
+    EXPECT_EQ(objects().first(), opened);
+    EXPECT_EQ(window->getTreeWidget()->topLevelItem(1)->text(0), "Osculant Mesh");
     EXPECT_EQ(pointsOf(opened), openedPoints);
   }
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();

@@ -133,8 +133,9 @@ TEST_F(MoveVertexTest, NothingMovesWithoutTheModelsMeshOneVertexAndTheSample)
                {"no vertex", &neighborhood, -1, {}, false, false},
                {"two vertices", &neighborhood, -1, {12, 13}, false, false},
                {"vertex outside the mesh", &neighborhood, -1, {25}, false, false},
-               {"two selected objects", &neighborhood, -1, {12}, true, false},
-               {"not the model's mesh", &neighborhood, -1, {12}, false, true}};
+               {"not the model's mesh", &neighborhood, -1, {12}, false, true},
+               // Selected from here on.
+               {"two selected objects", &neighborhood, -1, {12}, true, false}};
   for (const auto& c : cases) {
     host.vertexSelection[object] = c.vertices;
     if (c.twoObjects)
