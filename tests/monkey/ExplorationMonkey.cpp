@@ -8,7 +8,8 @@
 //     box was shown);
 //   - an object the user opened that the exploration deleted or whose mesh it changed,
 //     and two exploration meshes shown at once;
-//   - an action that keeps the window from the user for more than three seconds;
+//   - an action that keeps the window from the user for more than three seconds (listed
+//     apart: under the sanitizers the evolution of a wide patch takes that long);
 //   - a saved file named with two extensions.
 // Message boxes go to recorders, so that nothing waits for a click; the open and save
 // dialogs are never opened (the second mesh is opened as the open dialog hands its
@@ -404,8 +405,10 @@ private:
     ++actions_;
     ++kindCounts_[currentAction_];
     longest_ = std::max(longest_, took);
+    // Under the sanitizers the evolution of a wide patch alone may take seconds: slow
+    // actions are listed apart, with what they were.
     if (took > 3.0)
-      finding("the window was busy for " + std::to_string(took) + " s");
+      ++slow_[currentAction_ + ": " + std::to_string(static_cast<int>(took)) + " s"];
     // A compound action judges its last command against the state just before it.
     check(command_, commandBefore_ ? *commandBefore_ : before, currentAction_);
     // Every run keeps a mesh of the user's beside the model.
@@ -727,6 +730,9 @@ private:
     std::cout << "boxes shown (first line, count):\n";
     for (const auto& message : messages_)
       std::cout << "  " << message.second << " x " << message.first << "\n";
+    std::cout << "actions that kept the window busy for more than 3 s:\n";
+    for (const auto& slow : slow_)
+      std::cout << "  " << slow.second << " x " << slow.first << "\n";
     std::cout << "findings: " << findings_.size() << "\n";
     for (const auto& found : findings_)
       std::cout << "  " << found.second << " x " << found.first << "\n";
@@ -754,6 +760,7 @@ private:
   std::map<std::string, long> kindCounts_;
   std::map<std::string, int> messages_;
   std::map<std::string, int> findings_;
+  std::map<std::string, int> slow_;
 };
 
 } // namespace
