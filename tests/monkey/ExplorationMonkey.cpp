@@ -556,7 +556,7 @@ private:
   bool use2DView()
   {
     QWidget* view = demoView();
-    if (!view || !view->isVisible() || QString(view->metaObject()->className()) != "Exploration2DPlot")
+    if (!view || !view->isVisible() || !dynamic_cast<Exploration2DPlot*>(view))
       return false;
     if (chance(0.6))
       QTest::mouseClick(view, chance(0.9) ? Qt::LeftButton : Qt::RightButton, Qt::NoModifier, randomPixel(view));
@@ -568,7 +568,8 @@ private:
   bool use3DView()
   {
     QWidget* view = demoView();
-    if (!view || !view->isVisible() || QString(view->metaObject()->className()) != "Exploration3DWidget")
+    // The 3-D view has no meta-object of its own: its class is told by its type.
+    if (!view || !view->isVisible() || !dynamic_cast<Exploration3DWidget*>(view))
       return false;
     switch (uniform(0, 4)) {
     case 0:
