@@ -25,6 +25,25 @@ bool ZovFileFilter::matches(const QString& filter, const QString& fileName)
     return false;
 }
 
+QString ZovFileFilter::firstExtension(const QString& filter)
+{
+    const QStringList wildcards = patterns(filter).split(QRegExp("[ ;]"), Qt::SkipEmptyParts);
+    if (wildcards.isEmpty())
+        return QString();
+    // Only "*.ext": a pattern with wildcards or folders after its dot names no one extension.
+    QRegExp plain("\\*\\.([^*?\\[\\]/.]+)");
+    return plain.exactMatch(wildcards.first()) ? plain.cap(1) : QString();
+}
+
+QString ZovFileFilter::withExtensionOf(const QString& fileName, const QString& filter)
+{
+    const QString extension = firstExtension(filter);
+    if (extension.isEmpty() || fileName.isEmpty() || fileName.endsWith('/') ||
+        fileName.mid(fileName.lastIndexOf('/') + 1).contains('.'))
+        return fileName;
+    return fileName + "." + extension;
+}
+
 Scenelet::saveFormatT ZovFileFilter::saveFormatFor(const std::vector<std::string>& filters,
                                                    const std::vector<Scenelet::saveFormatT>& formats,
                                                    const QString& chosen)

@@ -19,6 +19,15 @@ QString patterns(const QString& filter);
 // whole file name, folders included, ignoring case.
 bool matches(const QString& filter, const QString& fileName);
 
+// The extension of the filter's first pattern ("obj" for "Wavefront OBJ (*.obj)");
+// empty when that pattern names none.
+QString firstExtension(const QString& filter);
+
+// fileName with the filter's first extension appended when its name (after its last "/")
+// has no "." at all, as a save dialog appends it to a name typed without one; otherwise,
+// or when the filter names no extension, fileName as it is.
+QString withExtensionOf(const QString& fileName, const QString& filter);
+
 // The format paired with the last of filters equal to chosen (the lists of
 // Scenelet::getSaveFormats); DEFAULT_FORMAT when none is equal or it has no pair.
 Scenelet::saveFormatT saveFormatFor(const std::vector<std::string>& filters,

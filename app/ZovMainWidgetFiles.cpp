@@ -16,6 +16,7 @@
 #include "ZovExaminerViewer.h"
 #include "ZovFileFilter.h"
 #include "ZovImageFile.h"
+#include "ZovSaveDialog.h"
 #include "ZovSaveNames.h"
 
 namespace
@@ -205,7 +206,7 @@ void ZovMainWidget::saveAs()
         if (!checkSaveFormats(object, filters, formats))
             continue;
 
-        QFileDialog dialog(this, tr("zov - Save As"), saveDir.absolutePath());
+        ZovSaveDialog dialog(this, tr("zov - Save As"), saveDir.absolutePath());
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setViewMode(QFileDialog::Detail);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -218,8 +219,10 @@ void ZovMainWidget::saveAs()
         const QString chosen = dialog.selectedNameFilter();
         storeNameFilter(chosen);
         const QStringList fileNames = dialog.selectedFiles();
+        // A dialog of the desktop's own may hand back a name without the extension.
         if (fileNames.size() == 1)
-            saveObject(object, fileNames.first(), ZovFileFilter::saveFormatFor(filters, formats, chosen));
+            saveObject(object, ZovFileFilter::withExtensionOf(fileNames.first(), chosen),
+                       ZovFileFilter::saveFormatFor(filters, formats, chosen));
     }
 }
 
@@ -242,17 +245,24 @@ void ZovMainWidget::saveSelectedTo(const QString& folder)
     QList<QTreeWidgetItem*> items;
     QList<Scenelet*> objects;
     getSelectedObjects(&items, &objects);
-    // Tree names are free text: each becomes a plain file name of its own in folder.
-    QStringList treeNames;
-    for (QTreeWidgetItem* item : items)
-        treeNames << item->text(0);
-    const QStringList fileNames = ZovSaveNames::distinctFileNames(treeNames);
+    // Tree names are free text: each becomes a plain file name of its own in folder,
+    // with the object's default extension only where it ends in none of its formats'.
+    std::vector<ZovSaveNames::SaveSource> sources;
     for (int i = 0; i < objects.size(); ++i)
     {
-        if (fileNames[i] != treeNames[i])
-            std::cerr << "ZovMainWidget::saveSelected: WARNING -- the object named \"" << treeNames[i].toStdString()
-                      << "\" is saved under the name \"" << fileNames[i].toStdString() << "\"." << std::endl;
-        saveObject(objects[i], folder + "/" + fileNames[i], Scenelet::DEFAULT_FORMAT);
+        ZovSaveNames::SaveSource source;
+        source.treeName = items.value(i) ? items[i]->text(0) : QString();
+        objects[i]->getSaveFormats(source.filters, source.formats);
+        sources.push_back(source);
+    }
+    const std::vector<ZovSaveNames::SaveTarget> targets = ZovSaveNames::saveTargets(sources);
+    for (int i = 0; i < objects.size(); ++i)
+    {
+        if (targets[i].fileName != sources[i].treeName)
+            std::cerr << "ZovMainWidget::saveSelected: WARNING -- the object named \""
+                      << sources[i].treeName.toStdString() << "\" is saved under the name \""
+                      << targets[i].fileName.toStdString() << "\"." << std::endl;
+        saveObject(objects[i], folder + "/" + targets[i].fileName, targets[i].format);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ExplorationCommands.h"
 
 #include "NeighborhoodCommands.h"
+#include "PanelSceneObject.h"
 #include "PanelSelection.h"
 #include "PQMeshNeighborhood.h"
 #include "PQMeshTools.h"
@@ -72,23 +73,38 @@ void ExplorationCommands::replaceNeighborhood(PQMeshNeighborhood* next)
   state.neighborhood = next;
 }
 
-Facetry* ExplorationCommands::showInPlaceOfFirst(GeMeshTemplate* mesh, const QString& aloneName,
-                                                 const QString& name, bool selectRow)
+Facetry* ExplorationCommands::showInPlaceOfPanelMesh(GeMeshTemplate* mesh, const QString& aloneName,
+                                                     const QString& name, bool selectRow)
 {
-  QList<Scenelet*> objects;
-  host.getObjects(nullptr, &objects);
+  Scenelet* previous = state.shownMesh.inScene(host);
   auto* object = new Facetry(mesh);
-  QTreeWidgetItem* row = nullptr;
-  if (objects.isEmpty()) {
-    row = host.appendObject(object, aloneName);
-  } else {
-    row = host.appendObject(object, name);
+  QTreeWidgetItem* row = host.appendObject(object, previous ? name : aloneName);
+  if (previous) {
     if (row && selectRow)
       row->setSelected(true);
-    host.deleteObject(objects.first());
+    host.deleteObject(previous);
   }
+  state.shownMesh.keep(object);
   if (display)
     display(row, object);
+  return object;
+}
+
+Facetry* ExplorationCommands::showInPanelMesh(GeMeshTemplate* mesh, QTreeWidgetItem** addedRow)
+{
+  if (addedRow)
+    *addedRow = nullptr;
+  if (Facetry* object = state.shownMesh.meshInScene(host)) {
+    delete object->mesh();
+    object->SetMesh(mesh);
+    object->updateSoShape();
+    return object;
+  }
+  auto* object = new Facetry(mesh);
+  QTreeWidgetItem* row = host.appendObject(object, "Osculant Mesh");
+  state.shownMesh.keep(object);
+  if (addedRow)
+    *addedRow = row;
   return object;
 }
 
@@ -96,14 +112,10 @@ bool ExplorationCommands::exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evo
                                          std::ostream& out)
 {
   PQMeshNeighborhood* const old = state.neighborhood;
-  QList<QTreeWidgetItem*> rows;
-  QList<Scenelet*> objects;
-  host.getObjects(&rows, &objects);
-  Facetry* last = objects.isEmpty() ? nullptr : dynamic_cast<Facetry*>(objects.last());
-  if (!old || !last || !last->mesh())
+  QString lastName;
+  Facetry* last = state.shownMesh.meshInScene(host, &lastName);
+  if (!old || !last)
     return false;
-  const int lastIndex = objects.size() - 1;
-  const QString lastName = lastIndex < rows.size() && rows[lastIndex] ? rows[lastIndex]->text(0) : QString();
 
   // The reference is taken once, at the first step; a later step reads the one kept.
   std::unique_ptr<GeMeshTemplate> firstReference(state.exploredOnce ? nullptr : old->sampleMesh(-1));
@@ -159,11 +171,18 @@ bool ExplorationCommands::exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evo
   delete next->referenceMesh;
   next->referenceMesh = nextReference;
 
-  // The evolved mesh takes the row of the mesh it replaces, with that row's switches.
+  // The evolved mesh takes the place of the mesh it replaces, with that row's switches.
   QTreeWidget* tree = host.getTreeWidget();
+  QTreeWidgetItem* lastRow = nullptr;
+  {
+    QList<QTreeWidgetItem*> rows;
+    QList<Scenelet*> objects;
+    host.getObjects(&rows, &objects);
+    lastRow = rows.value(objects.indexOf(last));
+  }
   bool switches[3] = {true, true, true};
   for (int i = 0; i < 3; ++i)
-    if (QCheckBox* box = rowSwitch(tree, rows.value(lastIndex), rowSwitchColumns[i]))
+    if (QCheckBox* box = rowSwitch(tree, lastRow, rowSwitchColumns[i]))
       switches[i] = box->isChecked();
   host.deleteObject(last);
 
@@ -174,16 +193,13 @@ bool ExplorationCommands::exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evo
     evolutionWarning_ = evolution.warning();
   }
 
-  auto* evolved = new Facetry(next->sampleMesh(next->sampleCount() - 1));
-  host.appendObject(evolved, lastName.isEmpty() ? QString("Explored Mesh") : lastName);
-  rows.clear();
-  objects.clear();
-  host.getObjects(&rows, &objects);
+  auto* shown = new Facetry(next->sampleMesh(next->sampleCount() - 1));
+  QTreeWidgetItem* shownRow = host.appendObject(shown, lastName.isEmpty() ? QString("Explored Mesh") : lastName);
+  state.shownMesh.keep(shown);
   for (int i = 0; i < 3; ++i)
-    if (QCheckBox* box = rowSwitch(tree, rows.value(lastIndex), rowSwitchColumns[i]))
+    if (QCheckBox* box = rowSwitch(tree, shownRow, rowSwitchColumns[i]))
       box->setChecked(switches[i]);
-  Facetry* shown = objects.isEmpty() ? nullptr : dynamic_cast<Facetry*>(objects.last());
-  if (shown && shown->mesh()) {
+  if (shown->mesh()) {
     shown->mesh()->point(GeMeshTemplate::VertexHandle(chosen)) = target;
     shown->updateSoShape();
     host.setObjectSelection(shown, 0, PICK_STYLE_VERTEX, state.exploredVertices);
@@ -193,7 +209,7 @@ bool ExplorationCommands::exploreOneStep(const Singularity_PQMesh_ShapeSpace_Evo
   }
 
   // The neighbourhood of the first step lives on and follows the shown result.
-  auto* followed = new GeMeshTemplate(shown && shown->mesh() ? *shown->mesh() : *next->mesh());
+  auto* followed = new GeMeshTemplate(shown->mesh() ? *shown->mesh() : *next->mesh());
   if (state.exploredOnce) {
     if (old != state.initialNeighborhood)
       delete old;
@@ -227,18 +243,30 @@ void ExplorationCommands::duplicateSelectedMesh()
 int ExplorationCommands::localDeformation(double distance, int rings, int sequenceValue, bool plainColouring,
                                           QString* whyNot)
 {
-  Facetry* object = PanelSelection::onlyManagedMesh(host);
-  if (!object || !state.neighborhood)
+  if (!state.neighborhood)
     return NotRun;
+  const auto refuse = [whyNot](const QString& text) {
+    if (whyNot)
+      *whyNot = text;
+    return NotRun;
+  };
+  QString modelName;
+  Facetry* object = state.shownMesh.meshInScene(host, &modelName);
+  if (!object)
+    return refuse(QObject::tr("The model's mesh is no longer in the scene: press Load to show the model again."));
+  // The vertex is marked on the selected mesh: another one than the model's is not explored.
+  QString selectedName;
+  Scenelet* selectedObject = PanelSelection::firstSelected(host, &selectedName);
+  if (selectedObject && selectedObject != object)
+    return refuse(QObject::tr("Explore deforms the model's mesh \"%1\", not \"%2\": select a vertex of \"%1\" "
+                              "first: press O and click it, press V, then Shift+click the vertex.")
+                    .arg(modelName, selectedName));
   std::vector<int> selected;
   const bool oneVertex = PanelSelection::selectedVertices(host, selected) && selected.size() == 1;
-  const bool hasDistance = std::abs(distance) >= 1e-8;
-  if (!oneVertex || !hasDistance) {
-    if (whyNot)
-      *whyNot = !oneVertex ? QObject::tr("Select one vertex of the mesh first: press V, then Shift+click the vertex.")
-                           : QObject::tr("Set a distance other than 0 first.");
-    return NotRun;
-  }
+  if (!oneVertex)
+    return refuse(QObject::tr("Select one vertex of the mesh first: press V, then Shift+click the vertex."));
+  if (std::abs(distance) < 1e-8)
+    return refuse(QObject::tr("Set a distance other than 0 first."));
   // A sequence value past the samples names no mesh to start from.
   std::unique_ptr<GeMeshTemplate> start(state.neighborhood->sampleMesh(sequenceValue - 1));
   if (!start)
@@ -295,7 +323,7 @@ bool ExplorationCommands::showDeformationSample(int sequenceValue)
   GeMeshTemplate* sample = state.neighborhood->sampleMesh(sequenceValue - 1);
   if (!sample)
     return false;
-  showInPlaceOfFirst(sample, "Deformation Mesh", "new mesh", true);
+  showInPlaceOfPanelMesh(sample, "Deformation Mesh", "new mesh", true);
   return true;
 }
 
@@ -309,12 +337,11 @@ bool ExplorationCommands::showReducedIntrinsicMesh(double x, bool reducedTangent
   GeMeshTemplate* mesh = nb->meshOf(v);
   if (!mesh)
     return false;
-  showInPlaceOfFirst(mesh, "Mesh", "mesh", false);
+  showInPlaceOfPanelMesh(mesh, "Mesh", "mesh", false);
   return true;
 }
 
-bool ExplorationCommands::showLayerCurves(double x, double y, const std::vector<GeVector>& bases,
-                                          int objectCountAtLoad)
+bool ExplorationCommands::showLayerCurves(double x, double y, const std::vector<GeVector>& bases)
 {
   PQMeshNeighborhood* nb = state.neighborhood;
   if (!nb || bases.size() < 6)
@@ -339,15 +366,15 @@ bool ExplorationCommands::showLayerCurves(double x, double y, const std::vector<
       points.push_back(curve[i]);
     }
 
-  QList<Scenelet*> objects;
-  host.getObjects(nullptr, &objects);
   // The curves of the previous point go before the new ones come.
-  if (objectCountAtLoad < objects.size() - 1)
-    host.deleteObject(objects[objects.size() - 2]);
+  if (Scenelet* previous = state.shownCurves.inScene(host))
+    host.deleteObject(previous);
+  state.shownCurves.keep(nullptr);
   Polystrand* curvesObject = buildSegmentLineSet(points, 1.0, 0.0, 0.0);
   if (!curvesObject)
     return false;
   host.appendObject(curvesObject, "Parabola");
+  state.shownCurves.keep(curvesObject);
   return true;
 }
 

@@ -37,12 +37,13 @@ void MeshEditCommands::copySelectedFaces()
   host.appendObject(new Facetry(PQMeshTools(source->mesh()).copyOfFaces(faces)), "New Mesh");
 }
 
-bool MeshEditCommands::moveSelectedVertexAlongNormal(const PQMeshNeighborhood* neighborhood, int sample,
-                                                     double distance)
+bool MeshEditCommands::moveSelectedVertexAlongNormal(const PQMeshNeighborhood* neighborhood, const Facetry* modelMesh,
+                                                     int sample, double distance)
 {
   Facetry* object = PanelSelection::onlySelectedMesh(host);
   std::vector<int> vertices;
-  if (!neighborhood || !object || !PanelSelection::selectedVertices(host, vertices) || vertices.size() != 1)
+  if (!neighborhood || !object || object != modelMesh || !PanelSelection::selectedVertices(host, vertices) ||
+      vertices.size() != 1)
     return false;
   const std::unique_ptr<GeMeshTemplate> sampleMesh(neighborhood->sampleMesh(sample));
   const int v = vertices.front();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class Facetry;
 class PQMeshNeighborhood;
 class ZovApplicationInterface;
 
@@ -27,12 +28,14 @@ public:
   /// left out. Nothing without a managed object or when the first is no mesh.
   void copySelectedFaces();
 
-  /// With exactly one selected mesh and exactly one of its vertices selected:
-  /// moves that vertex to its position in sample \p sample of \p neighborhood
-  /// (-1: the neighbourhood's own mesh) plus \p distance times its vertex
-  /// normal there, and redraws the mesh. False, and nothing moved, otherwise or
-  /// when there is no such sample or vertex.
-  bool moveSelectedVertexAlongNormal(const PQMeshNeighborhood* neighborhood, int sample, double distance);
+  /// With \p modelMesh, the mesh that shows the neighbourhood's model, the one
+  /// selected object and exactly one of its vertices selected: moves that vertex
+  /// to its position in sample \p sample of \p neighborhood (-1: the
+  /// neighbourhood's own mesh) plus \p distance times its vertex normal there,
+  /// and redraws the mesh. False, and nothing moved, otherwise (another mesh is
+  /// no model of the neighbourhood) or when there is no such sample or vertex.
+  bool moveSelectedVertexAlongNormal(const PQMeshNeighborhood* neighborhood, const Facetry* modelMesh, int sample,
+                                     double distance);
 
   /// Appends "submesh": the patch's sixteen vertices at their positions in
   /// sample \p sample (-1: the neighbourhood's own mesh), joined by its nine

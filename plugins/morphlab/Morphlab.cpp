@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTabWidget>
@@ -44,6 +45,9 @@ Morphlab::Morphlab()
 
 Morphlab::~Morphlab()
 {
+  // Let go while the watch of their colours is still there.
+  shownMesh.keep(nullptr);
+  shownCurves.keep(nullptr);
   if (exploration3DWidget)
     exploration3DWidget->setPlugin(nullptr);
   finalize();
@@ -222,6 +226,11 @@ void Morphlab::connectPanel()
   connect(ui.horizontalSlider_DeformationDistance, SIGNAL(valueChanged(int)), this, SLOT(ChangeRefencePoint(int)));
   connect(ui.doubleSpinBox_DeformationDistance, SIGNAL(valueChanged(double)), this,
           SLOT(ChangeRefencePoint_Spin(double)));
+  // Enter applies the distance even when it did not change, as when it was
+  // typed before the vertex was marked.
+  if (auto* distanceEdit = ui.doubleSpinBox_DeformationDistance->findChild<QLineEdit*>())
+    connect(distanceEdit, &QLineEdit::returnPressed, this,
+            [this] { ChangeRefencePoint_Spin(ui.doubleSpinBox_DeformationDistance->value()); });
   connect(ui.horizontalSlider_DeformationRings, SIGNAL(valueChanged(int)), this, SLOT(ChangeRings_slider(int)));
   connect(ui.spinBox_DeformationRings, SIGNAL(valueChanged(int)), this, SLOT(ChangeRings_spin(int)));
   connect(ui.horizontalSlider_DeformationSequence, SIGNAL(valueChanged(int)), this,

@@ -6,6 +6,7 @@
 #include "Graph2DWidget.h"
 #include "GraphPlotWindowHost.h"
 #include "PanelMessageSink.h"
+#include "PanelSceneObject.h"
 #include "ShapeSpaceApproximations.h"
 #include "TestCaseCommands.h"
 #include "TestCaseLayout.h"
@@ -92,7 +93,7 @@ public:
   /// The exploration bases, which the 2-D views read.
   const std::vector<GeVector>& exploration2DBases() const override { return explorationBases; }
   /// Builds the mesh of a point of the 2-D exploration plane and shows it in
-  /// place of the oldest object; nothing without a neighbourhood or six bases.
+  /// place of the panel's mesh; nothing without a neighbourhood or six bases.
   void showExploration2DMesh(double x, double y) override;
 
   /// \name Arc length along the 2-D view's current direction
@@ -309,13 +310,23 @@ private:
   void adoptExploration2D(ExplorationBases& files);
   void adoptExploration3D(ExplorationBases& files);
   //@}
-  /// Runs a loader; an exception becomes its message, so none leaves a slot.
-  TestCaseCommands::Message runLoader(TestCaseCommands::Message (Morphlab::*loader)(), const char* title);
+  /// Runs the loader of the tab whose model is \p kind; an exception becomes
+  /// its message, so none leaves a slot. When the loader refuses the model and
+  /// the model shown came from the same tab, that tab's choices go back to it.
+  TestCaseCommands::Message runLoader(TestCaseCommands::Message (Morphlab::*loader)(), const char* title,
+                                      TestCaseLayout::LoadedModel kind);
+  /// The model, dimension and case controls of the model shown, and the
+  /// dimension and case the next demo Load reads.
+  void showLoadedChoice();
+  /// The demo view in the panel's exploration area, of either dimension; null for none.
+  Exploration2DPlot* shownDemo2DView() const;
+  Exploration3DWidget* shownDemo3DView() const;
   /// A warning box for a message with a title, a plain box for one without; nothing for none.
   void showMessage(const TestCaseCommands::Message& message);
   /// A plain message box with the text, through the message sink.
   void inform(const QString& text);
-  /// Records the model just loaded and enables its panel controls, disabling the others.
+  /// Records the model just loaded with the panel's choices that named it, and
+  /// enables its panel controls, disabling the others.
   void setLoadedModel(TestCaseLayout::LoadedModel model);
   /// A warning box with an OK button (a plain box when \p title is empty),
   /// through the message sink.
@@ -327,7 +338,7 @@ private:
   double arcParameterAlongView(ShapeSpaceApproximations::Curve curve, double t);
   /// The warning box "WARNING" with \p stopMessage, unless it is empty.
   void warnOfEvolutionStop(const std::string& stopMessage);
-  /// Repaints the demo view of the current dimension; false when there is none.
+  /// Repaints the demo view shown; false when there is none.
   bool repaintDemoView();
   /// A new parentless 2-D view of the exploration file just read: its outline,
   /// energy coefficients and bases, attached to this object's mesh display.
@@ -356,6 +367,17 @@ private:
   QPointer<Exploration2DPlot> exploration2DPlot;
   QPointer<Exploration3DWidget> exploration3DWidget;
   int loadedModel;
+  // The panel's choices that named the model shown: its model, and for the
+  // demo its dimension (1: 2-D) and case.
+  struct LoadedChoice
+  {
+    QString model;
+    int is2D = 1;
+    int testCase = 1;
+  };
+  LoadedChoice loadedChoice;
+  // Counts the models shown, so that a loader's caller tells a refusal.
+  int modelsShown = 0;
   PQMeshNeighborhood* neighborhood;
   PQMeshNeighborhood* initialNeighborhood;
   Ui::TessalyNewPanelClass ui;
@@ -387,6 +409,11 @@ private:
   QMetaObject::Connection newRowsConnection;
   // The meshes coloured by planarity: their colours follow their points.
   std::unique_ptr<MeshPointWatch> planarityWatch;
+  // What the panel has put in the scene: the model's mesh, or the last mesh
+  // shown in its place, and the last curves of the second-order model. The
+  // panel replaces only these, never an object the user added.
+  PanelSceneObject shownMesh;
+  PanelSceneObject shownCurves;
   // The parentless 2-D views of LoadExploration2D: they read this object's
   // bases, so they go with it (and nothing else deletes them).
   std::vector<std::unique_ptr<Exploration2DPlot>> loadedExploration2DPlots;

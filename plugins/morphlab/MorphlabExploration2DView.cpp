@@ -27,7 +27,7 @@ void Morphlab::showExploration2DMesh(double x, double y)
     mode = Exploration2DMeshBuilder::Osculant;
   GeMeshTemplate* mesh = Exploration2DMeshBuilder::build(neighborhood, explorationBases, mode, x, y);
   if (mesh)
-    commands->showInPlaceOfFirst(mesh, "Osculant Mesh", "new mesh", false);
+    commands->showInPlaceOfPanelMesh(mesh, "Osculant Mesh", "new mesh", false);
 }
 
 double Morphlab::arcParameterAlongView(ShapeSpaceApproximations::Curve curve, double t)

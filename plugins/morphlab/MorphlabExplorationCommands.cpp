@@ -22,8 +22,8 @@ std::unique_ptr<ExplorationCommands> Morphlab::explorationCommands()
   ZovApplicationInterface* app = host();
   if (!app)
     return nullptr;
-  ExplorationCommands::State state{neighborhood,     initialNeighborhood,  exploredOnce,
-                                   exploredVertices, referenceSampleMesh, fairnessHistory};
+  ExplorationCommands::State state{neighborhood,    initialNeighborhood, exploredOnce, exploredVertices,
+                                   referenceSampleMesh, fairnessHistory,   shownMesh,    shownCurves};
   return std::unique_ptr<ExplorationCommands>(
       new ExplorationCommands(*app, state, this,
                               [this](QTreeWidgetItem* row, Facetry* object) { applyPanelDisplay(row, object); }));
@@ -119,12 +119,13 @@ void Morphlab::UpdateMeshTangent_Osculant()
     warn("WARNING", "You are exploring in the suboptimal mode now!");
   if (loadedModel != TestCaseLayout::Demo)
     return;
-  if (demoIs2D && exploration2DPlot) {
-    const QPointF point = exploration2DPlot->currentPoint();
-    exploration2DPlot->showMeshAt(point.x(), point.y());
-  } else if (!demoIs2D && exploration3DWidget) {
-    const Ge3D& point = exploration3DWidget->currentPoint();
-    exploration3DWidget->showMeshAt(point.x, point.y, point.z);
+  // The view shown, whatever the Dimension buttons choose for the next Load.
+  if (Exploration2DPlot* plot = shownDemo2DView()) {
+    const QPointF point = plot->currentPoint();
+    plot->showMeshAt(point.x(), point.y());
+  } else if (Exploration3DWidget* view = shownDemo3DView()) {
+    const Ge3D& point = view->currentPoint();
+    view->showMeshAt(point.x, point.y, point.z);
   }
 }
 
@@ -149,7 +150,7 @@ void Morphlab::LayerMeshGeneration()
     return;
   const QPointF point = exploration2DPlot->currentPoint();
   if (auto commands = explorationCommands())
-    commands->showLayerCurves(point.x(), point.y(), explorationBases, objectCountAtLoad);
+    commands->showLayerCurves(point.x(), point.y(), explorationBases);
 }
 
 void Morphlab::updateSlotMesh()
@@ -157,6 +158,14 @@ void Morphlab::updateSlotMesh()
   ZovApplicationInterface* app = host();
   if (!app)
     return;
+  // The panel's own mesh, or else the first object: a mesh opened alone.
+  if (Facetry* mesh = shownMesh.meshInScene(*app)) {
+    QList<QTreeWidgetItem*> rows;
+    QList<Scenelet*> objects;
+    app->getObjects(&rows, &objects);
+    applyPanelDisplay(rows.value(objects.indexOf(mesh)), mesh);
+    return;
+  }
   QList<QTreeWidgetItem*> rows;
   QList<Scenelet*> objects;
   app->getObjects(&rows, &objects);

@@ -1,6 +1,6 @@
 #include "MorphlabExplorationViewHost.h"
 
-#include "ExplorationMeshPresenter.h"
+#include "ExplorationCommands.h"
 #include "Morphlab.h"
 
 PQMeshNeighborhood* MorphlabExplorationViewHost::explorationNeighborhood()
@@ -27,15 +27,13 @@ ExplorationViewHost::MeshMode MorphlabExplorationViewHost::explorationMeshMode()
 
 void MorphlabExplorationViewHost::showExplorationMesh(GeMeshTemplate* mesh)
 {
-  ZovApplicationInterface* app = plugin_->host();
-  if (!app)
+  const std::unique_ptr<ExplorationCommands> commands = plugin_->explorationCommands();
+  if (!commands)
   {
     delete mesh;
     return;
   }
   QTreeWidgetItem* row = nullptr;
-  Facetry* object = ExplorationMeshPresenter::present(*app, mesh, &row);
-  if (!object)
-    return;
+  Facetry* object = commands->showInPanelMesh(mesh, &row);
   plugin_->applyPanelDisplay(row, object);
 }

@@ -15,8 +15,9 @@ public:
   PQMeshNeighborhood* explorationNeighborhood() override;
   const std::vector<GeVector>& exploration3DBases() override;
   MeshMode explorationMeshMode() override;
-  /// A new "Osculant Mesh" row takes the panel's visibility boxes; the object is
-  /// coloured by quad planarity or by the plain geometry, as the panel says.
+  /// Shows the mesh inside the panel's mesh object, or as a new "Osculant Mesh"
+  /// whose row takes the panel's visibility boxes; the object is coloured by
+  /// quad planarity or by the plain geometry, as the panel says.
   void showExplorationMesh(GeMeshTemplate* mesh) override;
 
 private:

@@ -45,7 +45,8 @@ void Morphlab::ChangeRefencePoint(int pos)
   }
   // Sequence position k shows sample k - 1; 0 the neighbourhood's own mesh.
   if (ZovApplicationInterface* app = host())
-    MeshEditCommands(*app).moveSelectedVertexAlongNormal(neighborhood, sequence - 1, distance);
+    MeshEditCommands(*app).moveSelectedVertexAlongNormal(neighborhood, shownMesh.meshInScene(*app), sequence - 1,
+                                                         distance);
 }
 
 void Morphlab::ChangeRefencePoint_Spin(double dis)

@@ -22,7 +22,7 @@ std::unique_ptr<NeighborhoodCommands> Morphlab::neighborhoodCommands()
   if (!app)
     return nullptr;
   return std::unique_ptr<NeighborhoodCommands>(
-      new NeighborhoodCommands(*app, neighborhood, [this](const QString& text) { inform(text); }));
+      new NeighborhoodCommands(*app, neighborhood, [this](const QString& text) { inform(text); }, &shownMesh));
 }
 
 QWidget* Morphlab::dialogParent() const

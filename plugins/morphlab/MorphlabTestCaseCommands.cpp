@@ -19,6 +19,7 @@
 
 #include <Inventor/nodes/SoCamera.h>
 
+#include <QComboBox>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -37,17 +38,15 @@ const char* const demoTitle = QT_TRANSLATE_NOOP("Morphlab", "Load Test Cases");
 const char* const modelsTitle = QT_TRANSLATE_NOOP("Morphlab", "Load Deformation Meshes");
 const char* const modelsNotFoundText = QT_TRANSLATE_NOOP("Morphlab", "Mesh directory not found");
 
-// One spacing step on the demo view of the dimension chosen; false without that view.
-bool optimizeDemoView(int demoIs2D, Exploration2DPlot* plot, Exploration3DWidget* widget)
+// One spacing step on the demo view shown; false without one or without samples to space.
+bool optimizeDemoView(Exploration2DPlot* plot, Exploration3DWidget* widget)
 {
-  if (demoIs2D && plot)
-    plot->optimizeSamples();
-  else if (!demoIs2D && widget)
-    widget->optimizeSamples();
-  else
-    return false;
-  return true;
+  if (plot)
+    return plot->optimizeSamples();
+  return widget && widget->optimizeSamples();
 }
+
+const char* const noSamplesText = QT_TRANSLATE_NOOP("Morphlab", "There are no samples to space out: press Gen. Sample first.");
 
 } // namespace
 
@@ -191,7 +190,8 @@ std::unique_ptr<TestCaseCommands> Morphlab::testCaseCommands()
   if (!app || !tabPage)
     return nullptr;
   return std::unique_ptr<TestCaseCommands>(new TestCaseCommands(
-    *app, neighborhood, [this](QTreeWidgetItem* row, Facetry* object) { applyPanelDisplay(row, object); }));
+    *app, neighborhood, shownMesh,
+    [this](QTreeWidgetItem* row, Facetry* object) { applyPanelDisplay(row, object); }));
 }
 
 bool Morphlab::prepareModelScene(const char* title, const char* notFoundText, const QString& model,
@@ -249,20 +249,54 @@ void Morphlab::resetSampleControls()
   ui.spinBox_demo_navigateSample_->setValue(0);
 }
 
-Message Morphlab::runLoader(Message (Morphlab::*loader)(), const char* title)
+Message Morphlab::runLoader(Message (Morphlab::*loader)(), const char* title, TestCaseLayout::LoadedModel kind)
 {
+  const int shownBefore = modelsShown;
+  Message message;
   try {
-    return (this->*loader)();
+    message = (this->*loader)();
   } catch (const std::exception& error) {
-    return {tr(title), QString("ERROR: ") + error.what()};
+    message = {tr(title), QString("ERROR: ") + error.what()};
+  }
+  // Refused: the tab's choices that named the model still shown name it again.
+  if (modelsShown == shownBefore && loadedModel == kind)
+    showLoadedChoice();
+  return message;
+}
+
+void Morphlab::showLoadedChoice()
+{
+  if (!tabPage)
+    return;
+  switch (loadedModel) {
+  case TestCaseLayout::Demo:
+    ui.comboBox_DemoMeshes_->setCurrentText(loadedChoice.model);
+    demoIs2D = loadedChoice.is2D;
+    testCase = loadedChoice.testCase;
+    (demoIs2D ? ui.radioButton_dimension_2D_ : ui.radioButton_dimension_3D_)->setChecked(true);
+    (testCase == 1 ? ui.radioButton_case1 : ui.radioButton_case2)->setChecked(true);
+    break;
+  case TestCaseLayout::Deformation:
+    ui.comboBox_DeformationMeshes_->setCurrentText(loadedChoice.model);
+    break;
+  case TestCaseLayout::ReducedIntrinsic:
+    ui.comboBox__Reduced_Intrinsic_Meshes->setCurrentText(loadedChoice.model);
+    break;
+  default:
+    break;
   }
 }
 
 void Morphlab::setLoadedModel(TestCaseLayout::LoadedModel model)
 {
   loadedModel = model;
+  ++modelsShown;
   if (!tabPage)
     return;
+  const QComboBox* modelBox = model == TestCaseLayout::Demo          ? ui.comboBox_DemoMeshes_
+                              : model == TestCaseLayout::Deformation ? ui.comboBox_DeformationMeshes_
+                                                                     : ui.comboBox__Reduced_Intrinsic_Meshes;
+  loadedChoice = {modelBox->currentText(), demoIs2D, testCase};
   const TestCaseLayout::ControlStates states = TestCaseLayout::controlsAfterLoading(model);
   for (QWidget* control :
        {static_cast<QWidget*>(ui.scrollArea_demo_explorationwindow_), static_cast<QWidget*>(ui.spinBox_demo_sampleNum_),
@@ -370,17 +404,17 @@ Message Morphlab::loadReducedIntrinsicModel()
 
 void Morphlab::loadDemoTestCaseSlot()
 {
-  showMessage(runLoader(&Morphlab::loadDemoTestCase, demoTitle));
+  showMessage(runLoader(&Morphlab::loadDemoTestCase, demoTitle, TestCaseLayout::Demo));
 }
 
 void Morphlab::LoadLocalDeformationMesh()
 {
-  showMessage(runLoader(&Morphlab::loadDeformationModel, modelsTitle));
+  showMessage(runLoader(&Morphlab::loadDeformationModel, modelsTitle, TestCaseLayout::Deformation));
 }
 
 void Morphlab::LoadReducedIntrinsicModels()
 {
-  showMessage(runLoader(&Morphlab::loadReducedIntrinsicModel, modelsTitle));
+  showMessage(runLoader(&Morphlab::loadReducedIntrinsicModel, modelsTitle, TestCaseLayout::ReducedIntrinsic));
 }
 
 void Morphlab::setDemoExploration2DSlot()
@@ -403,25 +437,39 @@ void Morphlab::setTestCase2Slot()
   testCase = 2;
 }
 
+Exploration2DPlot* Morphlab::shownDemo2DView() const
+{
+  QWidget* shown = tabPage ? ui.scrollArea_demo_explorationwindow_->widget() : nullptr;
+  return shown && shown == exploration2DPlot ? exploration2DPlot.data() : nullptr;
+}
+
+Exploration3DWidget* Morphlab::shownDemo3DView() const
+{
+  QWidget* shown = tabPage ? ui.scrollArea_demo_explorationwindow_->widget() : nullptr;
+  return shown && shown == exploration3DWidget ? exploration3DWidget.data() : nullptr;
+}
+
 bool Morphlab::repaintDemoView()
 {
-  QWidget* view = demoIs2D ? static_cast<QWidget*>(exploration2DPlot) : static_cast<QWidget*>(exploration3DWidget);
+  QWidget* view = shownDemo2DView() ? static_cast<QWidget*>(shownDemo2DView()) : shownDemo3DView();
   if (!view)
     return false;
   view->update();
   return true;
 }
 
+// The demo commands act on the view shown, whatever the Dimension buttons
+// choose for the next Load.
 void Morphlab::generateDemoSampleSlot()
 {
   if (!tabPage)
     return;
   const int count = ui.spinBox_demo_sampleNum_->value();
-  if (demoIs2D && exploration2DPlot) {
-    exploration2DPlot->generateSamples(count);
-  } else if (!demoIs2D && exploration3DWidget) {
-    exploration3DWidget->generateSamples(count);
-    exploration3DWidget->setPickMode(Exploration3DWidget::PickSamples);
+  if (Exploration2DPlot* plot = shownDemo2DView()) {
+    plot->generateSamples(count);
+  } else if (Exploration3DWidget* view = shownDemo3DView()) {
+    view->generateSamples(count);
+    view->setPickMode(Exploration3DWidget::PickSamples);
   } else {
     return;
   }
@@ -431,25 +479,33 @@ void Morphlab::generateDemoSampleSlot()
 
 void Morphlab::optimizeDemoSampleSlot()
 {
-  if (optimizeDemoView(demoIs2D, exploration2DPlot, exploration3DWidget))
+  if (!shownDemo2DView() && !shownDemo3DView())
+    return;
+  if (optimizeDemoView(shownDemo2DView(), shownDemo3DView()))
     repaintDemoView();
+  else
+    warn(tr("1 Step"), tr(noSamplesText));
 }
 
 void Morphlab::optimizeDemoSampleStepsSlot()
 {
+  if (!shownDemo2DView() && !shownDemo3DView())
+    return;
   const int steps = 10;
   for (int i = 0; i < steps; ++i)
-    if (!optimizeDemoView(demoIs2D, exploration2DPlot, exploration3DWidget))
+    if (!optimizeDemoView(shownDemo2DView(), shownDemo3DView())) {
+      warn(tr("10 Steps"), tr(noSamplesText));
       return;
+    }
   repaintDemoView();
 }
 
 void Morphlab::navigateDemoSampleSlot(int sampleIndex)
 {
-  if (demoIs2D && exploration2DPlot)
-    exploration2DPlot->navigateToSample(sampleIndex);
-  else if (!demoIs2D && exploration3DWidget)
-    exploration3DWidget->navigateToSample(sampleIndex);
+  if (Exploration2DPlot* plot = shownDemo2DView())
+    plot->navigateToSample(sampleIndex);
+  else if (Exploration3DWidget* view = shownDemo3DView())
+    view->navigateToSample(sampleIndex);
   repaintDemoView();
 }
 

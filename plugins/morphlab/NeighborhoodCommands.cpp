@@ -1,6 +1,7 @@
 #include "NeighborhoodCommands.h"
 
 #include "FileSaving.h"
+#include "PanelSceneObject.h"
 #include "PQMeshNeighborhood.h"
 #include "PQMeshTools.h"
 #include "PanelSelection.h"
@@ -23,8 +24,8 @@ const int faceKind = 2;
 } // namespace
 
 NeighborhoodCommands::NeighborhoodCommands(ZovApplicationInterface& host, PQMeshNeighborhood*& neighborhood,
-                                           MessageHandler message)
-  : host(host), neighborhood(neighborhood), message(std::move(message))
+                                           MessageHandler message, PanelSceneObject* shownMesh)
+  : host(host), neighborhood(neighborhood), message(std::move(message)), shownMesh(shownMesh)
 {
 }
 
@@ -54,6 +55,8 @@ void NeighborhoodCommands::loadNeighborhood(const FileChooser& chooseFile)
   }
   neighborhood->neighborhoodFileName = fileName.mid(fileName.lastIndexOf('/') + 1).toStdString();
   neighborhood->meshName = meshName.toStdString();
+  if (shownMesh)
+    shownMesh->keep(object);
 
   std::vector<int> faces;
   std::vector<int> edges;
@@ -121,7 +124,7 @@ void NeighborhoodCommands::selectFacesWithinRings(int rings)
 
 void NeighborhoodCommands::selectRingEdges(int rings)
 {
-  Facetry* object = PanelSelection::onlyManagedMesh(host);
+  Facetry* object = firstSelectedMesh();
   std::vector<int> vertices;
   if (!object || !PanelSelection::selectedVertices(host, vertices) || vertices.size() != 1)
     return;

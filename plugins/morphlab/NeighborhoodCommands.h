@@ -8,6 +8,7 @@
 #include <functional>
 
 class Facetry;
+class PanelSceneObject;
 class PQMeshNeighborhood;
 class PQMeshTools;
 class ZovApplicationInterface;
@@ -24,11 +25,14 @@ public:
   typedef std::function<void(const QString& text)> MessageHandler;
 
   /// Works on the host's tree and selections and on \p neighborhood, the
-  /// plug-in's current neighbourhood (owned by the caller, may be null).
-  NeighborhoodCommands(ZovApplicationInterface& host, PQMeshNeighborhood*& neighborhood, MessageHandler message);
+  /// plug-in's current neighbourhood (owned by the caller, may be null), whose
+  /// mesh the panel shows in \p shownMesh (when given).
+  NeighborhoodCommands(ZovApplicationInterface& host, PQMeshNeighborhood*& neighborhood, MessageHandler message,
+                       PanelSceneObject* shownMesh = nullptr);
 
   /// Replaces the current neighbourhood by one read for a copy of the selected
-  /// mesh and shows its face edges and deformable vertices on that mesh.
+  /// mesh and shows its face edges and deformable vertices on that mesh, which
+  /// becomes the mesh the panel shows the neighbourhood's model in.
   void loadNeighborhood(const FileChooser& chooseFile);
   /// Writes the current neighbourhood; a file that cannot be written is told, with its cause.
   void saveNeighborhood(const QString& fileName);
@@ -46,8 +50,8 @@ public:
   //@{
   /// Selects the faces within \p rings rings on the selected mesh.
   void selectFacesWithinRings(int rings);
-  /// With exactly one managed mesh and one selected vertex: selects the edges of
-  /// the faces within \p rings rings on that mesh.
+  /// With exactly one vertex selected on the first selected mesh: selects the
+  /// edges of the faces within \p rings rings on that mesh.
   void selectRingEdges(int rings);
   //@}
 
@@ -72,6 +76,7 @@ private:
   ZovApplicationInterface& host;
   PQMeshNeighborhood*& neighborhood;
   MessageHandler message;
+  PanelSceneObject* shownMesh;
 };
 
 #endif

@@ -17,16 +17,24 @@ Facetry* onlyMesh(const QList<Scenelet*>& objects)
 
 } // namespace
 
-Facetry* PanelSelection::selectedMesh(ZovApplicationInterface& host, QString& name)
+Scenelet* PanelSelection::firstSelected(ZovApplicationInterface& host, QString* name)
 {
   QList<QTreeWidgetItem*> items;
   QList<Scenelet*> objects;
   host.getSelectedObjects(&items, &objects);
   if (objects.isEmpty())
     return nullptr;
-  Facetry* mesh = dynamic_cast<Facetry*>(objects.first());
-  if (mesh && !items.isEmpty())
-    name = items.first()->text(0);
+  if (name && !items.isEmpty())
+    *name = items.first()->text(0);
+  return objects.first();
+}
+
+Facetry* PanelSelection::selectedMesh(ZovApplicationInterface& host, QString& name)
+{
+  QString firstName = name;
+  Facetry* mesh = dynamic_cast<Facetry*>(firstSelected(host, &firstName));
+  if (mesh)
+    name = firstName;
   return mesh;
 }
 

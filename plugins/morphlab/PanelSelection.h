@@ -6,11 +6,16 @@
 #include <vector>
 
 class Facetry;
+class Scenelet;
 class ZovApplicationInterface;
 
 /// What the exploration commands read of the host's objects and selection.
 namespace PanelSelection
 {
+/// The first selected object, with the text of its tree row in \p name when
+/// given; null (and \p name unchanged) when nothing is selected.
+Scenelet* firstSelected(ZovApplicationInterface& host, QString* name = nullptr);
+
 /// The first selected object when it is a mesh, with the text of its tree row
 /// in \p name; null (and \p name unchanged) otherwise.
 Facetry* selectedMesh(ZovApplicationInterface& host, QString& name);

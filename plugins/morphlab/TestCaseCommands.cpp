@@ -3,6 +3,7 @@
 #include "ExplorationDataCheck.h"
 #include "FileContent.h"
 #include "mtk/RegularFile.h"
+#include "PanelSceneObject.h"
 #include "PQMeshNeighborhood.h"
 
 #include "Facetry.h"
@@ -25,8 +26,8 @@ TestCaseCommands::PreparedScene::PreparedScene() = default;
 TestCaseCommands::PreparedScene::~PreparedScene() = default;
 
 TestCaseCommands::TestCaseCommands(ZovApplicationInterface& host, PQMeshNeighborhood*& neighborhood,
-                                   PanelDisplay display)
-  : host(host), neighborhood(neighborhood), display(std::move(display))
+                                   PanelSceneObject& shownMesh, PanelDisplay display)
+  : host(host), neighborhood(neighborhood), shownMesh(shownMesh), display(std::move(display))
 {
 }
 
@@ -125,6 +126,11 @@ bool TestCaseCommands::prepareScene(const QString& fileName, const QString& titl
                     .arg(reference->mesh()->n_vertices()));
     return fail(referenceFile, "does not number its vertices as the mesh does");
   }
+  // A mesh short of faces would be explored with a hole where they were.
+  if (!ExplorationDataCheck::checkSameFaces(*scene.mesh->mesh(), *reference->mesh(), reason)) {
+    scene.neighborhood.reset();
+    return fail(meshFile + " and " + referenceFile, QString::fromStdString("do not have the same faces: " + reason));
+  }
   scene.neighborhood->neighborhoodFileName = scene.names.neighborhoodName;
   scene.neighborhood->meshName = scene.names.meshName;
   scene.neighborhood->referenceMeshName = scene.names.referenceMeshName;
@@ -144,6 +150,7 @@ void TestCaseCommands::showScene(PreparedScene& scene, QString& sceneFolder, Mes
 
   Facetry* mesh = scene.mesh.release();
   QTreeWidgetItem* row = host.appendObject(mesh, QString::fromStdString(scene.names.meshName));
+  shownMesh.keep(mesh);
   const GeMeshTemplate& shown = *mesh->mesh();
   counts.faces = static_cast<int>(shown.n_faces());
   counts.edges = static_cast<int>(shown.n_edges());

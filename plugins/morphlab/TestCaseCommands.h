@@ -11,6 +11,7 @@
 #include <memory>
 
 class Facetry;
+class PanelSceneObject;
 class PQMeshNeighborhood;
 class QTreeWidgetItem;
 class Scenelet;
@@ -69,8 +70,10 @@ public:
   };
 
   /// Works on the host's objects and on \p neighborhood, the plug-in's current
-  /// neighbourhood (owned by the caller, may be null).
-  TestCaseCommands(ZovApplicationInterface& host, PQMeshNeighborhood*& neighborhood, PanelDisplay display);
+  /// neighbourhood (owned by the caller, may be null), whose mesh the panel
+  /// shows in \p shownMesh.
+  TestCaseCommands(ZovApplicationInterface& host, PQMeshNeighborhood*& neighborhood, PanelSceneObject& shownMesh,
+                   PanelDisplay display);
 
   /// Reads scene \p fileName, its two meshes and its neighbourhood into \p scene
   /// and changes nothing else. False when any of them cannot be read, with what
@@ -82,7 +85,8 @@ public:
   /// plain box.
   bool prepareScene(const QString& fileName, const QString& title, PreparedScene& scene, Message& message);
   /// Shows a prepared scene: every managed object goes, its mesh becomes the only
-  /// one and its neighbourhood the current one (the previous one is deleted).
+  /// one (and the panel's mesh) and its neighbourhood the current one (the
+  /// previous one is deleted).
   /// \p sceneFolder gets the scene's folder and \p counts the mesh's sizes.
   void showScene(PreparedScene& scene, QString& sceneFolder, MeshCounts& counts);
 
@@ -105,6 +109,7 @@ public:
 private:
   ZovApplicationInterface& host;
   PQMeshNeighborhood*& neighborhood;
+  PanelSceneObject& shownMesh;
   PanelDisplay display;
 };
 

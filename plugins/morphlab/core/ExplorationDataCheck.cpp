@@ -51,6 +51,36 @@ bool segmentsMeet(const OutlinePoint& a, const OutlinePoint& b, const OutlinePoi
          (cda == 0 && withinSegment(c, a, d)) || (cdb == 0 && withinSegment(c, b, d));
 }
 
+// The corners of \p face in their turn around it.
+std::vector<int> cornersOf(const GeMeshTemplate& mesh, GeMeshTemplate::FaceHandle face)
+{
+  std::vector<int> corners;
+  for (auto vertex : mesh.fv_range(face))
+    corners.push_back(vertex.idx());
+  return corners;
+}
+
+// "1 2 3 4".
+std::string cornerList(const std::vector<int>& corners)
+{
+  std::string text;
+  for (int corner : corners)
+    text += (text.empty() ? "" : " ") + std::to_string(corner);
+  return text;
+}
+
+// Whether \p b is \p a turned to start at another corner.
+bool sameTurn(const std::vector<int>& a, std::vector<int> b)
+{
+  if (a.size() != b.size())
+    return false;
+  const auto first = std::find(b.begin(), b.end(), a.empty() ? 0 : a.front());
+  if (!a.empty() && first == b.end())
+    return false;
+  std::rotate(b.begin(), first, b.end());
+  return a == b;
+}
+
 } // namespace
 
 bool ExplorationDataCheck::isReasonable(double value)
@@ -210,6 +240,21 @@ bool ExplorationDataCheck::checkQuadNeighborhood(const PQMeshNeighborhood& neigh
     }
     if (corners != 4)
       return refuse(reason, "face " + std::to_string(f) + " has " + std::to_string(corners) + " corners, not 4");
+  }
+  return true;
+}
+
+bool ExplorationDataCheck::checkSameFaces(const GeMeshTemplate& mesh, const GeMeshTemplate& reference,
+                                          std::string& reason)
+{
+  if (mesh.n_faces() != reference.n_faces())
+    return refuse(reason, std::to_string(mesh.n_faces()) + " and " + std::to_string(reference.n_faces()) + " faces");
+  for (auto face : mesh.faces()) {
+    const std::vector<int> corners = cornersOf(mesh, face);
+    const std::vector<int> referenceCorners = cornersOf(reference, face);
+    if (!sameTurn(corners, referenceCorners))
+      return refuse(reason, "face " + std::to_string(face.idx()) + " has the corners " + cornerList(corners) +
+                              " and " + cornerList(referenceCorners));
   }
   return true;
 }

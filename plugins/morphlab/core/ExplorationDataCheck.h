@@ -49,6 +49,9 @@ public:
   /// Whether the faces a loaded neighbourhood lists are quads of its base mesh
   /// whose corners it lists: the mesh is the quad mesh that its file indexes.
   static bool checkQuadNeighborhood(const PQMeshNeighborhood& neighborhood, std::string& reason);
+  /// Whether \p mesh and its \p reference have the same faces: face by face the
+  /// same corners in the same turn, starting at any of them.
+  static bool checkSameFaces(const GeMeshTemplate& mesh, const GeMeshTemplate& reference, std::string& reason);
 
 private:
   /// The bases named by index and role must not be all 0.

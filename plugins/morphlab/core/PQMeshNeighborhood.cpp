@@ -35,15 +35,29 @@ bool onlyBlankLeft(std::istream& in)
   return in.eof();
 }
 
-// Reads \p count distinct indices, each accepted by \p isValid, into \p out.
+// What a file that ends after \p read of the \p total lines its first line announces is told.
+std::string endsEarly(int read, int total, const char* lines)
+{
+  return "the file is short: it ends after " + std::to_string(read) + " of the " + std::to_string(total) + " " +
+         lines + " its first line announces";
+}
+
+// Reads \p count distinct indices, each accepted by \p isValid, into \p out;
+// false with the fault otherwise.
 template <class Valid>
-bool readDistinctIndices(std::istream& in, int count, Valid isValid, std::vector<int>& out)
+bool readDistinctIndices(std::istream& in, int count, Valid isValid, std::vector<int>& out, std::string& fault)
 {
   std::set<int> seen;
   for (int i = 0; i < count; ++i) {
     int index = 0;
-    if (!readInt(in, index) || !isValid(index) || !seen.insert(index).second)
+    if (!readInt(in, index)) {
+      fault = in.eof() ? endsEarly(i, count, "faces") : "the faces are not distinct faces of the mesh";
       return false;
+    }
+    if (!isValid(index) || !seen.insert(index).second) {
+      fault = "the faces are not distinct faces of the mesh";
+      return false;
+    }
     out.push_back(index);
   }
   return true;
@@ -372,15 +386,17 @@ bool PQMeshNeighborhood::load(GeMeshTemplate* mesh, const std::string& fileName,
     for (int i = 0; fault.empty() && i < vertexTotal; ++i) {
       int vertex = 0;
       int type = 0;
-      if (!readInt(file, vertex) || !readInt(file, type) || !isVertexOf(mesh, vertex) || !seen.insert(vertex).second)
+      const bool read = readInt(file, vertex) && readInt(file, type);
+      if (!read && file.eof())
+        fault = endsEarly(i, vertexTotal, "vertex lines");
+      else if (!read || !isVertexOf(mesh, vertex) || !seen.insert(vertex).second)
         fault = "vertex line " + std::to_string(i + 1) + " is not a vertex of the mesh and its type";
       readVertices.push_back(vertex);
       readTypes.push_back(type);
     }
-    if (fault.empty() &&
-        !readDistinctIndices(file, faceTotal, [mesh](int f) { return isFaceOf(mesh, f); }, readFaces))
-      fault = "the faces are not distinct faces of the mesh";
-    else if (fault.empty() && !onlyBlankLeft(file))
+    if (fault.empty())
+      readDistinctIndices(file, faceTotal, [mesh](int f) { return isFaceOf(mesh, f); }, readFaces, fault);
+    if (fault.empty() && !onlyBlankLeft(file))
       fault = "text after the last face";
   }
   if (!fault.empty()) {

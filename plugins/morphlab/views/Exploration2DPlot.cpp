@@ -105,13 +105,14 @@ GeVector Exploration2DPlot::sampleVector(double x, double y) const
   return ShapeSpaceApproximations(*explorationBases).point(ShapeSpaceApproximations::Osculant, x, y);
 }
 
-void Exploration2DPlot::optimizeSamples()
+bool Exploration2DPlot::optimizeSamples()
 {
   if (sampleList.size() < 2)
-    return;
+    return false;
   const double deviation =
     outline.spaceSamples(sampleList, [this](double x, double y) { return sampleVector(x, y); });
   std::cout << "-------- deviation: " << deviation << " ------------" << std::endl;
+  return true;
 }
 
 bool Exploration2DPlot::saveSamples(const std::string& fileName, std::string* reason) const

@@ -53,7 +53,8 @@ public:
   /// \p count new random samples on the outline; nothing for a negative count.
   void generateSamples(int count);
   /// One spacing step on the samples; prints the deviation of their spacing.
-  void optimizeSamples();
+  /// False, and nothing done, with fewer than two samples.
+  bool optimizeSamples();
   /// Writes the samples to a ".spls" file; false, with the cause in \p reason
   /// when given, when it cannot be written.
   bool saveSamples(const std::string& fileName, std::string* reason = nullptr) const;

@@ -108,20 +108,20 @@ Ge3D Exploration3DWidget::projected(const Ge3D& point) const
   return onSurface;
 }
 
-void Exploration3DWidget::optimizeSamples()
+bool Exploration3DWidget::optimizeSamples()
 {
-  optimizeSamples(std::cout);
+  return optimizeSamples(std::cout);
 }
 
-void Exploration3DWidget::optimizeSamples(std::ostream& out)
+bool Exploration3DWidget::optimizeSamples(std::ostream& out)
 {
   if (!hasBases())
   {
     out << "Load Neighborhood and .exf3 file!" << std::endl;
-    return;
+    return false;
   }
   if (!polyhedron_ || samples_.empty())
-    return;
+    return false;
   std::vector<GeVector> vectors(samples_.size());
   for (size_t i = 0; i < samples_.size(); ++i)
     sampleVector(samples_[i].x, samples_[i].y, samples_[i].z, vectors[i]);
@@ -136,6 +136,7 @@ void Exploration3DWidget::optimizeSamples(std::ostream& out)
   navigationOrder_ = ExplorationSampling::navigationOrder(samples_);
   out << "-------- deviation: " << ExplorationSampling::deviation(distances) << " ---------"
       << std::endl;
+  return true;
 }
 
 void Exploration3DWidget::optimizeSingleSample()

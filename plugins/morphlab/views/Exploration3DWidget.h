@@ -36,9 +36,10 @@ public:
   /// Farthest-point samples on the polyhedron; the navigation order, the
   /// neighbour marks and the current sample start anew with them.
   void generateSamples(int count);
-  /// One spacing step on all samples; progress and errors go to \p out.
-  void optimizeSamples(std::ostream& out);
-  void optimizeSamples();
+  /// One spacing step on all samples; progress and errors go to \p out. False,
+  /// and nothing done, without bases, a polyhedron or samples.
+  bool optimizeSamples(std::ostream& out);
+  bool optimizeSamples();
   /// One step on the next sample (wrapping to the first), adding a moved point.
   void optimizeSingleSample();
   void navigateToSample(int index);

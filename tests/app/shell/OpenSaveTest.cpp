@@ -255,6 +255,33 @@ TEST(ZovFileFilterTest, SaveFormatIsPairedWithTheLastEqualFilter)
     EXPECT_EQ(ZovFileFilter::saveFormatFor(filters, formats, "Other (*.o)"), Scenelet::DEFAULT_FORMAT);
 }
 
+// A save dialog appends the extension of the chosen filter to a name typed without one.
+TEST(ZovFileFilterTest, ANameWithoutAnExtensionTakesTheFiltersFirst)
+{
+    EXPECT_EQ(ZovFileFilter::firstExtension("Wavefront OBJ (*.obj)"), "obj");
+    EXPECT_EQ(ZovFileFilter::firstExtension("STL (*.stl *.stlb)"), "stl");
+    EXPECT_EQ(ZovFileFilter::firstExtension("Everything (*)"), "");
+    EXPECT_EQ(ZovFileFilter::firstExtension("Some (*.*)"), "");
+    EXPECT_EQ(ZovFileFilter::firstExtension("Named (Makefile)"), "");
+    const struct
+    {
+        const char* fileName;
+        const char* filter;
+        const char* saved;
+    } cases[] = {
+        {"/data/deformed", "Object file format (*.off)", "/data/deformed.off"},
+        {"/data/deformed", "Wavefront OBJ (*.obj)", "/data/deformed.obj"},
+        {"/data/deformed.obj", "Object file format (*.off)", "/data/deformed.obj"},
+        {"/data/deformed.ply", "Wavefront OBJ (*.obj)", "/data/deformed.ply"},
+        {"/data.v2/deformed", "Wavefront OBJ (*.obj)", "/data.v2/deformed.obj"},
+        {"/data/deformed", "Everything (*)", "/data/deformed"},
+        {"/data/", "Wavefront OBJ (*.obj)", "/data/"},
+        {"", "Wavefront OBJ (*.obj)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZovFileFilter::withExtensionOf(c.fileName, c.filter), c.saved) << c.fileName << " " << c.filter;
+}
+
 TEST(ZovSaveNamesTest, TreeNamesBecomePlainFileNamesInsideTheFolder)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -271,6 +298,36 @@ TEST(ZovSaveNamesTest, RepeatedNamesGetANumberSoNoObjectReplacesAnother)
     EXPECT_EQ(ZovSaveNames::distinctFileNames({"mesh", "mesh", "x/mesh", "mesh_2", "other"}),
               QStringList({"mesh", "mesh_2", "mesh_3", "mesh_2_2", "other"}));
     EXPECT_EQ(ZovSaveNames::distinctFileNames({"..", ""}), QStringList({"unnamed", "unnamed_2"}));
+}
+
+// A tree name that ends in the extension of one of its object's formats is saved as it
+// is, in that format; any other is left to the object's default format and extension.
+TEST(ZovSaveNamesTest, ANameEndingInAFormatsExtensionGetsNoSecondOne)
+{
+    const std::vector<std::string> meshFilters = {"Wavefront OBJ (*.obj)", "Object file format (*.off)",
+                                                  "STL-format (*.stl)", "OpenMesh format (*.om)"};
+    const std::vector<Scenelet::saveFormatT> meshFormats = {Scenelet::OBJ_FORMAT, Scenelet::OFF_FORMAT,
+                                                            Scenelet::STL_FORMAT, Scenelet::OM_FORMAT};
+    const auto mesh = [&](const char* name) { return ZovSaveNames::SaveSource{name, meshFilters, meshFormats}; };
+    const std::vector<ZovSaveNames::SaveSource> sources = {
+        mesh("six.obj"),     mesh("Osculant Mesh"),      mesh("scan.OFF"), mesh("v1.2 mesh"),
+        mesh("six"),         mesh("folder/six.obj"),     mesh(".obj"),     mesh("scan.ply"),
+        {"lines.obj", {}, {}}, {"curves.lin", {"Polyline file format (*.lin)"}, {Scenelet::LIN_FORMAT}},
+    };
+    const std::vector<std::pair<const char*, Scenelet::saveFormatT>> expected = {
+        {"six.obj", Scenelet::OBJ_FORMAT},       {"Osculant Mesh", Scenelet::DEFAULT_FORMAT},
+        {"scan.OFF", Scenelet::OFF_FORMAT},      {"v1.2 mesh", Scenelet::DEFAULT_FORMAT},
+        {"six_2", Scenelet::DEFAULT_FORMAT},     {"six_3.obj", Scenelet::OBJ_FORMAT},
+        {".obj", Scenelet::DEFAULT_FORMAT},      {"scan.ply", Scenelet::DEFAULT_FORMAT},
+        {"lines.obj", Scenelet::DEFAULT_FORMAT}, {"curves.lin", Scenelet::LIN_FORMAT},
+    };
+    const std::vector<ZovSaveNames::SaveTarget> targets = ZovSaveNames::saveTargets(sources);
+    ASSERT_EQ(targets.size(), expected.size());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+    {
+        EXPECT_EQ(targets[i].fileName, expected[i].first) << sources[i].treeName.toStdString();
+        EXPECT_EQ(targets[i].format, expected[i].second) << sources[i].treeName.toStdString();
+    }
 }
 
 TEST_F(OpenSaveTest, SaveSelectedWritesEveryObjectIntoTheFolderUnderADistinctName)
@@ -439,6 +496,51 @@ TEST_F(OpenSaveTest, SaveAsAsksOncePerSelectedObjectThatNamesFormats)
     EXPECT_TRUE(mute->saveCalls.empty());
     EXPECT_TRUE(last->saveCalls.empty());
     EXPECT_EQ(window->getSaveDir()->absolutePath(), QDir(folder.path()).absolutePath());
+}
+
+// "Save Selected ..." hands a name that already ends in a format's extension to the
+// object as it is, with that format; "&Save As ..." gives a name typed without an
+// extension the one of the file type chosen in the dialog.
+TEST_F(OpenSaveTest, SavedNamesCarryOneExtension)
+{
+    QTemporaryDir folder;
+    const std::vector<std::string> filters = {"OBJ (*.obj)", "OFF (*.off)"};
+    UnitSquare* named = addSquare("six.obj");
+    UnitSquare* bare = addSquare("new mesh");
+    for (UnitSquare* square : {named, bare})
+    {
+        square->saveFilters = filters;
+        square->saveFormats = {Scenelet::OBJ_FORMAT, Scenelet::OFF_FORMAT};
+    }
+    selectOnly({named, bare});
+    window->saveSelectedTo(folder.path());
+    ASSERT_EQ(named->saveCalls.size(), 1u);
+    EXPECT_EQ(named->saveCalls[0], std::make_pair((folder.path() + "/six.obj").toStdString(), Scenelet::OBJ_FORMAT));
+    ASSERT_EQ(bare->saveCalls.size(), 1u);
+    EXPECT_EQ(bare->saveCalls[0],
+              std::make_pair((folder.path() + "/new mesh").toStdString(), Scenelet::DEFAULT_FORMAT));
+
+    selectOnly({bare});
+    for (const char* filter : {"OFF (*.off)", "OBJ (*.obj)"})
+    {
+        SCOPED_TRACE(filter);
+        bare->saveCalls.clear();
+        // A name of its own each time: the dialog would ask before replacing a file.
+        const QString extension = QString(filter).section('.', 1).remove(')');
+        const QString name = folder.path() + "/deformed-" + extension;
+        QString dialogChose;
+        answerFileDialogs([this] { QMetaObject::invokeMethod(window.get(), "saveAs"); },
+                          [&](QFileDialog* dialog) {
+                              choose(dialog, name, filter);
+                              dialogChose = dialog->selectedFiles().value(0);
+                          });
+        // The dialog itself names the file with the extension, so that it asks before
+        // replacing that file, not one without the extension.
+        EXPECT_EQ(dialogChose.toStdString(), (name + "." + extension).toStdString());
+        ASSERT_EQ(bare->saveCalls.size(), 1u);
+        EXPECT_EQ(bare->saveCalls[0].first, (name + "." + extension).toStdString());
+    }
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(OpenSaveTest, SaveSelectedAndScreenshotAskForTheirPlace)

@@ -6,6 +6,7 @@
 #include "FacetoolsTestSupport.h"
 #include "MeshFixtures.h"
 #include "ObjectListHost.h"
+#include "PanelSceneObject.h"
 #include "PQMeshNeighborhood.h"
 #include "ConstrainedShapeSpaceEvolution.h"
 #include "FdCapture.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -44,8 +46,8 @@ protected:
 
   ExplorationCommands commands()
   {
-    ExplorationCommands::State state{neighborhood,     initialNeighborhood,  exploredOnce,
-                                     exploredVertices, referenceSampleMesh, fairnessHistory};
+    ExplorationCommands::State state{neighborhood,    initialNeighborhood, exploredOnce, exploredVertices,
+                                     referenceSampleMesh, fairnessHistory,   shownMesh,    shownCurves};
     return ExplorationCommands(host, state, nullptr, [this](QTreeWidgetItem*, Facetry* object) { shown << object; });
   }
 
@@ -71,6 +73,7 @@ protected:
     object->mesh()->point(GeMeshTemplate::VertexHandle(24))[2] += lift;
     host.manage(object, "mesh");
     host.select(object, "mesh");
+    shownMesh.keep(object);
     return object;
   }
 
@@ -84,6 +87,8 @@ protected:
   }
 
   ObjectListHost host;
+  PanelSceneObject shownMesh;
+  PanelSceneObject shownCurves;
   PQMeshNeighborhood* neighborhood = nullptr;
   PQMeshNeighborhood* initialNeighborhood = nullptr;
   int exploredOnce = 0;
@@ -97,7 +102,9 @@ TEST_F(ExplorationCommandsTest, TwoExplorationStepsKeepTheFirstNeighborhood)
 {
   evolveLiftedCentre();
   PQMeshNeighborhood* const first = neighborhood;
-  host.manage(new Facetry(neighborhood->sampleMesh(9)), "explored");
+  // A mesh the user opened beside the panel's stays as it is.
+  Scenelet* opened = host.manage(new Facetry(curvedGrid()), "opened");
+  shownMesh.keep(host.manage(new Facetry(neighborhood->sampleMesh(9)), "explored"));
   std::ostringstream out;
 
   ExplorationCommands step = commands();
@@ -117,25 +124,35 @@ TEST_F(ExplorationCommandsTest, TwoExplorationStepsKeepTheFirstNeighborhood)
   EXPECT_EQ(fairnessHistory[1].first, 1.0);
   ASSERT_EQ(exploredVertices.size(), 2u);
   // Each result takes the place of the mesh it explored, and shows the explored vertices.
-  EXPECT_EQ(host.names(), QStringList{"explored"});
+  EXPECT_EQ(host.names(), QStringList({"opened", "explored"}));
+  EXPECT_EQ(host.object(0), opened);
   EXPECT_EQ(host.selections, std::vector<std::string>({"0 Vertex 1", "0 Vertex 2"}));
   // The chosen vertex sits at its reference position.
-  const GeMeshTemplate& result = *static_cast<Facetry*>(host.object(0))->mesh();
+  const GeMeshTemplate& result = *static_cast<Facetry*>(host.object(1))->mesh();
   const int last = exploredVertices.back();
   EXPECT_LT((position(result, last) - position(*referenceSampleMesh, last)).norm(), 1e-12);
 }
 
-TEST_F(ExplorationCommandsTest, AnExplorationStepNeedsANeighborhoodAndALastMesh)
+TEST_F(ExplorationCommandsTest, AnExplorationStepNeedsANeighborhoodAndThePanelsMesh)
 {
   std::ostringstream out;
   EXPECT_FALSE(commands().exploreOneStep({}, out));
   neighborhood = makeNeighborhood();
   EXPECT_FALSE(commands().exploreOneStep({}, out));
   host.manage(new Polystrand, "lines");
+  // A mesh the user added is not the panel's to explore.
+  Scenelet* opened = host.manage(new Facetry(curvedGrid()), "opened");
+  EXPECT_FALSE(commands().exploreOneStep({}, out));
+  // Nor is the panel's mesh once the user has deleted it.
+  Scenelet* model = host.manage(new Facetry(curvedGrid()), "model");
+  shownMesh.keep(model);
+  host.deleteObject(model);
   EXPECT_FALSE(commands().exploreOneStep({}, out));
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(exploredOnce, 0);
   EXPECT_TRUE(fairnessHistory.empty());
+  EXPECT_EQ(host.names(), QStringList({"lines", "opened"}));
+  EXPECT_EQ(host.object(1), opened);
 }
 
 TEST_F(ExplorationCommandsTest, DuplicateCopiesTheOneSelectedMesh)
@@ -180,22 +197,44 @@ TEST_F(ExplorationCommandsTest, LocalDeformationRunsOnlyWhenItsConditionsHold)
   EXPECT_EQ(whyNot, setDistance);
   whyNot.clear();
   EXPECT_EQ(commands().localDeformation(0.5, 8, 3, true, &whyNot), -1) << "sample 2 does not exist";
-  host.manage(new Facetry(curvedGrid()), "second");
-  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true, &whyNot), -1) << "two managed objects";
-  host.deleteObject(host.object(1));
-  EXPECT_TRUE(whyNot.isEmpty()) << "what only loading a model gives goes unsaid";
+  EXPECT_TRUE(whyNot.isEmpty()) << "the sequence's own box cannot name a sample past the samples";
+
+  // A vertex marked on a mesh the user opened beside the model's is not explored.
+  Facetry* second = new Facetry(curvedGrid());
+  host.manage(second, "second");
+  host.deselectAll();
+  host.select(second, "second");
+  host.vertexSelection[second] = {24};
+  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true, &whyNot), -1) << "the vertex of another mesh";
+  EXPECT_EQ(whyNot, "Explore deforms the model's mesh \"mesh\", not \"second\": select a vertex of \"mesh\" first: "
+                    "press O and click it, press V, then Shift+click the vertex.");
+  host.deselectAll();
+  host.select(object, "mesh");
+  host.vertexSelection[object] = {24};
 
   tagMesh(*object->mesh());
+  tagMesh(*second->mesh());
   ExplorationCommands deformation = commands();
-  EXPECT_EQ(deformation.localDeformation(0.5, 8, 0, true), 10);
+  ASSERT_EQ(deformation.localDeformation(0.5, 8, 0, true), 10);
   EXPECT_EQ(deformation.evolutionWarning(), "");
   EXPECT_EQ(neighborhood->sampleCount(), 10);
   EXPECT_FALSE(isTagged(*object->mesh())) << "the object shows a new mesh";
+  EXPECT_TRUE(isTagged(*second->mesh())) << "the other mesh is left as it was";
+  EXPECT_EQ(host.names(), QStringList({"mesh", "second"}));
   // The object shows the last sample, which carries the displaced vertex to
   // where the object had it.
   for (int vertex : neighborhood->vertices)
     EXPECT_EQ(position(*object->mesh(), vertex), neighborhood->vertexPosition(vertex, 9)) << "vertex " << vertex;
   EXPECT_NEAR(position(*object->mesh(), 24)[2], position(*neighborhood->referenceMesh, 24)[2], 1e-3);
+
+  // Once the user has deleted the model's mesh, Explore says how to get it back.
+  host.deleteObject(object);
+  host.deselectAll();
+  host.select(second, "second");
+  whyNot.clear();
+  EXPECT_EQ(commands().localDeformation(0.5, 8, 0, true, &whyNot), -1) << "the model's mesh deleted";
+  EXPECT_EQ(whyNot, "The model's mesh is no longer in the scene: press Load to show the model again.");
+  EXPECT_EQ(host.names(), QStringList{"second"});
 }
 
 TEST_F(ExplorationCommandsTest, ALocalDeformationThatCannotBeMadeSaysWhy)
@@ -213,6 +252,7 @@ TEST_F(ExplorationCommandsTest, ALocalDeformationThatCannotBeMadeSaysWhy)
   object->mesh()->point(GeMeshTemplate::VertexHandle(centre))[2] += 1.0;
   host.manage(object, "mesh");
   host.select(object, "mesh");
+  shownMesh.keep(object);
   host.vertexSelection[object] = {centre};
 
   ExplorationCommands deformation = commands();
@@ -268,20 +308,54 @@ INSTANTIATE_TEST_SUITE_P(Moves, AnUndraggedVertex, ::testing::Values(0.0, 0.003)
                            return info.param == 0.0 ? std::string("NotMoved") : std::string("MovedTooLittle");
                          });
 
-TEST_F(ExplorationCommandsTest, TheSequenceShowsASampleInPlaceOfTheFirstObject)
+TEST_F(ExplorationCommandsTest, TheSequenceShowsASampleInPlaceOfThePanelsMesh)
 {
   evolveLiftedCentre();
   ASSERT_TRUE(commands().showDeformationSample(10));
   EXPECT_EQ(host.names(), QStringList{"Deformation Mesh"});
+  // A mesh the user opens meanwhile stays, before the panel's mesh or after it.
+  Scenelet* before = host.manage(new Facetry(curvedGrid()), "before");
+  std::rotate(host.managed.begin(), host.managed.end() - 1, host.managed.end());
+  std::rotate(host.rows.begin(), host.rows.end() - 1, host.rows.end());
+  Scenelet* after = host.manage(new Facetry(curvedGrid()), "after");
   ASSERT_TRUE(commands().showDeformationSample(0));
-  EXPECT_EQ(host.names(), QStringList{"new mesh"});
-  EXPECT_EQ(shown.size(), 2);
   EXPECT_EQ(position(*shown.back()->mesh(), 24), position(*neighborhood->mesh(), 24));
+  ASSERT_TRUE(commands().showDeformationSample(5));
+  EXPECT_EQ(host.names(), QStringList({"before", "after", "new mesh"}));
+  EXPECT_EQ(host.object(0), before);
+  EXPECT_EQ(host.object(1), after);
+  EXPECT_EQ(shown.size(), 3);
+  EXPECT_EQ(host.object(2), shown.back());
 
   // A sample that does not exist shows nothing.
   EXPECT_FALSE(commands().showDeformationSample(11));
-  EXPECT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown.size(), 3);
   EXPECT_EQ(neighborhood->sampleCount(), 10);
+
+  // Once the user has deleted the panel's mesh, the next one is added beside the others.
+  host.deleteObject(host.object(2));
+  ASSERT_TRUE(commands().showDeformationSample(1));
+  EXPECT_EQ(host.names(), QStringList({"before", "after", "Deformation Mesh"}));
+}
+
+// The 3-D view's mesh: the first one as a new object "Osculant Mesh", every
+// later one inside that object; a mesh the user opened is never changed.
+TEST_F(ExplorationCommandsTest, TheThreeDimensionalViewsMeshGoesIntoThePanelsMesh)
+{
+  Facetry* opened = static_cast<Facetry*>(host.manage(new Facetry(curvedGrid()), "opened"));
+  const GeMeshTemplate* openedMesh = opened->mesh();
+  QTreeWidgetItem* row = nullptr;
+  Facetry* added = commands().showInPanelMesh(makeUnitGrid(3, 3), &row);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(host.names(), QStringList({"opened", "Osculant Mesh"}));
+  EXPECT_EQ(row, host.rows.value(1));
+
+  GeMeshTemplate* second = makeUnitGrid(2, 2);
+  EXPECT_EQ(commands().showInPanelMesh(second, &row), added);
+  EXPECT_EQ(row, nullptr) << "no row added";
+  EXPECT_EQ(added->mesh(), second);
+  EXPECT_EQ(opened->mesh(), openedMesh);
+  EXPECT_EQ(host.names(), QStringList({"opened", "Osculant Mesh"}));
 }
 
 TEST_F(ExplorationCommandsTest, ReducedAndIntrinsicModelsAtADistance)
@@ -349,16 +423,18 @@ TEST_F(ExplorationCommandsTest, ParabolaCurvesReplaceThePreviousOnes)
   neighborhood->getVariables(-1, bases[5]);
   for (int k = 0; k < n; ++k)
     bases[3].data[k] = 0.1;
-  EXPECT_FALSE(commands().showLayerCurves(0.1, 0.2, std::vector<GeVector>(bases.begin(), bases.begin() + 5), 1));
+  EXPECT_FALSE(commands().showLayerCurves(0.1, 0.2, std::vector<GeVector>(bases.begin(), bases.begin() + 5)));
 
   // The loaded mesh, then the curves of a point, then the mesh of the next point.
   host.manage(new Facetry(curvedGrid()), "mesh");
-  ASSERT_TRUE(commands().showLayerCurves(0.1, 0.2, bases, 1));
+  ASSERT_TRUE(commands().showLayerCurves(0.1, 0.2, bases));
   EXPECT_EQ(host.names(), QStringList({"mesh", "Parabola"}));
   host.manage(new Facetry(curvedGrid()), "new mesh");
-  ASSERT_TRUE(commands().showLayerCurves(0.2, 0.1, bases, 1));
-  EXPECT_EQ(host.names(), QStringList({"mesh", "new mesh", "Parabola"}));
-  auto* curves = static_cast<Polystrand*>(host.object(2));
+  host.manage(new Polystrand, "lines");
+  ASSERT_TRUE(commands().showLayerCurves(0.2, 0.1, bases));
+  // Only the curves shown before go: the objects added since stay.
+  EXPECT_EQ(host.names(), QStringList({"mesh", "new mesh", "lines", "Parabola"}));
+  auto* curves = static_cast<Polystrand*>(host.object(3));
   EXPECT_EQ(static_cast<int>(curves->numPolyLines()), 10 * neighborhood->deformableCount());
   EXPECT_EQ(neighborhood->sampleCount(), 0);
 }

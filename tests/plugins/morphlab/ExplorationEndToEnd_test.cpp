@@ -4,6 +4,7 @@
 
 #include "ExplorationBases.h"
 #include "FileDialogAnswers.h"
+#include "HeldNode.h"
 #include "MeshFixtures.h"
 #include "PanelMessageSink.h"
 #include "PQMeshNeighborhood.h"
@@ -322,6 +323,40 @@ protected:
     settle();
   }
 
+  // A mesh opened as Ctrl+O opens it, beside what the panel shows: the last object.
+  // The test holds it, so that a command that wrongly deletes it fails the test and
+  // leaves its address to no other object.
+  Facetry* openSecondMesh()
+  {
+    const QString file = qEnvironmentVariable("ZOV_TEST_DATA") + "/grid_planar.obj";
+    EXPECT_TRUE(window->openChosenFiles("OpenMesh (*.obj *.stl *.stlb *.om *.off)", {file}));
+    settle();
+    const QList<Scenelet*> list = objects();
+    auto* opened = list.isEmpty() ? nullptr : dynamic_cast<Facetry*>(list.last());
+    if (opened)
+      heldObjects.push_back(hold<Scenelet>(opened));
+    return opened;
+  }
+
+  static std::vector<Ge3D> pointsOf(const Facetry* object)
+  {
+    std::vector<Ge3D> points;
+    if (object && object->mesh())
+      for (auto v : object->mesh()->vertices())
+        points.push_back(object->mesh()->point(v));
+    return points;
+  }
+
+  // Works on a copy of the test cases from now on, for tests that break their files.
+  std::string copyTestCases(const TempFolder& copy)
+  {
+    const std::string cases = copy.path("Tessaly_TestCases");
+    std::filesystem::copy(testCases.toStdString(), cases, std::filesystem::copy_options::recursive);
+    EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(copy.folder().string())));
+    return cases;
+  }
+
+  std::vector<HeldNode<Scenelet>> heldObjects;
   int patchVertex = -1;
   QString testCases;
   QString previousFolder;
@@ -719,9 +754,12 @@ TEST_F(ExplorationEndToEnd, TheThreeDimensionalDemoReadsTheCasesFiles)
   click("radioButton_dimension_2D_");
   click("pushButton_LoadTestCase");
   EXPECT_TRUE(dynamic_cast<Exploration2DPlot*>(demoView()));
-  click("radioButton_dimension_3D_");
-  click("pushButton_demo_optimizeSample_"); // no 3-D view any more: nothing happens
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+  // The buttons work on the view shown, whatever Dimension chooses for the next Load:
+  // the 2-D view has no samples yet.
+  click("radioButton_dimension_3D_");
+  click("pushButton_demo_optimizeSample_");
+  EXPECT_EQ(warnings, QStringList("1 Step: There are no samples to space out: press Gen. Sample first."));
 }
 
 TEST_F(ExplorationEndToEnd, DeformationSequenceAndExplorationSteps)
@@ -1051,6 +1089,175 @@ TEST_F(ExplorationEndToEnd, TheWheelOverAnExplorationViewLeavesThePanelWhereItIs
       EXPECT_NE(view3D->camera().distance, distanceBefore) << "the 3-D view did not zoom";
     }
   }
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// With a mesh opened beside the model's, Explore deforms the model's mesh and
+// the sequence shows its samples in place of it; the opened mesh stays as it
+// is. A vertex marked on the opened mesh is not explored: a box says why.
+TEST_F(ExplorationEndToEnd, ExploreWithASecondMeshOpened)
+{
+  click("pushButton_LoadDeformationMesh");
+  Facetry* opened = openSecondMesh();
+  ASSERT_TRUE(opened);
+  const std::vector<Ge3D> openedPoints = pointsOf(opened);
+  ASSERT_EQ(objects().size(), 2);
+
+  selectPatchVertex(0);
+  setDistance(2.0);
+  click("pushButton_LocalDeformation");
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+  EXPECT_EQ(control<QSpinBox>("spinBox_MeshSequence")->value(), 10);
+  EXPECT_EQ(control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance")->value(), 0.0);
+  control<QSlider>("horizontalSlider_DeformationSequence")->setValue(3);
+  settle();
+  ASSERT_EQ(objects().size(), 2);
+  ASSERT_TRUE(objects().contains(opened));
+  EXPECT_EQ(pointsOf(opened), openedPoints);
+
+  // The vertex marked on the opened mesh: the distance moves nothing, Explore says why.
+  QTreeWidget* tree = window->getTreeWidget();
+  tree->clearSelection();
+  tree->topLevelItem(objects().indexOf(opened))->setSelected(true);
+  settle();
+  window->setObjectSelection(opened, 0, "Vertex", {4});
+  setDistance(2.0);
+  click("pushButton_LocalDeformation");
+  EXPECT_EQ(warnings, QStringList("Explore: Explore deforms the model's mesh \"new mesh\", not \"grid_planar.obj\": "
+                                  "select a vertex of \"new mesh\" first: press O and click it, press V, then "
+                                  "Shift+click the vertex."));
+  ASSERT_EQ(objects().size(), 2);
+  ASSERT_TRUE(objects().contains(opened));
+  EXPECT_EQ(pointsOf(opened), openedPoints);
+}
+
+// With a mesh opened after Load, each pick in an exploration view shows its mesh
+// in place of the one the panel showed before: the opened mesh stays, and one
+// exploration mesh is shown, never two over each other.
+TEST_F(ExplorationEndToEnd, ExplorationViewsKeepAMeshOpenedBesideTheModel)
+{
+  loadSixCaseOne("radioButton_dimension_2D_");
+  control<QTabWidget>("tabWidget")->setCurrentIndex(0);
+  Facetry* opened = openSecondMesh();
+  ASSERT_TRUE(opened);
+  const std::vector<Ge3D> openedPoints = pointsOf(opened);
+  auto* plot = dynamic_cast<Exploration2DPlot*>(demoView());
+  ASSERT_TRUE(plot);
+  const QPoint inside = pixelInsideOutline(*plot);
+  for (const QPoint& at : {inside, inside + QPoint(3, -2)}) {
+    QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    ASSERT_EQ(objects().size(), 2);
+    ASSERT_TRUE(objects().contains(opened));
+    EXPECT_EQ(pointsOf(opened), openedPoints);
+  }
+
+  loadSixCaseOne("radioButton_dimension_3D_");
+  control<QTabWidget>("tabWidget")->setCurrentIndex(0);
+  settle();
+  opened = openSecondMesh();
+  ASSERT_TRUE(opened);
+  auto* view = dynamic_cast<Exploration3DWidget*>(demoView());
+  ASSERT_TRUE(view);
+  Facetry* model = firstMesh();
+  ASSERT_NE(model, opened);
+  std::vector<Ge3D> shown = pointsOf(model);
+  for (const QPoint& by : {QPoint(25, -15), QPoint(-10, 20)}) {
+    ASSERT_NO_FATAL_FAILURE(altDragCurrentPoint(*view, by));
+    ASSERT_EQ(objects(), QList<Scenelet*>({model, opened}));
+    EXPECT_NE(pointsOf(model), shown) << "the drag showed no new mesh";
+    shown = pointsOf(model);
+    EXPECT_EQ(pointsOf(opened), openedPoints);
+  }
+  // The model's mesh deleted by the user: the next mesh is a new object beside the opened one.
+  window->deleteObject(model);
+  for (const QPoint& by : {QPoint(20, 10), QPoint(-15, -5)}) {
+    ASSERT_NO_FATAL_FAILURE(altDragCurrentPoint(*view, by));
+    ASSERT_EQ(objects().size(), 2);
+    EXPECT_EQ(objects().first(), opened);
+    EXPECT_EQ(window->getTreeWidget()->topLevelItem(1)->text(0), "Osculant Mesh");
+    EXPECT_EQ(pointsOf(opened), openedPoints);
+  }
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// A distance typed again and confirmed with Enter moves the vertex marked since,
+// although the value in the box did not change.
+TEST_F(ExplorationEndToEnd, ADistanceRetypedWithEnterMovesTheMarkedVertex)
+{
+  click("pushButton_LoadDeformationMesh");
+  auto* distance = control<QDoubleSpinBox>("doubleSpinBox_DeformationDistance");
+  const auto typeDistance = [distance](const char* text) {
+    QTest::keyClick(distance, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(distance, text);
+    QTest::keyClick(distance, Qt::Key_Return);
+    settle();
+  };
+  typeDistance("4");
+  ASSERT_EQ(distance->value(), 4.0);
+  selectPatchVertex(0);
+  const Ge3D loaded = firstMesh()->mesh()->point(GeMeshTemplate::VertexHandle(patchVertex));
+  typeDistance("4");
+  const Ge3D moved = firstMesh()->mesh()->point(GeMeshTemplate::VertexHandle(patchVertex));
+  EXPECT_NEAR((moved - loaded).norm(), 4.0, 1e-9);
+  click("pushButton_LocalDeformation");
+  EXPECT_EQ(control<QSpinBox>("spinBox_MeshSequence")->value(), 10);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// A Load that is refused leaves the model shown, and the tab's Model, Dimension
+// and Case name it again; the demo's buttons work on its view.
+TEST_F(ExplorationEndToEnd, ARefusedLoadLeavesTheControlsOfTheModelShown)
+{
+  TempFolder copy("zov-refused-load");
+  const std::string cases = copyTestCases(copy);
+  writeFile(cases + "/Yas/sene.gevs", "Mesh: yas.obj\r\n");
+
+  loadSixCaseOne("radioButton_dimension_2D_");
+  ASSERT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+  control<QComboBox>("comboBox_DemoMeshes_")->setCurrentText("Yas");
+  click("radioButton_dimension_3D_");
+  click("radioButton_case2");
+  click("pushButton_LoadTestCase");
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_EQ(control<QComboBox>("comboBox_DemoMeshes_")->currentText(), "Six");
+  EXPECT_TRUE(control<QAbstractButton>("radioButton_dimension_2D_")->isChecked());
+  EXPECT_TRUE(control<QAbstractButton>("radioButton_case1")->isChecked());
+  auto* plot = dynamic_cast<Exploration2DPlot*>(demoView());
+  ASSERT_TRUE(plot);
+  click("pushButton_demo_generateSample_");
+  EXPECT_EQ(plot->samples().size(), 20u);
+  // The next Load reads what the buttons show.
+  warnings.clear();
+  click("pushButton_LoadTestCase");
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+  EXPECT_TRUE(dynamic_cast<Exploration2DPlot*>(demoView()));
+
+  click("pushButton_LoadDeformationMesh");
+  control<QComboBox>("comboBox_DeformationMeshes_")->setCurrentText("Yas");
+  warnings.clear();
+  click("pushButton_LoadDeformationMesh");
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_EQ(control<QComboBox>("comboBox_DeformationMeshes_")->currentText(), "Six");
+  EXPECT_EQ(window->getTreeWidget()->topLevelItem(0)->text(0), "six.obj");
+}
+
+// "Save Selected ..." writes Six under its own name, six.obj, and "&Save As ..."
+// gives a name typed without an extension the one of the file type chosen.
+TEST_F(ExplorationEndToEnd, SavedMeshesCarryOneExtension)
+{
+  click("pushButton_LoadDeformationMesh");
+  window->getTreeWidget()->topLevelItem(0)->setSelected(true);
+  settle();
+  TempFolder folder("zov-saved-names");
+  const QString path = QString::fromStdString(folder.folder().string());
+  window->saveSelectedTo(path);
+  EXPECT_EQ(QDir(path).entryList(QDir::Files), QStringList("six.obj"));
+
+  answerFileDialogs([this] { QMetaObject::invokeMethod(window.get(), "saveAs"); },
+                    [&](QFileDialog* dialog) { choose(dialog, path + "/deformed", "Object file format (*.off)"); });
+  EXPECT_EQ(QDir(path).entryList(QDir::Files, QDir::Name), QStringList({"deformed.off", "six.obj"}));
+  EXPECT_EQ(contents(folder.path("deformed.off")).substr(0, 3), "OFF");
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }
 

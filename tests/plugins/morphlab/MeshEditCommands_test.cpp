@@ -112,32 +112,36 @@ protected:
 
 TEST_F(MoveVertexTest, TheSelectedVertexMovesAlongItsNormalInTheSample)
 {
-  EXPECT_TRUE(commands.moveSelectedVertexAlongNormal(&neighborhood, -1, 1.5));
+  EXPECT_TRUE(commands.moveSelectedVertexAlongNormal(&neighborhood, object, -1, 1.5));
   EXPECT_EQ(vertex12(), Ge3D(2, 2, 1.5));
-  EXPECT_TRUE(commands.moveSelectedVertexAlongNormal(&neighborhood, 0, -0.25));
+  EXPECT_TRUE(commands.moveSelectedVertexAlongNormal(&neighborhood, object, 0, -0.25));
   EXPECT_EQ(vertex12(), Ge3D(2.5, 2, -0.25));
 }
 
-TEST_F(MoveVertexTest, NothingMovesWithoutOneMeshOneVertexAndTheSample)
+TEST_F(MoveVertexTest, NothingMovesWithoutTheModelsMeshOneVertexAndTheSample)
 {
-  const NodePtr<Facetry> other = held(new Facetry(makeUnitGrid(1, 1)));
+  const NodePtr<Facetry> other = held(new Facetry(makeUnitGrid(4, 4)));
   const struct {
     const char* what;
     const PQMeshNeighborhood* neighborhood;
     int sample;
     std::list<int> vertices;
     bool twoObjects;
-  } cases[] = {{"no neighbourhood", nullptr, -1, {12}, false},
-               {"no sample 1", &neighborhood, 1, {12}, false},
-               {"no vertex", &neighborhood, -1, {}, false},
-               {"two vertices", &neighborhood, -1, {12, 13}, false},
-               {"vertex outside the mesh", &neighborhood, -1, {25}, false},
-               {"two selected objects", &neighborhood, -1, {12}, true}};
+    bool otherIsTheModel; // the selected mesh is another than the model's, alike as it may be
+  } cases[] = {{"no neighbourhood", nullptr, -1, {12}, false, false},
+               {"no sample 1", &neighborhood, 1, {12}, false, false},
+               {"no vertex", &neighborhood, -1, {}, false, false},
+               {"two vertices", &neighborhood, -1, {12, 13}, false, false},
+               {"vertex outside the mesh", &neighborhood, -1, {25}, false, false},
+               {"not the model's mesh", &neighborhood, -1, {12}, false, true},
+               // Selected from here on.
+               {"two selected objects", &neighborhood, -1, {12}, true, false}};
   for (const auto& c : cases) {
     host.vertexSelection[object] = c.vertices;
     if (c.twoObjects)
       host.select(other.get(), "other");
-    EXPECT_FALSE(commands.moveSelectedVertexAlongNormal(c.neighborhood, c.sample, 1.0)) << c.what;
+    const Facetry* model = c.otherIsTheModel ? other.get() : object;
+    EXPECT_FALSE(commands.moveSelectedVertexAlongNormal(c.neighborhood, model, c.sample, 1.0)) << c.what;
     EXPECT_EQ(vertex12(), Ge3D(2, 2, 0)) << c.what;
   }
 }

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QPluginLoader>
 #include <QPointer>
@@ -436,6 +437,12 @@ TEST_F(MorphlabPlugin, PanelSignalsReachTheirSlots)
     EXPECT_TRUE(QObject::disconnect(sender, c.signal, root, c.slot)) << c.sender << " " << c.signal;
     EXPECT_FALSE(QObject::disconnect(sender, c.signal, root, c.slot)) << c.sender << " twice";
   }
+  // Enter in the distance box applies its distance, also one that did not change.
+  QObject* distanceBox = control<QObject>("doubleSpinBox_DeformationDistance");
+  ASSERT_TRUE(distanceBox);
+  QLineEdit* distanceEdit = distanceBox->findChild<QLineEdit*>();
+  ASSERT_TRUE(distanceEdit);
+  EXPECT_TRUE(QObject::disconnect(distanceEdit, SIGNAL(returnPressed()), root, nullptr));
   // The rest of the panel is not connected to the plug-in.
   for (QObject* object : page()->findChildren<QObject*>())
     EXPECT_FALSE(QObject::disconnect(object, nullptr, root, nullptr)) << object->objectName().toStdString();

@@ -17,9 +17,11 @@
 #include "MorphlabExplorationViewHost.h"
 #include "ObjectListHost.h"
 #include "PQMeshNeighborhood.h"
+#include "TestCaseLayout.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -28,6 +30,9 @@
 
 #include <sys/stat.h>
 
+#include <OpenMesh/Core/IO/MeshIO.hh>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -469,6 +474,53 @@ void truncateHalfWay(const std::string& path)
   fs::resize_file(path, fs::file_size(path) / 2);
 }
 
+// The faces a neighbourhood file lists, in its order.
+std::vector<int> neighborhoodFaces(const std::string& path)
+{
+  std::istringstream file(readFile(path));
+  int vertices = 0, faces = 0;
+  file >> vertices >> faces;
+  for (int i = 0, vertex = 0, type = 0; i < vertices; ++i)
+    file >> vertex >> type;
+  std::vector<int> listed(faces);
+  for (int& face : listed)
+    file >> face;
+  return listed;
+}
+
+// Rewrites an OBJ mesh of a model with the first quad of its patch (as the
+// model's neighbourhood file lists it) a triangle of its first three corners.
+void patchQuadTurnedIntoATriangle(const std::string& path)
+{
+  const fs::path folder = fs::path(path).parent_path();
+  const std::string model = folder.filename().string() == "Yas" ? "yas" : "six";
+  const std::vector<int> patch = neighborhoodFaces((folder / (model + ".gnbh")).string());
+  ASSERT_FALSE(patch.empty());
+  std::istringstream lines(readFile(path));
+  std::string rewritten;
+  int face = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("f ", 0) == 0 && face++ == patch.front()) {
+      ASSERT_EQ(std::count(line.begin(), line.end(), ' '), 4) << line;
+      line = line.substr(0, line.rfind(' '));
+    }
+    rewritten += line + "\n";
+  }
+  ASSERT_GT(face, patch.front());
+  writeFile(path, rewritten);
+}
+
+// Rewrites a polyhedron with every vertex moved onto the plane z = 0: it stays
+// closed and its faces keep an area, but they enclose no volume.
+void flattenPolyhedron(const std::string& path)
+{
+  GeMeshTemplate polyhedron;
+  ASSERT_TRUE(OpenMesh::IO::read_mesh(polyhedron, path));
+  for (auto v : polyhedron.vertices())
+    polyhedron.point(v)[2] = 0.0;
+  ASSERT_TRUE(OpenMesh::IO::write_mesh(polyhedron, path));
+}
+
 const char* const yas2D = "Yas/exploration2D/exploration01.exf";
 const char* const yas3D = "Yas/exploration3D/yas_eigen0_eigen1_eigen2.exf3";
 const char* const yasPolyhedron = "Yas/exploration3D/yas_polyhedron_eigen0_eigen1_eigen2.obj";
@@ -526,6 +578,16 @@ INSTANTIATE_TEST_SUITE_P(
     UnusableData{"ZeroBases3D", Demo3D, yas3D, zero3DBases, "is all 0"},
     UnusableData{"ZeroReducedIntrinsicBases", ReducedIntrinsic, "TrainStation/ReducedIntrinsic.exf",
                  zeroReducedIntrinsicBases, "is all 0"},
+    UnusableData{"PatchQuadTurnedIntoATriangle", Deformation, "Yas/yas.obj", patchQuadTurnedIntoATriangle,
+                 "is not the quad mesh that yas.gnbh indexes: face ", "Yas/yas_ref.obj"},
+    UnusableData{"PatchQuadTurnedIntoATriangleInBoth", Deformation, "Yas/yas.gnbh",
+                 [](const std::string& path) {
+                   const fs::path folder = fs::path(path).parent_path();
+                   patchQuadTurnedIntoATriangle((folder / "yas.obj").string());
+                   patchQuadTurnedIntoATriangle((folder / "yas_ref.obj").string());
+                 },
+                 " has 3 corners, not 4"},
+    UnusableData{"PolyhedronFlattened", Demo3D, yasPolyhedron, flattenPolyhedron, "the polyhedron encloses no volume"},
     UnusableData{"SelfCrossingOutline", Demo2D, yas2D,
                  rewrite2D([](ExplorationBases& f) {
                    // The first point and the one across the region change places.
@@ -533,6 +595,76 @@ INSTANTIATE_TEST_SUITE_P(
                  }),
                  "the outline crosses itself"}),
   [](const ::testing::TestParamInfo<UnusableData>& info) { return std::string(info.param.label); });
+
+// A model mesh short of its last faces has a hole where they were: it is
+// refused, naming it and its reference, whose faces it does not have.
+TEST_F(MorphlabTestCaseLoading, AMeshShortOfFacesIsRefusedNamingItAndItsReference)
+{
+  const std::string mesh = file("Six/six.obj");
+  const std::string reference = file("Six/six_ref.obj");
+  int faces = 0;
+  keepFaces([&faces](int, int n) {
+    faces = n;
+    return true;
+  })(mesh);
+  keepFaces([](int f, int n) { return f < n - 20; })(mesh);
+
+  expectLoaded(Demo2D, "Yas");
+  const PanelState loaded = state();
+  const TestCaseCommands::Message message = load(Deformation, "Six");
+  EXPECT_EQ(message.title, "");
+  EXPECT_EQ(message.text.toStdString(), "Load neighborhood from file failed!!\n" + mesh + " and " + reference +
+                                          ": do not have the same faces: " + std::to_string(faces - 20) + " and " +
+                                          std::to_string(faces) + " faces");
+  expectUnchanged(loaded);
+}
+
+// A neighbourhood file one face line short says so, not that its faces are wrong.
+TEST_F(MorphlabTestCaseLoading, ANeighborhoodFileShortOfAFaceSaysSo)
+{
+  const std::string neighborhoodFile = file("Six/six.gnbh");
+  const int faces = static_cast<int>(neighborhoodFaces(neighborhoodFile).size());
+  std::string text = readFile(neighborhoodFile);
+  text.erase(text.find_last_not_of(" \r\n") + 1);
+  text.erase(text.rfind('\n') + 1);
+  writeFile(neighborhoodFile, text);
+
+  expectLoaded(Demo2D, "Yas");
+  const PanelState loaded = state();
+  const TestCaseCommands::Message message = load(Deformation, "Six");
+  EXPECT_EQ(message.text.toStdString(), "Load neighborhood from file failed!!\n" + neighborhoodFile +
+                                          ": the file is short: it ends after " + std::to_string(faces - 1) +
+                                          " of the " + std::to_string(faces) + " faces its first line announces");
+  expectUnchanged(loaded);
+}
+
+// The 3-D view needs a polyhedron that encloses a volume, whichever way its faces
+// turn: each of the cases' polyhedra loads with its faces turned inward as well.
+TEST_F(MorphlabTestCaseLoading, APolyhedronWithItsFacesTurnedInwardLoads)
+{
+  for (const char* model : {"Six", "Yas"})
+    for (int testCase : {1, 2}) {
+      SCOPED_TRACE(std::string(model) + " case " + std::to_string(testCase));
+      const QString path = TestCaseLayout::polyhedronFile(QDir(QString::fromStdString(testCases.string())), model,
+                                                          testCase);
+      GeMeshTemplate outward, inward;
+      ASSERT_TRUE(OpenMesh::IO::read_mesh(outward, path.toStdString()));
+      for (auto v : outward.vertices())
+        inward.add_vertex(outward.point(v));
+      for (auto f : outward.faces()) {
+        std::vector<GeMeshTemplate::VertexHandle> corners(outward.fv_begin(f), outward.fv_end(f));
+        std::reverse(corners.begin(), corners.end());
+        ASSERT_TRUE(inward.add_face(corners).is_valid());
+      }
+      ASSERT_TRUE(OpenMesh::IO::write_mesh(inward, path.toStdString()));
+      expectLoaded(Demo3D, model, testCase);
+      auto* view = dynamic_cast<Exploration3DWidget*>(demoView());
+      ASSERT_TRUE(view);
+      EXPECT_GT(view->sphereRadius(), 0.0); // the polyhedron is set
+      view->generateSamples(20);
+      EXPECT_EQ(view->samples().size(), 20u);
+    }
+}
 
 // On the Reduced / Intrinsic tab a failed load leaves the slider as the model
 // before it had it: never enabled over another model's mesh.

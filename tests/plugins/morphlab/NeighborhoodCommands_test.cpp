@@ -294,18 +294,17 @@ TEST_F(NeighborhoodCommandsTest, FacesWithinRingsOfTheFirstSelectedVertex)
   EXPECT_EQ(host.selections[2].indices.size(), 9u);
 }
 
-TEST_F(NeighborhoodCommandsTest, RingEdgesNeedOneManagedMeshAndOneVertex)
+// The rings show on the mesh whose one vertex is marked, whatever else the scene holds.
+TEST_F(NeighborhoodCommandsTest, RingEdgesShowOnTheMeshOfTheOneSelectedVertex)
 {
   Facetry* object = selectGrid();
   host.vertexSelection[object] = {5, 6};
   commands().selectRingEdges(1); // two vertices
-  host.vertexSelection[object] = {5};
-  NodePtr<Facetry> other = held(new Facetry(makeUnitGrid(1, 1)));
-  host.managed = {object, other.get()};
-  commands().selectRingEdges(1); // two objects
   EXPECT_TRUE(host.selections.empty());
 
-  host.managed = {object};
+  host.vertexSelection[object] = {5};
+  NodePtr<Facetry> other = held(new Facetry(makeUnitGrid(1, 1)));
+  host.managed = {other.get(), object};
   commands().selectRingEdges(1);
   EXPECT_EQ(host.selections,
             std::vector<SelectionRecord>({{object, 1, "Edge", cornerBlockEdges(*object->mesh())}}));

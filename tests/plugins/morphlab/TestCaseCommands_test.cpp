@@ -5,6 +5,7 @@
 #include "FacetoolsTestSupport.h"
 #include "MeshFixtures.h"
 #include "ObjectListHost.h"
+#include "PanelSceneObject.h"
 #include "PQMeshNeighborhood.h"
 #include "TestCaseCommands.h"
 
@@ -38,7 +39,8 @@ protected:
 
   TestCaseCommands commands()
   {
-    return TestCaseCommands(host, neighborhood, [this](QTreeWidgetItem*, Facetry* object) { shown << object; });
+    return TestCaseCommands(host, neighborhood, shownMesh,
+                            [this](QTreeWidgetItem*, Facetry* object) { shown << object; });
   }
 
   bool read(const QString& scene)
@@ -58,6 +60,7 @@ protected:
   TemporaryWorkingFolder workingFolder;
   ObjectListHost host;
   PQMeshNeighborhood* neighborhood = nullptr;
+  PanelSceneObject shownMesh;
   QString folder;
   TestCaseCommands::MeshCounts counts;
   QList<Facetry*> shown;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -141,6 +142,7 @@ TEST(ExplorationDataCheck, BasesThatMoveNothingAreRefused)
     {"3-D without the a c term", &ExplorationDataCheck::check3DBases, 10, 2, nullptr},
     {"3-D all 0", &ExplorationDataCheck::check3DBases, 10, -2, "basis 9, the base point, is all 0"},
     {"3-D without the a term", &ExplorationDataCheck::check3DBases, 10, 6, "basis 6, the a term, is all 0"},
+    {"3-D without the b term", &ExplorationDataCheck::check3DBases, 10, 7, "basis 7, the b term, is all 0"},
     {"3-D without the c term", &ExplorationDataCheck::check3DBases, 10, 8, "basis 8, the c term, is all 0"},
     {"reduced-intrinsic", &ExplorationDataCheck::checkReducedIntrinsicBases, 4, -1, nullptr},
     {"reduced-intrinsic without its second order", &ExplorationDataCheck::checkReducedIntrinsicBases, 4, 2,
@@ -191,6 +193,16 @@ TEST(ExplorationDataCheck, TheMeshIsTheQuadMeshItsNeighborhoodIndexes)
       triangles.push_back({v, v + 1, v + 6});
       triangles.push_back({v, v + 6, v + 5});
     }
+  // The grid's quads as they are, but for quad 5 (corners 6, 7, 12, 11), which
+  // is a triangle of three of its corners: every corner is still listed.
+  std::vector<std::vector<int>> quads;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      const int v = 5 * j + i;
+      quads.push_back({v, v + 1, v + 6, v + 5});
+    }
+  std::vector<std::vector<int>> quadTurnedTriangle = quads;
+  quadTurnedTriangle[5] = {6, 7, 12};
   struct Case
   {
     const char* label;
@@ -199,8 +211,11 @@ TEST(ExplorationDataCheck, TheMeshIsTheQuadMeshItsNeighborhoodIndexes)
   };
   const Case cases[] = {
     {"the grid", makeUnitGrid(4, 4), nullptr},
+    {"the grid made of its points", makeMesh(points, quads), nullptr},
     {"the grid's quads split into triangles", makeMesh(points, triangles),
      "face 5 has corner 2, which the neighborhood does not list"},
+    {"a quad turned into a triangle of three of its corners", makeMesh(points, quadTurnedTriangle),
+     "face 5 has 3 corners, not 4"},
     {"a wider grid", makeUnitGrid(6, 4), "face 5 has corner 5, which the neighborhood does not list"},
   };
   for (const Case& c : cases) {
@@ -210,6 +225,49 @@ TEST(ExplorationDataCheck, TheMeshIsTheQuadMeshItsNeighborhoodIndexes)
     ASSERT_TRUE(nb.load(c.mesh, file));
     std::string reason;
     EXPECT_EQ(ExplorationDataCheck::checkQuadNeighborhood(nb, reason), c.fault == nullptr);
+    EXPECT_EQ(reason, c.fault ? c.fault : "");
+  }
+}
+
+// A model mesh and its reference number their vertices alike and have the same
+// faces: a file short of faces, or with a face of other corners, is refused.
+TEST(ExplorationDataCheck, AMeshHasTheFacesOfItsReference)
+{
+  // A 2 x 2 grid, and a point 9 off its corner 8.
+  std::vector<Ge3D> points;
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 2; ++i)
+      points.emplace_back(i, j, 0);
+  points.emplace_back(2.5, 2.5, 0);
+  const std::vector<std::vector<int>> quads = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}};
+  const auto changed = [&quads](int face, std::vector<int> corners) {
+    std::vector<std::vector<int>> faces = quads;
+    faces[face] = std::move(corners);
+    return faces;
+  };
+  std::vector<std::vector<int>> turned = quads;
+  for (std::vector<int>& face : turned)
+    std::reverse(face.begin(), face.end());
+  struct Case
+  {
+    const char* label;
+    std::vector<std::vector<int>> faces;
+    const char* fault; // null: the same faces
+  };
+  const Case cases[] = {
+    {"the same faces", quads, nullptr},
+    {"a face starting at another corner", changed(2, {7, 6, 3, 4}), nullptr},
+    {"short of its last face", std::vector<std::vector<int>>(quads.begin(), quads.end() - 1), "4 and 3 faces"},
+    {"a face of another corner", changed(3, {4, 5, 8, 9}), "face 3 has the corners 4 5 8 7 and 4 5 8 9"},
+    {"faces turned the other way", turned, "face 0 has the corners 0 1 4 3 and 3 4 1 0"},
+    {"a quad turned into a triangle", changed(1, {1, 2, 5}), "face 1 has the corners 1 2 5 4 and 1 2 5"},
+  };
+  const std::unique_ptr<GeMeshTemplate> mesh(makeMesh(points, quads));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::unique_ptr<GeMeshTemplate> reference(makeMesh(points, c.faces));
+    std::string reason;
+    EXPECT_EQ(ExplorationDataCheck::checkSameFaces(*mesh, *reference, reason), c.fault == nullptr);
     EXPECT_EQ(reason, c.fault ? c.fault : "");
   }
 }

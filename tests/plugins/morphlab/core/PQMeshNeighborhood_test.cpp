@@ -270,28 +270,37 @@ TEST(PQMeshNeighborhood, UnknownTypeCodeLoadsAsFixed)
   EXPECT_EQ(nb.deformableCount(), 1);
 }
 
+// Each fault is told as what it is: a file that ends before the lines its first
+// line announces is short, not one of wrong indices.
 TEST(PQMeshNeighborhood, MalformedNeighborhoodFilesAreRejected)
 {
   TemporaryWorkingFolder folder;
+  const std::string notCounts = "the first line is not a vertex and a face count";
+  const std::string notVertex = "is not a vertex of the mesh and its type";
+  const std::string notFaces = "the faces are not distinct faces of the mesh";
+  const std::string shortOf = "the file is short: it ends after ";
   const struct
   {
     const char* label;
     const char* content; // null: no file at all
+    std::string reason;  // empty: not compared
   } cases[] = {
-    {"missing file", nullptr},
-    {"empty", ""},
-    {"counts only", "2 1\n"},
-    {"truncated vertices", "2 1\n0 1\n"},
-    {"truncated faces", "2 1\n0 1\n1 1\n"},
-    {"negative count", "-1 0\n"},
-    {"more vertices than the mesh", "5 0\n0 1\n1 1\n2 1\n3 1\n3 1\n"},
-    {"vertex out of range", "1 0\n4 1\n"},
-    {"negative vertex", "1 0\n-1 1\n"},
-    {"face out of range", "1 1\n0 1\n1\n"},
-    {"repeated vertex", "2 0\n1 1\n1 0\n"},
-    {"not a number", "1 0\nzero 1\n"},
-    {"text after the faces", "1 1\n0 1\n0\nextra\n"},
-    {"a number after the faces", "1 1\n0 1\n0 3\n"},
+    {"missing file", nullptr, ""},
+    {"empty", "", notCounts},
+    {"counts only", "2 1\n", shortOf + "0 of the 2 vertex lines its first line announces"},
+    {"truncated vertices", "2 1\n0 1\n", shortOf + "1 of the 2 vertex lines its first line announces"},
+    {"a vertex line cut short", "2 1\n0 1\n1", shortOf + "1 of the 2 vertex lines its first line announces"},
+    {"truncated faces", "2 1\n0 1\n1 1\n", shortOf + "0 of the 1 faces its first line announces"},
+    {"negative count", "-1 0\n", notCounts},
+    {"more vertices than the mesh", "5 0\n0 1\n1 1\n2 1\n3 1\n3 1\n", "more vertices or faces than the mesh has"},
+    {"vertex out of range", "1 0\n4 1\n", "vertex line 1 " + notVertex},
+    {"negative vertex", "1 0\n-1 1\n", "vertex line 1 " + notVertex},
+    {"face out of range", "1 1\n0 1\n1\n", notFaces},
+    {"a face not a number", "1 1\n0 1\nzero\n", notFaces},
+    {"repeated vertex", "2 0\n1 1\n1 0\n", "vertex line 2 " + notVertex},
+    {"not a number", "1 0\nzero 1\n", "vertex line 1 " + notVertex},
+    {"text after the faces", "1 1\n0 1\n0\nextra\n", "text after the last face"},
+    {"a number after the faces", "1 1\n0 1\n0 3\n", "text after the last face"},
   };
 
   PQMeshNeighborhood nb;
@@ -305,7 +314,10 @@ TEST(PQMeshNeighborhood, MalformedNeighborhoodFilesAreRejected)
     if (c.content)
       writeFile("bad.gnbh", c.content);
     StreamCapture out(std::cout);
-    EXPECT_FALSE(nb.load(makeUnitGrid(1, 1), "bad.gnbh")); // the handed-over mesh is freed
+    std::string reason;
+    EXPECT_FALSE(nb.load(makeUnitGrid(1, 1), "bad.gnbh", &reason)); // the handed-over mesh is freed
+    if (!c.reason.empty())
+      EXPECT_EQ(reason, c.reason);
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(nb.mesh(), base);
     EXPECT_EQ(nb.vertices, (std::vector<int>{0, 1, 2, 3}));

@@ -160,9 +160,10 @@ TEST_F(Exploration2DPlotTest, SpacingStepUsesTheOsculantVectorsAndPrintsTheDevia
   TempFolder folder("view2d");
   const std::string file = folder.path("even.spls");
   { std::ofstream(file) << "4\n0 -1\n2 0\n0 1\n-2 0\n"; }
-  ASSERT_TRUE(plot.loadSamples(file));
   StreamCapture out(std::cout);
-  plot.optimizeSamples();
+  EXPECT_FALSE(plot.optimizeSamples()) << "no samples to space";
+  ASSERT_TRUE(plot.loadSamples(file));
+  EXPECT_TRUE(plot.optimizeSamples());
   EXPECT_EQ(out.text(), "-------- deviation: 0 ------------\n");
 }
 

@@ -2,11 +2,8 @@
 // mouse, colour picking on a real render, and where its meshes are shown.
 
 #include "Exploration3DWidget.h"
-#include "ExplorationMeshPresenter.h"
 #include "ExplorationViewHost.h"
 #include "FacetoolsTestSupport.h"
-#include "FakeHost.h"
-#include "Facetry.h"
 #include "MeshFixtures.h"
 #include "PQMeshNeighborhood.h"
 
@@ -304,7 +301,7 @@ TEST_F(Exploration3DWidgetTest, FewerNewSamplesForgetTheOldNavigationOrder)
   EXPECT_EQ(-1, view.currentSample());
   view.navigateToSample(11); // past the four samples: ignored
   EXPECT_EQ(1, withBases.shown);
-  view.optimizeSamples(out);
+  EXPECT_TRUE(view.optimizeSamples(out));
   EXPECT_EQ(4u, view.navigationOrder().size());
 }
 
@@ -318,7 +315,7 @@ TEST_F(Exploration3DWidgetTest, BasesOfAnotherLengthThanTheVariablesAreRefused)
     EXPECT_EQ(0, misfit.shown) << length;
     std::ostringstream out;
     view.generateSamples(3);
-    view.optimizeSamples(out);
+    EXPECT_FALSE(view.optimizeSamples(out));
     EXPECT_EQ("Load Neighborhood and .exf3 file!\n", out.str()) << length;
   }
   WithNeighborhood fitting(3);
@@ -335,22 +332,4 @@ TEST_F(Exploration3DWidgetTest, APolyhedronOfNoSizeLeavesTheCameraUsable)
   EXPECT_NEAR(2.5 * std::sqrt(3.0), norm(camera.eye - camera.centre), 1e-12);
   EXPECT_NEAR(1.0, norm(camera.viewDirection), 1e-12);
   EXPECT_NEAR(4.5 * std::sqrt(3.0), camera.farDistance, 1e-12);
-}
-
-TEST(ExplorationMeshPresenter, AddsTheFirstMeshThenReplacesTheMeshOfTheFirstObject)
-{
-  startTestApplication();
-  FakeHost host;
-  QTreeWidgetItem* row = reinterpret_cast<QTreeWidgetItem*>(1);
-  Facetry* added = ExplorationMeshPresenter::present(host, makeCube(), &row);
-  ASSERT_NE(nullptr, added);
-  EXPECT_EQ(nullptr, row); // the stand-in host makes no rows
-  ASSERT_EQ(1u, host.appended.size());
-  EXPECT_EQ(QStringList{"Osculant Mesh"}, host.appendedNames);
-
-  host.select(added, "Osculant Mesh"); // the managed objects the stand-in reports
-  GeMeshTemplate* second = makeUnitGrid(2, 2);
-  EXPECT_EQ(added, ExplorationMeshPresenter::present(host, second));
-  EXPECT_EQ(second, added->mesh());
-  EXPECT_EQ(1u, host.appended.size());
 }
