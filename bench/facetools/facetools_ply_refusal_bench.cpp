@@ -9,6 +9,7 @@
 
 #include "BenchChild.h"
 #include "BenchClock.h"
+#include "BenchMemory.h"
 
 #include "Facetry.h"
 
@@ -89,27 +90,16 @@ std::vector<Case> cases()
   };
 }
 
-/// Kilobytes of a "Vm..." line of /proc/self/status.
-long statusKilobytes(const char* key)
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, std::strlen(key), key) == 0)
-      return std::atol(line.c_str() + std::strlen(key) + 1);
-  return -1;
-}
-
 /// The child's part: opens the file once and prints seconds, kilobytes added at the
 /// peak, and the verdict's reason line.
 int openOnce(const std::string& file)
 {
   std::ofstream("/proc/self/clear_refs") << "5";
-  const long before = statusKilobytes("VmHWM:");
+  const long before = statusKilobytes("VmHWM");
   std::string error;
   Facetry* object = nullptr;
   const double seconds = secondsOf([&] { object = openMeshFile(file.c_str(), false, error); });
-  const long added = statusKilobytes("VmHWM:") - before;
+  const long added = statusKilobytes("VmHWM") - before;
   const std::string verdict = object ? "opened, " + std::to_string(object->mesh()->n_faces()) + " face(s)"
                                      : error.substr(error.find('\n') + 1);
   std::printf("%.4f %ld %s\n", seconds, added, verdict.c_str());

@@ -12,6 +12,7 @@
 
 #include "BenchChild.h"
 #include "BenchClock.h"
+#include "BenchMemory.h"
 
 #include "Facetry.h"
 
@@ -74,17 +75,6 @@ double bestCpuSecondsOf(const std::function<void()>& run)
   return best;
 }
 
-/// Kilobytes of a "Vm..." line of /proc/self/status.
-long statusKilobytes(const char* key)
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, std::strlen(key), key) == 0)
-      return std::atol(line.c_str() + std::strlen(key) + 1);
-  return -1;
-}
-
 bool saveOurs(const Facetry& object, const std::string& file)
 {
   std::string error;
@@ -112,15 +102,15 @@ bool isStl(const std::string& extension)
 /// and prints the mesh's kilobytes and those the save added to the peak.
 int measureMemory(const std::string& extension, const std::string& writer, int n, const std::string& file)
 {
-  const long start = statusKilobytes("VmRSS:");
+  const long start = statusKilobytes("VmRSS");
   Facetry& object = *new Facetry(grid(n, writer == "openmesh" && isStl(extension)));
   object.ref();
-  const long meshKilobytes = statusKilobytes("VmRSS:") - start;
+  const long meshKilobytes = statusKilobytes("VmRSS") - start;
   // From here the peak is the present size.
   std::ofstream("/proc/self/clear_refs") << "5";
-  const long before = statusKilobytes("VmHWM:");
+  const long before = statusKilobytes("VmHWM");
   const bool saved = writer == "ours" ? saveOurs(object, file) : saveOpenMesh(*object.mesh(), file);
-  std::printf("%ld %ld\n", meshKilobytes, statusKilobytes("VmHWM:") - before);
+  std::printf("%ld %ld\n", meshKilobytes, statusKilobytes("VmHWM") - before);
   object.unref();
   return saved ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "BenchChild.h"
 #include "BenchClock.h"
 #include "BenchDenseSystem.h"
+#include "BenchMemory.h"
 #include "ConstrainedShapeSpaceEvolution.h"
 #include "ConstrainedStepNullSpace.h"
 #include "ConstrainedStepSystem.h"
@@ -65,13 +66,7 @@ double processSeconds()
 // A field of /proc/self/status in MB ("VmRSS", "VmHWM").
 double statusMegabytes(const char* field)
 {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.compare(0, prefix.size(), prefix) == 0)
-      return std::atof(line.c_str() + prefix.size()) / 1024.0;
-  return 0.0;
+  return statusKilobytes(field) / 1024.0;
 }
 
 // Peak resident memory that \p run adds to what the process holds before it.
