@@ -15,8 +15,8 @@ ConstrainedStepVerdict::Kind referenceVerdict(const ConstrainedStepSystem& syste
 {
   if (reference.kind == AccurateStep::Inconsistent)
     return ConstrainedStepVerdict::NoPlanarStep;
-  if (reference.kind == AccurateStep::Unique && system.drag() > 0.0 &&
-      system.largestMoveFromBase(reference.step) / system.drag() > ConstrainedStepVerdict::moveLimit)
+  if (reference.kind == AccurateStep::Unique &&
+      ConstrainedStepVerdict::moves(system, reference.step) > ConstrainedStepVerdict::moveLimit)
     return ConstrainedStepVerdict::MovedTooFar;
   return ConstrainedStepVerdict::Taken;
 }
