@@ -17,15 +17,18 @@ namespace {
 /// corrections whose size cancellation ruins (1e-10 left a cylinder's region
 /// with several exactly dependent rows a few fallbacks, 1e-12 most).
 constexpr double quasiDefiniteShift = 1e-9;
-/// The variables' shift where the model hardly penalises some motions that no
-/// constraint fixes, such as moving the whole of a nearly flat patch with a
-/// free border along its normal: with a shift far above what the model charges
-/// for them, the constraints eliminated before those motions leave updates a
-/// shift's inverse large, and the factors lose all their digits to them (on
-/// such nets the first factors solved their own matrix to 0.3 to 1.4 of the
-/// right side). This shift keeps those updates small; the motions it takes as
-/// dearer than they are take GMRES one iteration each.
-constexpr double wideVariableShift = 1e-5;
+/// The shift where the model hardly penalises some motions that no constraint
+/// fixes, such as moving the whole of a nearly flat patch with a free border
+/// along its normal. With the narrow shift, far above what the model charges
+/// for them, the updates of the constraints eliminated before those motions
+/// grow as the inverse of the constraints' shift, and the factors lose all
+/// their digits to them (on such nets they solved their own matrix to 0.3 to
+/// 2.5 of the right side). With this shift on both blocks they keep five
+/// digits or more, and GMRES takes one iteration for each motion the shift
+/// makes dearer than it is. Where the narrow shift serves, it stays: a
+/// constraint shift this wide would take more iterations on the rows that
+/// depend on others.
+constexpr double wideShift = 1e-6;
 /// Passes of the equilibration; each takes the square root of what is left
 /// of a row's imbalance.
 constexpr int equilibrationPasses = 3;
@@ -165,7 +168,7 @@ bool ConstrainedStepFactors::factorAndRefine()
     if (!factorsHeld_ && !smallVariablePivot_)
       return false; // a pivot exactly zero or not a number
   }
-  factorsHeld_ = factorSymmetric(wideVariableShift);
+  factorsHeld_ = factorSymmetric(wideShift);
   if (!factorsHeld_ || !refine())
     return false;
   wideShift_ = true;
@@ -321,7 +324,7 @@ void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system, 
   }
 }
 
-bool ConstrainedStepFactors::factorSymmetric(double variableShift)
+bool ConstrainedStepFactors::factorSymmetric(double relativeShift)
 {
   // K is equilibrated first: with every row's largest entry near 1 the shift
   // is small against every row, not only against the largest.
@@ -350,10 +353,9 @@ bool ConstrainedStepFactors::factorSymmetric(double variableShift)
       values[k] = equilibrium_[inner[k]] * original[k] * equilibrium_[j];
       largest = std::max(largest, std::fabs(values[k]));
     }
-  const double constraintShift = quasiDefiniteShift * largest;
-  const double shift = variableShift * largest;
+  const double shift = relativeShift * largest;
   for (int p = 0; p < size; ++p)
-    values[diagonalSlot_[p]] += quasiDefiniteSign_[p] > 0.0 ? shift : -constraintShift;
+    values[diagonalSlot_[p]] += shift * quasiDefiniteSign_[p];
   if (!symmetricAnalysed_)
     ldlt_.analyzePattern(quasiDefinite_);
   symmetricAnalysed_ = true;
@@ -365,13 +367,15 @@ bool ConstrainedStepFactors::factorSymmetric(double variableShift)
   // that the model hardly penalises, for the wide shift. The wide shift's is
   // near it: only a motion the model does not penalise at all leaves the
   // shift most of a pivot.
-  const double limit = (variableShift == quasiDefiniteShift ? smallPivot : singularPivot) * shift;
+  const bool wide = relativeShift != quasiDefiniteShift;
+  const double limit = (wide ? singularPivot : smallPivot) * shift;
+  double smallest = HUGE_VAL;
   for (int p = 0; p < pivots.size(); ++p)
-    if (quasiDefiniteSign_[p] > 0.0 && !(std::fabs(pivots[p]) > limit)) {
-      smallVariablePivot_ = true;
-      return false;
-    }
-  return true;
+    if (quasiDefiniteSign_[p] > 0.0)
+      smallest = std::min(smallest, std::fabs(pivots[p]));
+  nearlySingular_ = wide || !(smallest > nearlySingularPivot * shift);
+  smallVariablePivot_ = !(smallest > limit);
+  return !smallVariablePivot_;
 }
 
 bool ConstrainedStepFactors::refine()

@@ -28,14 +28,14 @@
 /// costs GMRES one more iteration, where plain refinement took dozens of steps
 /// or stalled. Where the rows agree, the residual falls all the same.
 ///
-/// δ is 1e-9 of the largest entry on both. Where the model hardly penalises
-/// motions that no constraint fixes (a nearly flat patch whose free border
-/// lets it move along its normal), a variable's pivot comes out within 1e3
-/// of δ, or the factors do not give an accepted solution; they are then made
-/// again with 1e-5 on the variables, and the rest of the run starts there.
-/// Where even then a pivot is mostly the shift, the variables' block is
-/// singular where no constraint fixes it (the shift, not K, would pick one of
-/// many solutions), and the factors are not used.
+/// δ is 1e-9 of the largest entry. Where the model hardly penalises motions
+/// that no constraint fixes (a nearly flat patch whose free border lets it
+/// move along its normal), a variable's pivot comes out within 1e3 of δ, or
+/// the factors do not give an accepted solution; they are then made again
+/// with δ = 1e-6, and the rest of the run starts there. Where even then a
+/// pivot is mostly the shift, the variables' block is singular where no
+/// constraint fixes it (the shift, not K, would pick one of many solutions),
+/// and the factors are not used.
 ///
 /// A solution is taken only when its backward error
 /// (ConstrainedStepRefinement::backwardError) is at most acceptedBackwardError,
@@ -84,6 +84,12 @@ public:
   /// A variable's pivot within this factor of the wide shift is mostly the
   /// shift: the variables' block is singular where no constraint fixes it.
   static constexpr double singularPivot = 2.0;
+  /// A variable's pivot within this factor of the narrow shift shows a
+  /// motion the model penalises so little that rounding may decide the step
+  /// along it (on the models of the test cases the smallest is about 1e8
+  /// times the shift; on a nearly flat patch with a free border, where the
+  /// model charges next to nothing for moving it whole, 10 to 1e4).
+  static constexpr double nearlySingularPivot = 1e5;
 
   /// Solves K z = b of \p system; Rejected leaves \p z empty.
   Outcome solve(const ConstrainedStepSystem& system, GeVector& z);
@@ -102,6 +108,14 @@ public:
   static void keep(std::unique_ptr<ConstrainedStepFactors> factors);
   /// How many order and symbolic analyses all objects have made so far.
   static int analysesMade();
+
+  /// True when the factors of the last solution show a motion the model
+  /// hardly penalises (a variable's pivot within nearlySingularPivot of the
+  /// narrow shift, or the wide shift): rounding may decide the step along it.
+  bool nearlySingular() const { return nearlySingular_; }
+  /// How far the last solution's step may be from the solution
+  /// (ConstrainedStepRefinement::uncertainty()).
+  double uncertainty() const { return refinement_.uncertainty(); }
 
 private:
   using SparseMatrix = Eigen::SparseMatrix<double>;
@@ -122,10 +136,11 @@ private:
   /// The factors of the system prepared, and its solution from them refined;
   /// false when no factors give an accepted solution.
   bool factorAndRefine();
-  /// The LDLᵀ of matrix_ equilibrated, with the quasi-definite shift, \p
-  /// variableShift on the variables; false when a pivot shows the shift too
-  /// large a part of it (smallVariablePivot_ then true), or is exactly zero.
-  bool factorSymmetric(double variableShift);
+  /// The LDLᵀ of matrix_ equilibrated, with the quasi-definite shift of \p
+  /// relativeShift of its largest entry; false when a variable's pivot shows
+  /// the shift too large a part of it (smallVariablePivot_ then true), or a
+  /// pivot is exactly zero.
+  bool factorSymmetric(double relativeShift);
   /// x_ from the factors, refined against matrix_; true when accepted.
   bool refine();
   /// x_ by GMRES from zero with the held factors, refined; true when accepted,
@@ -153,6 +168,7 @@ private:
   bool heldFactorsOfLastSystem_ = false; ///< the held factors were made for the last system of this run
   bool wideShift_ = false;          ///< this run's factors take the wide shift on the variables
   bool smallVariablePivot_ = false; ///< the last factorisation failed at a variable's pivot
+  bool nearlySingular_ = false;     ///< see nearlySingular(), of the factors held
 
   SparseMatrix matrix_;        ///< K in the order
   SparseMatrix quasiDefinite_; ///< matrix_ with the quasi-definite shift

@@ -374,6 +374,7 @@ ConstrainedStepNullSpace::Result ConstrainedStepNullSpace::solve(const Constrain
       out << dx, dy;
     };
     refinement_.refine(solution, residual, error, precondition);
+    result.uncertainty = refinement_.uncertainty();
   }
   std::copy(solution.data(), solution.data() + T, z.data);
   return result;

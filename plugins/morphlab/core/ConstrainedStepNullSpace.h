@@ -63,6 +63,9 @@ public:
     /// false when the reduced Hessian is singular to rounding: where the model
     /// asks nothing along what that leaves out, many steps minimise it
     bool unique = true;
+    /// how far the step may be from the solution, relative to its scale
+    /// (ConstrainedStepRefinement::uncertainty()); 0 without refinement
+    double uncertainty = 0.0;
   };
 
   ConstrainedStepNullSpace();

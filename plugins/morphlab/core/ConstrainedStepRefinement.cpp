@@ -40,9 +40,12 @@ double ConstrainedStepRefinement::refine(Eigen::VectorXd& x, Eigen::VectorXd& re
   double residualSize = residual.lpNorm<Eigen::Infinity>();
   double lastCorrection = HUGE_VAL; // the variables' part of the last correction taken
   double lastForward = HUGE_VAL;    // of the last one taken below refinedBackwardError
+  uncertainty_ = 0.0;
   for (int step = 0; step < refinementSteps; ++step) {
-    if (error <= refinedBackwardError && lastCorrection <= settledCorrection * variableScale(x))
-      break;
+    if (error <= refinedBackwardError && lastCorrection <= settledCorrection * variableScale(x)) {
+      uncertainty_ = 0.0;
+      return error;
+    }
     // The residual need fall no further than the error still to be removed asks.
     const double tolerance =
         error > refinedBackwardError ? std::max(krylovTolerance, correctionMargin * refinedBackwardError / error)
@@ -59,26 +62,30 @@ double ConstrainedStepRefinement::refine(Eigen::VectorXd& x, Eigen::VectorXd& re
     // solution, grow. Such a candidate is not taken.
     if (!(candidateResidualSize <= residualGrowth * residualSize))
       break;
-    // Below refinedBackwardError a correction still removes forward error
-    // where K is ill-conditioned, as long as the corrections shrink.
-    const bool forward = error <= refinedBackwardError;
-    const bool backwardGain = candidateError < 0.5 * error;
-    const bool forwardGain = forward && candidateError <= refinedBackwardError && correctionSize < 0.5 * lastForward;
-    if (!backwardGain && !forwardGain) {
-      if (candidateError < error) {
-        x.swap(candidate_);
-        residual.swap(candidateResidual_);
-        error = candidateError;
+    if (error > refinedBackwardError) {
+      if (!(candidateError < 0.5 * error)) {
+        if (candidateError < error) {
+          x.swap(candidate_);
+          residual.swap(candidateResidual_);
+          error = candidateError;
+        }
+        break;
       }
-      break;
+    } else {
+      // Below refinedBackwardError a correction still removes forward error
+      // where K is ill-conditioned, as long as the corrections shrink; the
+      // backward error then says nothing more.
+      if (!(candidateError <= refinedBackwardError && correctionSize < 0.5 * lastForward))
+        break;
+      lastForward = correctionSize;
     }
     x.swap(candidate_);
     residual.swap(candidateResidual_);
     error = candidateError;
     residualSize = candidateResidualSize;
     lastCorrection = correctionSize;
-    if (forward)
-      lastForward = correctionSize;
+    // Until a correction settles the step, the last one taken says how far off it may still be.
+    uncertainty_ = correctionSize / variableScale(x);
   }
   return error;
 }

@@ -68,6 +68,10 @@ public:
   /// ill-conditioned a stable solve's step can still be far from the solution.
   /// @return the backward error of \p x after refinement; \p residual is its residual
   double refine(Eigen::VectorXd& x, Eigen::VectorXd& residual, double error, const Preconditioner& precondition);
+  /// How far the step of the last refine() may be from the solution, relative
+  /// to its scale: the last correction taken, where refinement stopped before
+  /// one settled the step; 0 where one did, or none was taken.
+  double uncertainty() const { return uncertainty_; }
 
   /// \p correction approximately solving K correction = \p residual, by GMRES
   /// preconditioned on the right by \p precondition, in at most \p dimension
@@ -87,6 +91,7 @@ private:
   const Eigen::VectorXd* b_ = nullptr;
   const std::vector<double>* variableSign_ = nullptr;
   double modelStepScale_ = 0.0;
+  double uncertainty_ = 0.0;
   CompensatedResidual compensated_;
   Eigen::MatrixXd basis_, preconditioned_, hessenberg_, rotations_;
   Eigen::VectorXd candidate_, correction_, candidateResidual_, scale_, floor_, product_;

@@ -110,13 +110,18 @@ double ConstrainedStepSystem::planarityMiss(const GeVector& z) const
     return 0.0;
   GeVector step(variableCount_);
   std::copy(z.data, z.data + step.size, step.data);
+  return worst / stepScale(step);
+}
+
+double ConstrainedStepSystem::stepScale(const GeVector& step) const
+{
   double scale = std::max(PQMeshNeighborhood::largestVariableLength(step), modelStepScale_);
   GeVector target(3);
   for (size_t m = 0; m < moved_.size(); ++m) {
     std::copy_n(rhs_.data + variableCount_ + 3 * m, 3, target.data);
     scale = std::max(scale, target.norm());
   }
-  return worst / scale;
+  return scale;
 }
 
 double ConstrainedStepSystem::stationarityError(const GeVector& z) const

@@ -79,6 +79,11 @@ std::string ConstrainedStepVerdict::message(int step) const
                  "size, more than %g",
                  figure_, stationarityTolerance);
     break;
+  case IllDetermined:
+    why = format("the mesh determines its fairest step too weakly for double precision: the step found is uncertain "
+                 "by %.3g of its length, more than %g",
+                 figure_, determinationTolerance);
+    break;
   }
   std::string kept;
   if (step == 0)

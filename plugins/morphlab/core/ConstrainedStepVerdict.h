@@ -20,7 +20,8 @@ public:
     NoPlanarStep,     ///< figure: the step's planarity miss; no step keeps every face planar with this drag
     MovedTooFar,      ///< figure: the largest move from the base mesh in moveScale()s
     PinMissed,        ///< figure: the pinned vertices' miss, relative to their step
-    NotStationary     ///< figure: the variables' rows' error; the step does not minimise the model
+    NotStationary,    ///< figure: the variables' rows' error; the step does not minimise the model
+    IllDetermined     ///< figure: how uncertain the step found is, relative to its scale
   };
 
   /// Largest miss of a planarity row by a step taken, relative to the step's
@@ -36,6 +37,15 @@ public:
   /// (ConstrainedStepSystem::stationarityError): a stable solve leaves a few
   /// units of rounding.
   static constexpr double stationarityTolerance = 1e-9;
+  /// Largest uncertainty of a step taken, relative to its scale: the last
+  /// correction of a refinement that does not settle, or the change of the
+  /// step found when every coordinate of the positions it starts from moves
+  /// by a rounding unit. Beyond it the mesh determines the fairest step too
+  /// weakly for double precision, and a step taken would be rounding's
+  /// choice. (The fairest steps of nearly flat nets with a free border change
+  /// by up to 1e-2 for a rounding unit where their heights are 1e-6 of their
+  /// width, and by far less above.)
+  static constexpr double determinationTolerance = 0.1;
 
   ConstrainedStepVerdict() = default;
   ConstrainedStepVerdict(Kind kind, double figure) : kind_(kind), figure_(figure) {}

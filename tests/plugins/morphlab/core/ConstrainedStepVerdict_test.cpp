@@ -44,6 +44,9 @@ TEST(ConstrainedStepVerdict, SaysWhichSampleIsNotTakenAndWhy)
     {{Kind::NotStationary, 4.4e-7}, 9,
      "Sample 9 is not taken: its step is not the fairest one that keeps the faces planar: its gradient is off by "
      "4.4e-07 of its size, more than 1e-09; the evolution stops with samples 0 to 8."},
+    {{Kind::IllDetermined, 0.35162}, 0,
+     "Sample 0 is not taken: the mesh determines its fairest step too weakly for double precision: the step found "
+     "is uncertain by 0.352 of its length, more than 0.1; the evolution stops with no sample."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.verdict.message(c.step), c.message);
