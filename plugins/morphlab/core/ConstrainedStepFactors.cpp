@@ -159,14 +159,17 @@ ConstrainedStepFactors::Outcome ConstrainedStepFactors::solve(const ConstrainedS
 
 bool ConstrainedStepFactors::factorAndRefine()
 {
-  // A run whose systems needed the wide shift starts there; one whose factors
-  // with the narrow shift fail tries the wide one before giving up.
+  // A run whose systems needed the wide shift starts there. One whose factors
+  // with the narrow shift show a motion the model hardly penalises tries the
+  // wide one. Where they show none but the solution still falls short, rows
+  // depend on others to a rounding and do not quite agree: the wide shift
+  // would enforce them all, and the dense method decides which to set aside.
   if (!wideShift_) {
     factorsHeld_ = factorSymmetric(quasiDefiniteShift);
-    if (factorsHeld_ && refine())
+    if (factorsHeld_ && refine() && refinement_.converged())
       return true;
-    if (!factorsHeld_ && !smallVariablePivot_)
-      return false; // a pivot exactly zero or not a number
+    if (!nearlySingular_)
+      return false;
   }
   factorsHeld_ = factorSymmetric(wideShift);
   if (!factorsHeld_ || !refine())
@@ -359,7 +362,7 @@ bool ConstrainedStepFactors::factorSymmetric(double relativeShift)
   if (!symmetricAnalysed_)
     ldlt_.analyzePattern(quasiDefinite_);
   symmetricAnalysed_ = true;
-  smallVariablePivot_ = false;
+  nearlySingular_ = false;
   if (!ldlt_.factorize(quasiDefinite_))
     return false;
   const Eigen::VectorXd& pivots = ldlt_.pivots();
@@ -374,8 +377,7 @@ bool ConstrainedStepFactors::factorSymmetric(double relativeShift)
     if (quasiDefiniteSign_[p] > 0.0)
       smallest = std::min(smallest, std::fabs(pivots[p]));
   nearlySingular_ = wide || !(smallest > nearlySingularPivot * shift);
-  smallVariablePivot_ = !(smallest > limit);
-  return !smallVariablePivot_;
+  return smallest > limit;
 }
 
 bool ConstrainedStepFactors::refine()
@@ -397,7 +399,8 @@ bool ConstrainedStepFactors::solveWithHeldFactors()
   // factors; within it, refinement polishes the solution as it does theirs.
   const double error = refinement_.backwardError(x_, residual_);
   return error <= acceptedBackwardError &&
-         refinement_.refine(x_, residual_, error, preconditioner()) <= acceptedBackwardError;
+         refinement_.refine(x_, residual_, error, preconditioner()) <= acceptedBackwardError &&
+         refinement_.converged();
 }
 
 ConstrainedStepRefinement::Preconditioner ConstrainedStepFactors::preconditioner() const

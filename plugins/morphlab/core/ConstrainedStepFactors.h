@@ -30,12 +30,19 @@
 ///
 /// δ is 1e-9 of the largest entry. Where the model hardly penalises motions
 /// that no constraint fixes (a nearly flat patch whose free border lets it
-/// move along its normal), a variable's pivot comes out within 1e3 of δ, or
-/// the factors do not give an accepted solution; they are then made again
-/// with δ = 1e-6, and the rest of the run starts there. Where even then a
-/// pivot is mostly the shift, the variables' block is singular where no
-/// constraint fixes it (the shift, not K, would pick one of many solutions),
-/// and the factors are not used.
+/// move along its normal), a variable's pivot comes out within
+/// nearlySingularPivot of δ, and the factors lose digits to their
+/// constraints' updates: where a pivot is within smallPivot of δ, or the
+/// factors do not give an accepted solution, or GMRES with them does not
+/// reach what a correction asks of it (a backward error reached with such
+/// factors says little about the step), they are made again with δ = 1e-6,
+/// and the rest of the run starts there. Where even then a pivot is mostly
+/// the shift, the variables' block is singular where no constraint fixes it
+/// (the shift, not K, would pick one of many solutions), and the factors are
+/// not used. Factors without such a pivot that give no accepted solution meet
+/// rows that depend on others to a rounding and do not quite agree: the wide
+/// shift would enforce them all, and the dense method decides which to set
+/// aside.
 ///
 /// A solution is taken only when its backward error
 /// (ConstrainedStepRefinement::backwardError) is at most acceptedBackwardError,
@@ -48,7 +55,8 @@
 /// neighbourhood: six solves, against a factorisation and three solves). The
 /// factors held are tried first, and their solution is refined and accepted
 /// as that of fresh ones. A system they do not solve within
-/// heldKrylovDimension iterations to acceptedBackwardError is factored afresh;
+/// heldKrylovDimension iterations to acceptedBackwardError, or whose
+/// refinement's GMRES does not converge with them, is factored afresh;
 /// so is one whose first iteration leaves more than heldFirstReduction of the
 /// residual. Where that happens with the factors of the step just before (a
 /// long drag changes K too much at every step), held factors are not tried
@@ -138,7 +146,7 @@ private:
   bool factorAndRefine();
   /// The LDLᵀ of matrix_ equilibrated, with the quasi-definite shift of \p
   /// relativeShift of its largest entry; false when a variable's pivot shows
-  /// the shift too large a part of it (smallVariablePivot_ then true), or a
+  /// the shift too large a part of it, or a
   /// pivot is exactly zero.
   bool factorSymmetric(double relativeShift);
   /// x_ from the factors, refined against matrix_; true when accepted.
@@ -167,7 +175,6 @@ private:
   bool tryHeldFactors_ = true;  ///< false once the factors of a run's last system failed on its next
   bool heldFactorsOfLastSystem_ = false; ///< the held factors were made for the last system of this run
   bool wideShift_ = false;          ///< this run's factors take the wide shift on the variables
-  bool smallVariablePivot_ = false; ///< the last factorisation failed at a variable's pivot
   bool nearlySingular_ = false;     ///< see nearlySingular(), of the factors held
 
   SparseMatrix matrix_;        ///< K in the order

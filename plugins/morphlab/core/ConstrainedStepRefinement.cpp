@@ -41,6 +41,7 @@ double ConstrainedStepRefinement::refine(Eigen::VectorXd& x, Eigen::VectorXd& re
   double lastCorrection = HUGE_VAL; // the variables' part of the last correction taken
   double lastForward = HUGE_VAL;    // of the last one taken below refinedBackwardError
   uncertainty_ = 0.0;
+  converged_ = true;
   for (int step = 0; step < refinementSteps; ++step) {
     if (error <= refinedBackwardError && lastCorrection <= settledCorrection * variableScale(x)) {
       uncertainty_ = 0.0;
@@ -51,6 +52,7 @@ double ConstrainedStepRefinement::refine(Eigen::VectorXd& x, Eigen::VectorXd& re
         error > refinedBackwardError ? std::max(krylovTolerance, correctionMargin * refinedBackwardError / error)
                                      : krylovTolerance;
     krylovCorrection(residual, correction_, krylovDimension, tolerance, noFirstReductionLimit, precondition);
+    converged_ = converged_ && reached_;
     const double correctionSize = variableSize(correction_);
     candidate_ = x + correction_;
     const double candidateError = backwardError(candidate_, candidateResidual_);
@@ -78,14 +80,14 @@ double ConstrainedStepRefinement::refine(Eigen::VectorXd& x, Eigen::VectorXd& re
       if (!(candidateError <= refinedBackwardError && correctionSize < 0.5 * lastForward))
         break;
       lastForward = correctionSize;
+      // Until one settles the step, the last one taken says how far off it may still be.
+      uncertainty_ = correctionSize / variableScale(candidate_);
     }
     x.swap(candidate_);
     residual.swap(candidateResidual_);
     error = candidateError;
     residualSize = candidateResidualSize;
     lastCorrection = correctionSize;
-    // Until a correction settles the step, the last one taken says how far off it may still be.
-    uncertainty_ = correctionSize / variableScale(x);
   }
   return error;
 }
@@ -123,6 +125,7 @@ bool ConstrainedStepRefinement::krylovCorrection(const Eigen::VectorXd& residual
   Eigen::VectorXd g = Eigen::VectorXd::Zero(krylovDimension + 1);
   const double beta = residual.norm();
   correction.setZero(n);
+  reached_ = true;
   if (!(beta > 0.0))
     return true;
   basis_.col(0) = residual / beta;
@@ -167,6 +170,7 @@ bool ConstrainedStepRefinement::krylovCorrection(const Eigen::VectorXd& residual
       break;
     basis_.col(j) = w / length;
   }
+  reached_ = std::fabs(g[j]) <= tolerance * beta;
   const Eigen::VectorXd y = hessenberg_.topLeftCorner(j, j).triangularView<Eigen::Upper>().solve(g.head(j));
   correction.noalias() = preconditioned_.leftCols(j) * y;
   return true;

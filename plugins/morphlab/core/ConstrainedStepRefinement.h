@@ -48,7 +48,9 @@ public:
   /// Largest dimension of a correction's Krylov space: each eigenvalue of the
   /// preconditioned K away from the others (a constraint row that depends on
   /// others, or nearly, or a motion the model hardly penalises) takes one more.
-  static constexpr int krylovDimension = 20;
+  /// The test cases' models take a few; a nearly flat net with a free border
+  /// took 26 to 28 with the narrow shift, where 20 left its step 1e-7 off.
+  static constexpr int krylovDimension = 50;
 
   /// The system K z = \p b to refine against: \p K square, by columns, both
   /// triangles; \p variableSign[i] positive where row i belongs to a variable,
@@ -69,9 +71,14 @@ public:
   /// @return the backward error of \p x after refinement; \p residual is its residual
   double refine(Eigen::VectorXd& x, Eigen::VectorXd& residual, double error, const Preconditioner& precondition);
   /// How far the step of the last refine() may be from the solution, relative
-  /// to its scale: the last correction taken, where refinement stopped before
-  /// one settled the step; 0 where one did, or none was taken.
+  /// to its scale: the last correction taken below refinedBackwardError, where
+  /// refinement stopped before one settled the step; 0 where one did, or none
+  /// was taken.
   double uncertainty() const { return uncertainty_; }
+  /// True when every correction of the last refine() reached the share of its
+  /// residual asked for: where one does not, the preconditioner is poor, and
+  /// a backward error it reaches says little about the step.
+  bool converged() const { return converged_; }
 
   /// \p correction approximately solving K correction = \p residual, by GMRES
   /// preconditioned on the right by \p precondition, in at most \p dimension
@@ -92,6 +99,8 @@ private:
   const std::vector<double>* variableSign_ = nullptr;
   double modelStepScale_ = 0.0;
   double uncertainty_ = 0.0;
+  bool converged_ = true;
+  bool reached_ = true; ///< the last krylovCorrection() reached its tolerance
   CompensatedResidual compensated_;
   Eigen::MatrixXd basis_, preconditioned_, hessenberg_, rotations_;
   Eigen::VectorXd candidate_, correction_, candidateResidual_, scale_, floor_, product_;

@@ -76,7 +76,9 @@ bool ConstrainedStepSolver::solve(GeVector& z)
 void ConstrainedStepSolver::solveDense(GeVector& z)
 {
   const ConstrainedStepNullSpace::Result result = dense_.solve(system_, z);
-  nearlySingular_ = !result.unique;
+  // Rows set aside as depending on others may do so only to a rounding: the
+  // step then hangs on that decision.
+  nearlySingular_ = !result.unique || result.dependentRows > 0;
   uncertainty_ = result.uncertainty;
   ++counts_.dense;
 }

@@ -60,7 +60,8 @@ public:
   const SolveCounts& solveCounts() const { return counts_; }
   /// True when the last step's solver met a motion the model hardly
   /// penalises (ConstrainedStepFactors::nearlySingular(), or a reduced
-  /// Hessian singular to rounding): rounding may decide the step along it.
+  /// Hessian singular to rounding) or set rows aside as depending on others:
+  /// rounding may decide the step.
   bool nearlySingular() const { return nearlySingular_; }
   /// How far the last step may be from its system's solution, relative to its
   /// scale: its refinement's last correction (ConstrainedStepRefinement::uncertainty()).
