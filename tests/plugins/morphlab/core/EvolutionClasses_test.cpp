@@ -146,6 +146,11 @@ const ClassCase classCases[] = {
   // half its length: the run says so instead of taking rounding's step.
   {"wholeNetHeights1e_8NothingDragged", [] { return wholeNet(translationalNet(1e-8, 8), 8, 0.0); }, 0,
    Kind::IllDetermined},
+  // A cylinder's rows depend on each other, but where its radius is thousands
+  // of quads the rounding of the positions decides which: the dense method's
+  // step hangs on the decision, and a rounding unit moves it by most of its length.
+  {"cylinderRegionRankByRounding", [] { return netDeformation(cylinderGrid(20, 3000.0, 0.5 / 3000.0, 0.5), 5, 0.0, 0.0); },
+   0, Kind::IllDetermined},
   // Drags that no step follows: the run stops at once and says why.
   {"flatPatchNormalDrag", [] { return netDeformation(translationalNet(0.0), 5, 0.02, 0.0); }, 0, Kind::NoPlanarStep},
   {"sixRegionCorner",
