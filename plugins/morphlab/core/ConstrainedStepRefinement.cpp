@@ -77,11 +77,17 @@ double ConstrainedStepRefinement::refine(Eigen::VectorXd& x, Eigen::VectorXd& re
       // Below refinedBackwardError a correction still removes forward error
       // where K is ill-conditioned, as long as the corrections shrink; the
       // backward error then says nothing more.
-      if (!(candidateError <= refinedBackwardError && correctionSize < 0.5 * lastForward))
+      // Until one settles the step, the last one says how far off it may still
+      // be: taken, or not taken where the corrections stop shrinking.
+      if (!(candidateError <= refinedBackwardError))
         break;
+      const double share = correctionSize / variableScale(candidate_);
+      if (!(correctionSize < 0.5 * lastForward)) {
+        uncertainty_ = std::max(uncertainty_, share);
+        break;
+      }
+      uncertainty_ = share;
       lastForward = correctionSize;
-      // Until one settles the step, the last one taken says how far off it may still be.
-      uncertainty_ = correctionSize / variableScale(candidate_);
     }
     x.swap(candidate_);
     residual.swap(candidateResidual_);

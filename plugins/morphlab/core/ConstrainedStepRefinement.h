@@ -71,9 +71,10 @@ public:
   /// @return the backward error of \p x after refinement; \p residual is its residual
   double refine(Eigen::VectorXd& x, Eigen::VectorXd& residual, double error, const Preconditioner& precondition);
   /// How far the step of the last refine() may be from the solution, relative
-  /// to its scale: the last correction taken below refinedBackwardError, where
-  /// refinement stopped before one settled the step; 0 where one did, or none
-  /// was taken.
+  /// to its scale, where refinement stopped before a correction settled the
+  /// step: the last correction taken below refinedBackwardError, or the one
+  /// after it that did not shrink, whichever is larger; 0 where one settled
+  /// it, or none was taken.
   double uncertainty() const { return uncertainty_; }
   /// True when every correction of the last refine() reached the share of its
   /// residual asked for: where one does not, the preconditioner is poor, and
