@@ -1,6 +1,7 @@
 // The evolution on the kinds of neighbourhood a user drags, every vertex of
 // each: the test cases' models with Deformation's rings at distances 0.004 to
-// 4 along the normal and a tangent, with nothing dragged, and rounded to six
+// 4 along the normal and a tangent (rings 8 and 12; 0.004 along the normal at
+// 15), with nothing dragged, and rounded to six
 // digits and to float as other tools write OBJ; nearly flat planar-quad nets;
 // Explore's regions, whose corners no step can follow; and whole nearly flat
 // nets, translational and cylindrical, whose rings reach the border, at three
@@ -19,7 +20,8 @@
 //
 // Usage: morphlab_evolution_table [--dense] [line-name-prefix ...]
 //        (without a prefix, every line; run the lines as processes of their
-//        own to use more cores: the rings-12 lines take several minutes each)
+//        own to use more cores: the rings-12 and rings-15 lines take several
+//        minutes to an hour each)
 
 #include "BenchClock.h"
 #include "ConstrainedShapeSpaceEvolution.h"
@@ -194,6 +196,11 @@ std::vector<Line> allLines(std::deque<TestCaseModel>& models, std::deque<GeMeshT
       lines.push_back({std::string(names[m]) + " rings " + std::to_string(rings) + " nothing dragged", vertices,
                        [mesh, rings](int vertex) { return deformation(*mesh, vertex, rings, 0.0); }});
     }
+    // The shortest drag against nothing dragged where the rings reach furthest.
+    lines.push_back({std::string(names[m]) + " rings 15 normal 0.004", vertices,
+                     [mesh](int vertex) { return deformation(*mesh, vertex, 15, 0.004); }});
+    lines.push_back({std::string(names[m]) + " rings 15 nothing dragged", vertices,
+                     [mesh](int vertex) { return deformation(*mesh, vertex, 15, 0.0); }});
     for (int digits : {6, 0}) {
       meshes.push_back(roundedCopy(model.mesh(), digits));
       const GeMeshTemplate* rounded = &meshes.back();
