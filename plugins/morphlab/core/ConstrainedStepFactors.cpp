@@ -164,7 +164,7 @@ bool ConstrainedStepFactors::factorAndRefine()
   // wide one. Where they show none but the solution still falls short, rows
   // depend on others to a rounding and do not quite agree: the wide shift
   // would enforce them all, and the dense method decides which to set aside.
-  if (!wideShift_) {
+  if (!runTakesWideShift_) {
     factorsHeld_ = factorSymmetric(quasiDefiniteShift);
     if (factorsHeld_ && refine() && refinement_.converged())
       return true;
@@ -174,7 +174,7 @@ bool ConstrainedStepFactors::factorAndRefine()
   factorsHeld_ = factorSymmetric(wideShift);
   if (!factorsHeld_ || !refine())
     return false;
-  wideShift_ = true;
+  runTakesWideShift_ = true;
   return true;
 }
 
@@ -197,7 +197,7 @@ std::unique_ptr<ConstrainedStepFactors> ConstrainedStepFactors::reuse()
     return std::make_unique<ConstrainedStepFactors>();
   k.factors->tryHeldFactors_ = true;
   k.factors->heldFactorsOfLastSystem_ = false;
-  k.factors->wideShift_ = false;
+  k.factors->runTakesWideShift_ = false;
   return std::move(k.factors);
 }
 

@@ -174,7 +174,7 @@ private:
   bool factorsHeld_ = false;    ///< ldlt_ and equilibrium_ factor a system of the pattern analysed last
   bool tryHeldFactors_ = true;  ///< false once the factors of a run's last system failed on its next
   bool heldFactorsOfLastSystem_ = false; ///< the held factors were made for the last system of this run
-  bool wideShift_ = false;          ///< this run's factors take the wide shift on the variables
+  bool runTakesWideShift_ = false; ///< this run's factors take the wide shift
   bool nearlySingular_ = false;     ///< see nearlySingular(), of the factors held
 
   SparseMatrix matrix_;        ///< K in the order
