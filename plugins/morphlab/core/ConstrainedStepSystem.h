@@ -79,6 +79,11 @@ public:
   /// shorter than that, as near a fair shape, is known only to the rounding
   /// of this scale.
   double modelStepScale() const { return modelStepScale_; }
+  /// The same for the step the model would take from the base mesh, its
+  /// gradient there over this step's Hessian: where a run starts far from
+  /// fair, its first steps move vertices that far, and later steps'
+  /// modelStepScale() no longer shows it.
+  double baseModelStepScale() const { return baseModelStepScale_; }
   //@}
 
 private:
@@ -91,6 +96,7 @@ private:
   GeVector sampleOffset_; ///< xs - x0, where the step starts from the base
   double drag_ = 0.0;
   double modelStepScale_ = 0.0;
+  double baseModelStepScale_ = 0.0;
 };
 
 #endif

@@ -42,7 +42,9 @@ ConstrainedStepVerdict ConstrainedStepVerdict::of(const ConstrainedStepSystem& s
 
 double ConstrainedStepVerdict::moveScale(const ConstrainedStepSystem& system)
 {
-  return system.drag() > 0.0 ? std::max(system.drag(), system.modelStepScale()) : 0.0;
+  return system.drag() > 0.0
+             ? std::max({system.drag(), system.modelStepScale(), system.baseModelStepScale()})
+             : 0.0;
 }
 
 double ConstrainedStepVerdict::moves(const ConstrainedStepSystem& system, const GeVector& step)

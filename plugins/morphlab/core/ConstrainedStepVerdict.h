@@ -60,10 +60,11 @@ public:
 
   /// What a move is measured against: the drag (the largest distance between
   /// a moved vertex's base and reference positions), or the step the model
-  /// would take on its own where that is longer (ConstrainedStepSystem::
-  /// modelStepScale()), as a planarity miss is: a short drag of a patch far
-  /// from fair moves it as far as fairing it does. 0 without a drag, where no
-  /// move is too far.
+  /// would take on its own where that is longer, here or from the base mesh
+  /// (ConstrainedStepSystem::modelStepScale(), baseModelStepScale()), as a
+  /// planarity miss is: a short drag of a patch far from fair moves it as far
+  /// as fairing it does, and the moves of a run's first steps count in the
+  /// later ones'. 0 without a drag, where no move is too far.
   static double moveScale(const ConstrainedStepSystem& system);
   /// The largest distance of a vertex from its base position after \p step,
   /// in moveScale()s; 0 without a drag.

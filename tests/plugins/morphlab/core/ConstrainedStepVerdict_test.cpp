@@ -196,4 +196,18 @@ TEST(ConstrainedStepVerdict, EachLimitTakesWhatIsWithinItAndNothingBeyond)
   }
 }
 
+TEST(ConstrainedStepVerdict, AShortDragOfAPatchFarFromFairRunsAsFarAsNothingDragged)
+{
+  // The first step fairs the whole curved grid, moving it 36 of the model's
+  // steps from there; the later steps' model asks far less, but the moves
+  // from the base mesh are measured against the fairing the run started with.
+  for (double drag : {0.0, 0.004}) {
+    SCOPED_TRACE(drag);
+    const std::unique_ptr<PQMeshNeighborhood> nb =
+        draggedGridCentre([](int i, int j) { return lifted(i, j); }, 5, drag);
+    const ConstrainedShapeSpaceEvolution::RunResult run = ConstrainedShapeSpaceEvolution::run(*nb);
+    EXPECT_EQ(run.samples, ConstrainedShapeSpaceEvolution::stepCount) << run.warning();
+  }
+}
+
 } // namespace
