@@ -15,8 +15,10 @@ void CompensatedResidual::product(const SparseMatrix& K, const Eigen::VectorXd& 
   accumulate(K, x, 1.0, out);
 }
 
-void CompensatedResidual::accumulate(const SparseMatrix& K, const Eigen::VectorXd& x, double sign,
-                                     Eigen::VectorXd& out)
+// Built also for processors with a fused multiply-add, which then splits a
+// product in one instruction instead of a call; every clone gives the same sums.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void
+CompensatedResidual::accumulate(const SparseMatrix& K, const Eigen::VectorXd& x, double sign, Eigen::VectorXd& out)
 {
   const int n = static_cast<int>(K.cols());
   errors_.assign(K.rows(), 0.0);
