@@ -1,21 +1,27 @@
 // The evolution on the kinds of neighbourhood a user drags, every vertex of
 // each: the test cases' models with Deformation's rings at distances 0.004 to
-// 4 along the normal and a tangent, with nothing dragged, and rounded to six
+// 4 along the normal and a tangent (rings 8 and 12; 0.004 along the normal at
+// 15), with nothing dragged, and rounded to six
 // digits and to float as other tools write OBJ; nearly flat planar-quad nets;
-// and Explore's regions, whose corners no step can follow. Every sample is
-// compared with the extended-precision step of its system (the tests'
-// AccurateSparseStep), and every stop with the reason that step gives.
+// Explore's regions, whose corners no step can follow; and whole nearly flat
+// nets, translational and cylindrical, whose rings reach the border, at three
+// vertices each. Every sample is compared with the extended-precision step of
+// its system (the tests' RunJudgement), and every stop with the reason that
+// step gives.
 //
 // One line per kind: the runs and their samples, the sparse method's dense
 // fallbacks, the steps it solved with the factors of an earlier one, its
-// stops by kind and the untrue ones among them, the largest distance of a
-// sample's step from the reference (relative to the step's scale) and the
-// largest planarity miss, the slowest evolve in processor time, and the same
-// for the dense method when asked for.
+// stops by kind (no planar step, moved too far, known too weakly) and the
+// untrue ones among them, the largest distance of a sample's step from the
+// reference (relative to the step's scale), the samples beyond their
+// allowance (1e-8, or what the data hold the step to where that is larger)
+// and the largest such allowance, the largest planarity miss, the slowest
+// evolve in processor time, and the same for the dense method when asked for.
 //
 // Usage: morphlab_evolution_table [--dense] [line-name-prefix ...]
 //        (without a prefix, every line; run the lines as processes of their
-//        own to use more cores: the rings-12 lines take several minutes each)
+//        own to use more cores: the rings-12 and rings-15 lines take several
+//        minutes to an hour each)
 
 #include "BenchClock.h"
 #include "ConstrainedShapeSpaceEvolution.h"
@@ -64,10 +70,10 @@ struct Figures
   int runs = 0, samples = 0;
   int fallbacks = 0, runsFallingBack = 0;
   int held = 0; ///< steps solved with the factors of an earlier one
-  int noPlanarStep = 0, movedTooFar = 0, otherStops = 0;
+  int noPlanarStep = 0, movedTooFar = 0, illDetermined = 0, otherStops = 0;
   int untrueStops = 0;
-  int unjudged = 0;
-  double difference = 0.0, planarityMiss = 0.0;
+  int unjudged = 0, beyond = 0;
+  double difference = 0.0, allowance = 0.0, planarityMiss = 0.0;
   double slowest = 0.0;
 
   void add(const ConstrainedShapeSpaceEvolution::RunResult& run, const RunJudgement& judgement, double seconds)
@@ -81,11 +87,15 @@ struct Figures
       ++noPlanarStep;
     else if (run.stop.kind() == Kind::MovedTooFar)
       ++movedTooFar;
+    else if (run.stop.kind() == Kind::IllDetermined)
+      ++illDetermined;
     else if (run.stopped())
       ++otherStops;
     untrueStops += !judgement.stopIsTrue(run);
     unjudged += judgement.unjudged;
+    beyond += judgement.beyond;
     difference = std::max(difference, judgement.difference);
+    allowance = std::max(allowance, judgement.allowance);
     planarityMiss = std::max(planarityMiss, judgement.planarityMiss);
     slowest = std::max(slowest, seconds);
   }
@@ -93,10 +103,11 @@ struct Figures
 
 void printHeader(bool dense)
 {
-  std::printf("%-40s %5s %6s | %9s %5s %6s %5s %5s %6s %9s %9s %8s", "line", "runs", "samples", "fallbacks",
-              "(runs)", "held", "noStep", "far", "untrue", "largest", "planarity", "slowest");
+  std::printf("%-40s %5s %6s | %9s %5s %6s %5s %5s %5s %6s %9s %6s %9s %9s %8s", "line", "runs", "samples",
+              "fallbacks", "(runs)", "held", "noStep", "far", "weak", "untrue", "largest", "beyond", "allowance",
+              "planarity", "slowest");
   if (dense)
-    std::printf(" | %5s %5s %6s %9s", "noStep", "far", "untrue", "largest");
+    std::printf(" | %5s %5s %5s %6s %9s %6s", "noStep", "far", "weak", "untrue", "largest", "beyond");
   std::printf(" | %8s %7s\n", "unjudged", "seconds");
   std::fflush(stdout);
 }
@@ -120,11 +131,13 @@ void printLine(const Line& line, bool withDense)
       dense.add(denseRun, RunJudgement::of(*nb, denseRun, references, path), 0.0);
     }
   });
-  std::printf("%-40s %5d %6d | %9d %5d %6d %5d %5d %6d %9.2g %9.2g %8.3f", line.name.c_str(), sparse.runs,
-              sparse.samples, sparse.fallbacks, sparse.runsFallingBack, sparse.held, sparse.noPlanarStep,
-              sparse.movedTooFar, sparse.untrueStops, sparse.difference, sparse.planarityMiss, sparse.slowest);
+  std::printf("%-40s %5d %6d | %9d %5d %6d %5d %5d %5d %6d %9.2g %6d %9.2g %9.2g %8.3f", line.name.c_str(),
+              sparse.runs, sparse.samples, sparse.fallbacks, sparse.runsFallingBack, sparse.held, sparse.noPlanarStep,
+              sparse.movedTooFar, sparse.illDetermined, sparse.untrueStops, sparse.difference, sparse.beyond,
+              sparse.allowance, sparse.planarityMiss, sparse.slowest);
   if (withDense)
-    std::printf(" | %5d %5d %6d %9.2g", dense.noPlanarStep, dense.movedTooFar, dense.untrueStops, dense.difference);
+    std::printf(" | %5d %5d %5d %6d %9.2g %6d", dense.noPlanarStep, dense.movedTooFar, dense.illDetermined,
+                dense.untrueStops, dense.difference, dense.beyond);
   std::printf(" | %8d %7.0f\n", sparse.unjudged + dense.unjudged, seconds);
   if (sparse.otherStops + dense.otherStops > 0)
     std::printf("    (stops for other reasons: sparse %d, dense %d)\n", sparse.otherStops, dense.otherStops);
@@ -143,6 +156,12 @@ GeMeshTemplate* nearlyFlatNet(double height)
 {
   return translationalGrid(20, 0.5, [height](double x) { return height * 0.4 * std::sin(0.7 * x); },
                            [height](double y) { return height * (-0.04 * y * y + 0.01 * y); });
+}
+
+/// A cylinder of radius \p radius whose 20 by 20 quads are half a unit square.
+GeMeshTemplate* cylinder(double radius)
+{
+  return cylinderGrid(20, radius, 0.5 / radius, 0.5);
 }
 
 /// Every vertex of a 20 by 20 net whose Deformation of \p rings stays off the net's border.
@@ -177,6 +196,11 @@ std::vector<Line> allLines(std::deque<TestCaseModel>& models, std::deque<GeMeshT
       lines.push_back({std::string(names[m]) + " rings " + std::to_string(rings) + " nothing dragged", vertices,
                        [mesh, rings](int vertex) { return deformation(*mesh, vertex, rings, 0.0); }});
     }
+    // The shortest drag against nothing dragged where the rings reach furthest.
+    lines.push_back({std::string(names[m]) + " rings 15 normal 0.004", vertices,
+                     [mesh](int vertex) { return deformation(*mesh, vertex, 15, 0.004); }});
+    lines.push_back({std::string(names[m]) + " rings 15 nothing dragged", vertices,
+                     [mesh](int vertex) { return deformation(*mesh, vertex, 15, 0.0); }});
     for (int digits : {6, 0}) {
       meshes.push_back(roundedCopy(model.mesh(), digits));
       const GeMeshTemplate* rounded = &meshes.back();
@@ -189,6 +213,31 @@ std::vector<Line> allLines(std::deque<TestCaseModel>& models, std::deque<GeMeshT
                        [&model, mesh, distance](int vertex) {
                          return regionDrag(*mesh, model.regionFaces(), vertex, distance * normalAt(*mesh, vertex));
                        }});
+  }
+  // Whole nets, their border free where the rings reach it: the centre, a
+  // vertex beside it and one by the border.
+  const std::vector<int> netVertices = {10 * 21 + 10, 9 * 21 + 12, 5 * 21 + 5};
+  for (int shape = 0; shape < 10; ++shape) {
+    const bool cylindrical = shape >= 5;
+    const double height = std::pow(10.0, -1 - shape % 5);     // 1e-1 ... 1e-5
+    const double radius = 30.0 * std::pow(10.0, shape % 5);   // 30 ... 3e5
+    const std::unique_ptr<GeMeshTemplate> made(cylindrical ? cylinder(radius) : nearlyFlatNet(height));
+    meshes.push_back(*made);
+    const GeMeshTemplate* net = &meshes.back();
+    const std::string shapeName =
+        cylindrical ? "whole cylinder r " + number(radius) : "whole net heights " + number(height);
+    for (int rings : {5, 8, 10, 15}) {
+      const std::string prefix = shapeName + " rings " + std::to_string(rings);
+      lines.push_back({prefix + " nothing dragged", netVertices,
+                       [net, rings](int vertex) { return deformation(*net, vertex, rings, 0.0); }});
+      for (double distance : {0.05, 0.4})
+        for (bool tangent : {false, true})
+          lines.push_back({prefix + (tangent ? " tangent " : " normal ") + number(distance), netVertices,
+                           [net, rings, distance, tangent](int vertex) {
+                             const Ge3D direction = tangent ? tangentAt(*net, vertex) : normalAt(*net, vertex);
+                             return deformation(*net, vertex, rings, distance * direction);
+                           }});
+    }
   }
   for (double height : {1e-2, 1e-3}) {
     const std::unique_ptr<GeMeshTemplate> made(nearlyFlatNet(height));

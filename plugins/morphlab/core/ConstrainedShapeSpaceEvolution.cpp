@@ -5,10 +5,56 @@
 
 #include "ge/GeLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 namespace {
+
+/// How much the step \p step, which \p solver found for step \p k of \p nb
+/// from its system, changes where every coordinate of the positions it
+/// starts from moves by a rounding unit up or down, relative to \p scale;
+/// infinite where no step is taken from there. The signs come from a fixed
+/// sequence, so that a run repeats.
+double changeForRounding(PQMeshNeighborhood& nb, int k, const GeVector& step, double scale,
+                         ConstrainedStepSolver& solver)
+{
+  GeVector start;
+  nb.getVariables(k - 1, start);
+  std::minstd_rand signs(k + 1);
+  for (int i = 0; i < start.size; ++i)
+    start.data[i] = std::nextafter(start.data[i], signs() % 2 ? HUGE_VAL : -HUGE_VAL);
+  nb.addSample(start);
+  const int moved = nb.sampleCount() - 1;
+  std::vector<ConstrainedShapeSpaceEvolution::SparseRow> rows;
+  std::vector<int> faceFlags;
+  ConstrainedShapeSpaceEvolution::buildPlanarityRows(nb, moved, rows, faceFlags);
+  GeVector movedStep;
+  const bool taken = solver.step(nb, rows, moved + 1, movedStep).taken();
+  nb.removeSample(moved);
+  return taken ? PQMeshNeighborhood::largestVariableLength(movedStep - step) / scale : HUGE_VAL;
+}
+
+/// The verdict on whether step \p k of \p nb, just taken by \p solver, is
+/// known well enough: its refinement settled it, and, where the solver met a
+/// motion the model hardly penalises (which rounding may then decide), the
+/// step from positions a rounding unit away agrees with it. Both are measured
+/// against the step's scale or \p runScale, whichever is larger: the late
+/// steps of a fairing that has settled are short, and rounding's share in
+/// them says nothing about the samples.
+ConstrainedStepVerdict determination(PQMeshNeighborhood& nb, int k, const GeVector& step, double runScale,
+                                     ConstrainedStepSolver& solver)
+{
+  const double stepScale = solver.system().stepScale(step);
+  const double scale = std::max(stepScale, runScale);
+  double uncertainty = solver.uncertainty() * stepScale / scale;
+  if (solver.nearlySingular() && uncertainty <= ConstrainedStepVerdict::determinationTolerance)
+    uncertainty = std::max(uncertainty, changeForRounding(nb, k, step, scale, solver));
+  if (uncertainty > ConstrainedStepVerdict::determinationTolerance)
+    return {ConstrainedStepVerdict::IllDetermined, uncertainty};
+  return {};
+}
 
 /// The largest distance of a variable between the base and the reference mesh; 0 without a reference.
 double largestMove(const PQMeshNeighborhood& nb)
@@ -55,12 +101,17 @@ ConstrainedShapeSpaceEvolution::RunResult ConstrainedShapeSpaceEvolution::run(PQ
       GeWarning("ConstrainedShapeSpaceEvolution::run", "%s", result.nothingDraggedMessage().c_str());
   }
   ConstrainedStepSolver solver(method);
+  double runScale = 0.0; // the first step's scale
   std::vector<SparseRow> rows;
   std::vector<int> faceFlags;
   for (int k = 0; k < stepCount; ++k) {
     buildPlanarityRows(nb, k - 1, rows, faceFlags);
     GeVector step;
     result.stop = solver.step(nb, rows, k, step);
+    if (k == 0 && result.stop.taken())
+      runScale = solver.system().stepScale(step);
+    if (result.stop.taken())
+      result.stop = determination(nb, k, step, runScale, solver);
     result.solves = solver.solveCounts();
     if (result.stopped()) {
       GeError("ConstrainedShapeSpaceEvolution::run", "%s", result.stopMessage().c_str());

@@ -50,8 +50,13 @@ public:
 
   /// Clears the samples and adds one per step. A step whose solution is not
   /// taken (ConstrainedStepVerdict) stops the run, which logs why; the samples
-  /// made until then stay. A reference mesh whose moves are all too short to
-  /// drag a vertex gives a run of pure fairing, which logs that too.
+  /// made until then stay. So does a step known no better than
+  /// ConstrainedStepVerdict::determinationTolerance: its refinement does not
+  /// settle it, or, where its solver met a motion the model hardly penalises,
+  /// the step from its start moved by a rounding unit differs by more (the
+  /// sample that shows it is added for that solve and removed again). A
+  /// reference mesh whose moves are all too short to drag a vertex gives a run
+  /// of pure fairing, which logs that too.
   /// @param[in] method  the solver of the steps' systems; the dense one is the reference
   static RunResult run(PQMeshNeighborhood& nb, SolverMethod method = SolverMethod::Sparse);
 

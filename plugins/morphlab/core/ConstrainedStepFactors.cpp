@@ -17,28 +17,21 @@ namespace {
 /// corrections whose size cancellation ruins (1e-10 left a cylinder's region
 /// with several exactly dependent rows a few fallbacks, 1e-12 most).
 constexpr double quasiDefiniteShift = 1e-9;
+/// The shift where the model hardly penalises some motions that no constraint
+/// fixes, such as moving the whole of a nearly flat patch with a free border
+/// along its normal. With the narrow shift, far above what the model charges
+/// for them, the updates of the constraints eliminated before those motions
+/// grow as the inverse of the constraints' shift, and the factors lose all
+/// their digits to them (on such nets they solved their own matrix to 0.3 to
+/// 2.5 of the right side). With this shift on both blocks they keep five
+/// digits or more, and GMRES takes one iteration for each motion the shift
+/// makes dearer than it is. Where the narrow shift serves, it stays: a
+/// constraint shift this wide would take more iterations on the rows that
+/// depend on others.
+constexpr double wideShift = 1e-6;
 /// Passes of the equilibration; each takes the square root of what is left
 /// of a row's imbalance.
 constexpr int equilibrationPasses = 3;
-/// Largest number of refinement steps, each a Krylov correction that must at
-/// least halve the backward error.
-constexpr int refinementSteps = 4;
-/// Largest dimension of a correction's Krylov space: each eigenvalue of K as
-/// small as the shift or smaller (a constraint row that depends on others, or
-/// nearly) takes one more.
-constexpr int krylovDimension = 20;
-/// A correction's Krylov space grows until it leaves this share of the residual.
-constexpr double krylovTolerance = 1e-10;
-/// Refinement stops below this backward error, a few units of rounding.
-constexpr double refinedBackwardError = 1e-15;
-/// A correction's Krylov space grows until it leaves this share of the
-/// reduction the backward error still needs, or krylovTolerance, whichever is
-/// larger: the error is measured row by row, GMRES's residual as a whole.
-constexpr double correctionMargin = 1e-2;
-/// GMRES never leaves more than the whole residual: no limit on its first iteration.
-constexpr double noFirstReductionLimit = 1.0;
-/// A candidate whose residual is this many times the last one's is no better.
-constexpr double residualGrowth = 10;
 /// Largest number of GMRES iterations with the factors of an earlier system:
 /// a few solves more than the three a fresh factorisation takes cost less
 /// than the factorisation.
@@ -148,9 +141,9 @@ ConstrainedStepFactors::Outcome ConstrainedStepFactors::solve(const ConstrainedS
     // this run changes K too much: fresh ones would not serve the next step either.
     if (tryHeld && heldFactorsOfLastSystem_)
       tryHeldFactors_ = false;
-    factorsHeld_ = factorSymmetric();
     heldFactorsOfLastSystem_ = true;
-    if (!factorsHeld_ || !refine()) {
+    if (!factorAndRefine()) {
+      factorsHeld_ = false;
       z = GeVector();
       return Outcome::Rejected;
     }
@@ -164,6 +157,27 @@ ConstrainedStepFactors::Outcome ConstrainedStepFactors::solve(const ConstrainedS
   return outcome;
 }
 
+bool ConstrainedStepFactors::factorAndRefine()
+{
+  // A run whose systems needed the wide shift starts there. One whose factors
+  // with the narrow shift show a motion the model hardly penalises tries the
+  // wide one. Where they show none but the solution still falls short, rows
+  // depend on others to a rounding and do not quite agree: the wide shift
+  // would enforce them all, and the dense method decides which to set aside.
+  if (!runTakesWideShift_) {
+    factorsHeld_ = factorSymmetric(quasiDefiniteShift);
+    if (factorsHeld_ && refine() && refinement_.converged())
+      return true;
+    if (!nearlySingular_)
+      return false;
+  }
+  factorsHeld_ = factorSymmetric(wideShift);
+  if (!factorsHeld_ || !refine())
+    return false;
+  runTakesWideShift_ = true;
+  return true;
+}
+
 bool ConstrainedStepFactors::accepts(const ConstrainedStepSystem& system, const GeVector& z)
 {
   if (z.size != system.size())
@@ -172,7 +186,7 @@ bool ConstrainedStepFactors::accepts(const ConstrainedStepSystem& system, const 
   x_.resize(z.size);
   for (int i = 0; i < z.size; ++i)
     x_[position_[i]] = z.data[i];
-  return backwardError(x_, residual_) <= acceptedBackwardError;
+  return refinement_.backwardError(x_, residual_) <= acceptedBackwardError;
 }
 
 std::unique_ptr<ConstrainedStepFactors> ConstrainedStepFactors::reuse()
@@ -183,6 +197,7 @@ std::unique_ptr<ConstrainedStepFactors> ConstrainedStepFactors::reuse()
     return std::make_unique<ConstrainedStepFactors>();
   k.factors->tryHeldFactors_ = true;
   k.factors->heldFactorsOfLastSystem_ = false;
+  k.factors->runTakesWideShift_ = false;
   return std::move(k.factors);
 }
 
@@ -229,7 +244,7 @@ void ConstrainedStepFactors::prepare(const ConstrainedStepSystem& system)
   for (int i = 0; i < system.size(); ++i)
     b_[position_[i]] = system.rhs().data[i];
 
-  modelStepScale_ = system.modelStepScale();
+  refinement_.setSystem(matrix_, b_, quasiDefiniteSign_, system.modelStepScale());
 }
 
 void ConstrainedStepFactors::analyse(const ConstrainedStepSystem& system)
@@ -312,7 +327,7 @@ void ConstrainedStepFactors::orderByBlocks(const ConstrainedStepSystem& system, 
   }
 }
 
-bool ConstrainedStepFactors::factorSymmetric()
+bool ConstrainedStepFactors::factorSymmetric(double relativeShift)
 {
   // K is equilibrated first: with every row's largest entry near 1 the shift
   // is small against every row, not only against the largest.
@@ -341,57 +356,35 @@ bool ConstrainedStepFactors::factorSymmetric()
       values[k] = equilibrium_[inner[k]] * original[k] * equilibrium_[j];
       largest = std::max(largest, std::fabs(values[k]));
     }
-  const double shift = quasiDefiniteShift * largest;
+  const double shift = relativeShift * largest;
   for (int p = 0; p < size; ++p)
     values[diagonalSlot_[p]] += shift * quasiDefiniteSign_[p];
   if (!symmetricAnalysed_)
     ldlt_.analyzePattern(quasiDefinite_);
   symmetricAnalysed_ = true;
+  nearlySingular_ = false;
   if (!ldlt_.factorize(quasiDefinite_))
     return false;
   const Eigen::VectorXd& pivots = ldlt_.pivots();
+  // The narrow shift's limit is far above it: a pivot below it shows a motion
+  // that the model hardly penalises, for the wide shift. The wide shift's is
+  // near it: only a motion the model does not penalise at all leaves the
+  // shift most of a pivot.
+  const bool wide = relativeShift != quasiDefiniteShift;
+  const double limit = (wide ? singularPivot : smallPivot) * shift;
+  double smallest = HUGE_VAL;
   for (int p = 0; p < pivots.size(); ++p)
-    if (quasiDefiniteSign_[p] > 0.0 && !(std::fabs(pivots[p]) > smallPivot * shift))
-      return false;
-  return true;
+    if (quasiDefiniteSign_[p] > 0.0)
+      smallest = std::min(smallest, std::fabs(pivots[p]));
+  nearlySingular_ = wide || !(smallest > nearlySingularPivot * shift);
+  return smallest > limit;
 }
 
 bool ConstrainedStepFactors::refine()
 {
   x_ = precondition(b_);
-  return refineFrom(backwardError(x_, residual_));
-}
-
-bool ConstrainedStepFactors::refineFrom(double error)
-{
-  double residualSize = residual_.lpNorm<Eigen::Infinity>();
-  for (int step = 0; step < refinementSteps && error > refinedBackwardError; ++step) {
-    // The residual need fall no further than the error still to be removed asks.
-    const double tolerance = std::max(krylovTolerance, correctionMargin * refinedBackwardError / error);
-    krylovCorrection(residual_, correction_, krylovDimension, tolerance, noFirstReductionLimit);
-    candidate_ = x_ + correction_;
-    const double candidateError = backwardError(candidate_, correction_);
-    const double candidateResidualSize = correction_.lpNorm<Eigen::Infinity>();
-    // A correction along K's null space (the multipliers of rows that depend
-    // on others) changes K z by its rounding only, but that rounding grows
-    // with it, and so do the terms the backward error measures it against:
-    // the error falls while the residual, and the step's distance from the
-    // solution, grow. Such a candidate is not taken.
-    if (!(candidateResidualSize <= residualGrowth * residualSize))
-      break;
-    if (!(candidateError < 0.5 * error)) {
-      if (candidateError < error) {
-        x_.swap(candidate_);
-        error = candidateError;
-      }
-      break;
-    }
-    x_.swap(candidate_);
-    residual_.swap(correction_);
-    error = candidateError;
-    residualSize = candidateResidualSize;
-  }
-  return error <= acceptedBackwardError;
+  const double error = refinement_.backwardError(x_, residual_);
+  return refinement_.refine(x_, residual_, error, preconditioner()) <= acceptedBackwardError;
 }
 
 bool ConstrainedStepFactors::solveWithHeldFactors()
@@ -399,113 +392,23 @@ bool ConstrainedStepFactors::solveWithHeldFactors()
   // From zero, GMRES's first iteration is the factors' own solution, scaled
   // at best, and the later ones keep it in their space instead of restarting.
   x_.setZero(b_.size());
-  if (!krylovCorrection(b_, x_, heldKrylovDimension, heldKrylovTolerance, heldFirstReduction))
+  if (!refinement_.krylovCorrection(b_, x_, heldKrylovDimension, heldKrylovTolerance, heldFirstReduction,
+                                    preconditioner()))
     return false;
   // Short of the accepted error, more corrections would cost more than fresh
   // factors; within it, refinement polishes the solution as it does theirs.
-  const double error = backwardError(x_, residual_);
-  return error <= acceptedBackwardError && refineFrom(error);
+  const double error = refinement_.backwardError(x_, residual_);
+  return error <= acceptedBackwardError &&
+         refinement_.refine(x_, residual_, error, preconditioner()) <= acceptedBackwardError &&
+         refinement_.converged();
+}
+
+ConstrainedStepRefinement::Preconditioner ConstrainedStepFactors::preconditioner() const
+{
+  return [this](const Eigen::VectorXd& v, Eigen::VectorXd& out) { out = precondition(v); };
 }
 
 Eigen::VectorXd ConstrainedStepFactors::precondition(const Eigen::VectorXd& v) const
 {
   return equilibrium_.cwiseProduct(ldlt_.solve(equilibrium_.cwiseProduct(v)));
-}
-
-bool ConstrainedStepFactors::krylovCorrection(const Eigen::VectorXd& residual, Eigen::VectorXd& correction,
-                                              int dimension, double tolerance, double firstReduction)
-{
-  // GMRES, preconditioned on the right, so that it minimises K's own
-  // residual: on the left the factors would multiply the residual's rounding
-  // along K's null space by their inverse, and GMRES would spend itself on it.
-  const int n = static_cast<int>(residual.size());
-  // Most corrections take a few vectors: the pages of the others stay untouched.
-  if (basis_.rows() != n) {
-    basis_.resize(n, krylovDimension + 1);
-    preconditioned_.resize(n, krylovDimension);
-  }
-  hessenberg_.setZero(krylovDimension + 1, krylovDimension);
-  rotations_.resize(krylovDimension, 2);
-  Eigen::VectorXd g = Eigen::VectorXd::Zero(krylovDimension + 1);
-  const double beta = residual.norm();
-  correction.setZero(n);
-  if (!(beta > 0.0))
-    return true;
-  basis_.col(0) = residual / beta;
-  g[0] = beta;
-  int j = 0;
-  while (j < dimension) {
-    preconditioned_.col(j) = precondition(basis_.col(j));
-    Eigen::VectorXd w = matrix_ * preconditioned_.col(j);
-    // Gram-Schmidt twice keeps the basis orthogonal to rounding.
-    for (int pass = 0; pass < 2; ++pass)
-      for (int i = 0; i <= j; ++i) {
-        const double h = basis_.col(i).dot(w);
-        hessenberg_(i, j) += h;
-        w -= h * basis_.col(i);
-      }
-    const double length = w.norm();
-    hessenberg_(j + 1, j) = length;
-    // The Givens rotations of the earlier columns, then this column's own.
-    for (int i = 0; i < j; ++i) {
-      const double c = rotations_(i, 0), s = rotations_(i, 1);
-      const double a = hessenberg_(i, j), b = hessenberg_(i + 1, j);
-      hessenberg_(i, j) = c * a + s * b;
-      hessenberg_(i + 1, j) = -s * a + c * b;
-    }
-    const double a = hessenberg_(j, j), b = hessenberg_(j + 1, j);
-    const double r = std::hypot(a, b);
-    const double c = r > 0.0 ? a / r : 1.0, s = r > 0.0 ? b / r : 0.0;
-    rotations_(j, 0) = c;
-    rotations_(j, 1) = s;
-    hessenberg_(j, j) = r;
-    hessenberg_(j + 1, j) = 0.0;
-    g[j + 1] = -s * g[j];
-    g[j] = c * g[j];
-    ++j;
-    if (j == 1 && !(std::fabs(g[1]) <= firstReduction * beta))
-      return false;
-    if (!(length > 0.0) || std::fabs(g[j]) <= tolerance * beta)
-      break;
-    basis_.col(j) = w / length;
-  }
-  const Eigen::VectorXd y = hessenberg_.topLeftCorner(j, j).triangularView<Eigen::Upper>().solve(g.head(j));
-  correction.noalias() = preconditioned_.leftCols(j) * y;
-  return true;
-}
-
-double ConstrainedStepFactors::backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual)
-{
-  residual = b_;
-  scale_ = b_.cwiseAbs();
-  floor_.setZero(b_.size());
-  // A step far shorter than the model's own is known to the rounding of the latter.
-  double largestVariable = modelStepScale_;
-  const int* outer = matrix_.outerIndexPtr();
-  const int* inner = matrix_.innerIndexPtr();
-  const double* values = matrix_.valuePtr();
-  for (int j = 0; j < matrix_.cols(); ++j) {
-    const double xj = x[j];
-    const bool variable = quasiDefiniteSign_[j] > 0.0;
-    if (variable)
-      largestVariable = std::max(largestVariable, std::fabs(xj));
-    for (int k = outer[j]; k < outer[j + 1]; ++k) {
-      const int i = inner[k];
-      residual[i] -= values[k] * xj;
-      scale_[i] += std::fabs(values[k] * xj);
-      if (variable)
-        floor_[i] = std::max(floor_[i], std::fabs(values[k]));
-    }
-  }
-  double worst = 0.0;
-  for (int i = 0; i < residual.size(); ++i) {
-    if (residual[i] == 0.0)
-      continue;
-    const double error = std::fabs(residual[i]) / (scale_[i] + floor_[i] * largestVariable);
-    if (!(error <= worst)) // a NaN ends the search as a failure
-      worst = std::isnan(error) ? HUGE_VAL : error;
-    if (worst == HUGE_VAL)
-      break;
-  }
-  return worst;
 }

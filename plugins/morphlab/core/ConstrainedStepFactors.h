@@ -1,6 +1,7 @@
 #ifndef MORPHLAB_CONSTRAINEDSTEPFACTORS_H
 #define MORPHLAB_CONSTRAINEDSTEPFACTORS_H
 
+#include "ConstrainedStepRefinement.h"
 #include "ConstrainedStepSystem.h"
 #include "SupernodalLdlt.h"
 
@@ -20,31 +21,32 @@
 /// -δ on the constraints, it is quasi-definite, and the LDLᵀ factorisation of
 /// a quasi-definite matrix is stable in any order, without pivoting
 /// (Vanderbei 1995; Gill, Saunders and Shinnerl 1996). These factors are the
-/// preconditioner of GMRES on K itself (iterative refinement with Krylov
-/// corrections, Carson and Higham 2017), which removes the shift. Where
-/// constraint rows depend on each other, or nearly (after a step on a
-/// planar-quad mesh one row's distance from the others' span is 1e-5 to 1e-7
-/// of its length), K has eigenvalues at or below δ: each costs GMRES one more
-/// iteration, where plain refinement took dozens of steps or stalled. Where
-/// the rows agree, the residual falls all the same. Where a pivot as small as
-/// the shift shows the variables' block singular where no constraint fixes it
-/// (the shift, not K, would then pick one of many solutions), the factors are
-/// not used.
+/// preconditioner of GMRES on K itself (ConstrainedStepRefinement), which
+/// removes the shift. Where constraint rows depend on each other, or nearly
+/// (after a step on a planar-quad mesh one row's distance from the others'
+/// span is 1e-5 to 1e-7 of its length), K has eigenvalues at or below δ: each
+/// costs GMRES one more iteration, where plain refinement took dozens of steps
+/// or stalled. Where the rows agree, the residual falls all the same.
 ///
-/// A solution is taken only when its backward error is that of a stable
-/// solve: every row of K z = b holds to a few units of rounding of its own
-/// terms, with a floor per row made of its entries on the variables times the
-/// largest variable (Arioli, Demmel and Duff 1989), or times the length of the
-/// step the model itself would take where that is longer (a step far shorter,
-/// as near a fair shape, is known only to the rounding of that length).
-/// Neither large multipliers nor a row much smaller than the others hide a
-/// row that does not hold, since the floor leaves the multipliers out; and a
-/// pin row whose right side is rounding noise (a drag along a normal with a
-/// zero component) is not asked to hold to its own noise. Otherwise the caller
-/// solves densely. Refinement takes no correction that grows the residual,
-/// however it lowers the backward error: along the multipliers of a row that
-/// depends on others exactly, a correction can grow the terms the error is
-/// measured against faster than the residual, while the step drifts away.
+/// δ is 1e-9 of the largest entry. Where the model hardly penalises motions
+/// that no constraint fixes (a nearly flat patch whose free border lets it
+/// move along its normal), a variable's pivot comes out within
+/// nearlySingularPivot of δ, and the factors lose digits to their
+/// constraints' updates: where a pivot is within smallPivot of δ, or the
+/// factors do not give an accepted solution, or GMRES with them does not
+/// reach what a correction asks of it (a backward error reached with such
+/// factors says little about the step), they are made again with δ = 1e-6,
+/// and the rest of the run starts there. Where even then a pivot is mostly
+/// the shift, the variables' block is singular where no constraint fixes it
+/// (the shift, not K, would pick one of many solutions), and the factors are
+/// not used. Factors without such a pivot that give no accepted solution meet
+/// rows that depend on others to a rounding and do not quite agree: the wide
+/// shift would enforce them all, and the dense method decides which to set
+/// aside.
+///
+/// A solution is taken only when its backward error
+/// (ConstrainedStepRefinement::backwardError) is at most acceptedBackwardError,
+/// a stable solve's. Otherwise the caller solves densely.
 ///
 /// A run's systems change little from step to step, and the factors of an
 /// earlier one precondition the next well enough that GMRES, started from
@@ -53,7 +55,8 @@
 /// neighbourhood: six solves, against a factorisation and three solves). The
 /// factors held are tried first, and their solution is refined and accepted
 /// as that of fresh ones. A system they do not solve within
-/// heldKrylovDimension iterations to acceptedBackwardError is factored afresh;
+/// heldKrylovDimension iterations to acceptedBackwardError, or whose
+/// refinement's GMRES does not converge with them, is factored afresh;
 /// so is one whose first iteration leaves more than heldFirstReduction of the
 /// residual. Where that happens with the factors of the step just before (a
 /// long drag changes K too much at every step), held factors are not tried
@@ -83,9 +86,18 @@ public:
 
   /// Largest backward error of a solution taken; see accepts().
   static constexpr double acceptedBackwardError = 1e-14;
-  /// A variable's pivot within this factor of the shift shows the variables'
-  /// block singular where no constraint fixes it.
+  /// A variable's pivot within this factor of the narrow shift shows a motion
+  /// the model hardly penalises: the wide shift is tried.
   static constexpr double smallPivot = 1e3;
+  /// A variable's pivot within this factor of the wide shift is mostly the
+  /// shift: the variables' block is singular where no constraint fixes it.
+  static constexpr double singularPivot = 2.0;
+  /// A variable's pivot within this factor of the narrow shift shows a
+  /// motion the model penalises so little that rounding may decide the step
+  /// along it (on the models of the test cases the smallest is about 1e8
+  /// times the shift; on a nearly flat patch with a free border, where the
+  /// model charges next to nothing for moving it whole, 10 to 1e4).
+  static constexpr double nearlySingularPivot = 1e5;
 
   /// Solves K z = b of \p system; Rejected leaves \p z empty.
   Outcome solve(const ConstrainedStepSystem& system, GeVector& z);
@@ -93,7 +105,8 @@ public:
   /// True when \p z solves \p system to within acceptedBackwardError: for
   /// every row i, |b - K z|_i <= 1e-14 (|b_i| + Σ_j |K_ij z_j| + max over the
   /// variables j of |K_ij| times the largest |z_j| of a variable or the
-  /// system's modelStepScale(), whichever is larger). A NaN fails.
+  /// system's modelStepScale(), whichever is larger), the residual computed in
+  /// twice the working precision. A NaN fails.
   bool accepts(const ConstrainedStepSystem& system, const GeVector& z);
 
   /// The object of the last run, with its analysis and the factors it holds,
@@ -103,6 +116,14 @@ public:
   static void keep(std::unique_ptr<ConstrainedStepFactors> factors);
   /// How many order and symbolic analyses all objects have made so far.
   static int analysesMade();
+
+  /// True when the factors of the last solution show a motion the model
+  /// hardly penalises (a variable's pivot within nearlySingularPivot of the
+  /// narrow shift, or the wide shift): rounding may decide the step along it.
+  bool nearlySingular() const { return nearlySingular_; }
+  /// How far the last solution's step may be from the solution
+  /// (ConstrainedStepRefinement::uncertainty()).
+  double uncertainty() const { return refinement_.uncertainty(); }
 
 private:
   using SparseMatrix = Eigen::SparseMatrix<double>;
@@ -120,29 +141,23 @@ private:
   /// of \p system, whose \p pattern has the entry k in column \p columnOf[k].
   void orderByBlocks(const ConstrainedStepSystem& system, const SparseMatrix& pattern,
                      const std::vector<int>& columnOf);
-  /// The LDLᵀ of matrix_ equilibrated, with the quasi-definite shift; false
-  /// when a pivot shows that the shift, not K, would pick the solution.
-  bool factorSymmetric();
+  /// The factors of the system prepared, and its solution from them refined;
+  /// false when no factors give an accepted solution.
+  bool factorAndRefine();
+  /// The LDLᵀ of matrix_ equilibrated, with the quasi-definite shift of \p
+  /// relativeShift of its largest entry; false when a variable's pivot shows
+  /// the shift too large a part of it, or a
+  /// pivot is exactly zero.
+  bool factorSymmetric(double relativeShift);
   /// x_ from the factors, refined against matrix_; true when accepted.
   bool refine();
-  /// Refines x_, whose backward error is \p error and residual residual_,
-  /// against matrix_; true when accepted.
-  bool refineFrom(double error);
   /// x_ by GMRES from zero with the held factors, refined; true when accepted,
   /// false also when the GMRES leaves it short of acceptedBackwardError.
   bool solveWithHeldFactors();
   /// The factors' approximate solution of matrix_ x = \p v.
   Eigen::VectorXd precondition(const Eigen::VectorXd& v) const;
-  /// \p correction approximately solving matrix_ correction = \p residual, by
-  /// GMRES preconditioned with the factors, in at most \p dimension iterations,
-  /// until it leaves \p tolerance of the residual.
-  /// @return false, \p correction unusable, when the first iteration leaves more
-  ///         than \p firstReduction of the residual
-  bool krylovCorrection(const Eigen::VectorXd& residual, Eigen::VectorXd& correction, int dimension,
-                        double tolerance, double firstReduction);
-  /// The backward error of \p x as a solution of matrix_ x = b_ (see
-  /// accepts()), with \p residual = b_ - matrix_ x; infinite for a NaN.
-  double backwardError(const Eigen::VectorXd& x, Eigen::VectorXd& residual);
+  /// precondition() for the refinement.
+  ConstrainedStepRefinement::Preconditioner preconditioner() const;
 
   /// An entry's row and column in one number.
   static std::uint64_t entryPair(const ConstrainedStepSystem::Entry& e)
@@ -159,15 +174,16 @@ private:
   bool factorsHeld_ = false;    ///< ldlt_ and equilibrium_ factor a system of the pattern analysed last
   bool tryHeldFactors_ = true;  ///< false once the factors of a run's last system failed on its next
   bool heldFactorsOfLastSystem_ = false; ///< the held factors were made for the last system of this run
+  bool runTakesWideShift_ = false; ///< this run's factors take the wide shift
+  bool nearlySingular_ = false;     ///< see nearlySingular(), of the factors held
 
   SparseMatrix matrix_;        ///< K in the order
   SparseMatrix quasiDefinite_; ///< matrix_ with the quasi-definite shift
   Eigen::VectorXd equilibrium_;  ///< the scaling of matrix_'s rows and columns in the factors
   Eigen::VectorXd largestInColumn_;
-  Eigen::MatrixXd basis_, preconditioned_, hessenberg_, rotations_; ///< GMRES's
-  double modelStepScale_ = 0.0; ///< of the system prepared last
-  Eigen::VectorXd b_, x_, residual_, candidate_, correction_, scale_, floor_;
+  Eigen::VectorXd b_, x_, residual_;
   SupernodalLdlt ldlt_;
+  ConstrainedStepRefinement refinement_; ///< against matrix_ and b_
 };
 
 #endif

@@ -50,9 +50,6 @@ int workSize(double answer)
   return std::max(1, static_cast<int>(answer));
 }
 
-/// Most refinement steps of a solution; each must at least halve the residual.
-constexpr int refinementSteps = 4;
-
 } // namespace
 
 /// The factors of one system, and its solution for any right side, in memory
@@ -71,8 +68,11 @@ class ConstrainedStepNullSpace::Factors
 public:
   void factor(const ConstrainedStepSystem& system);
 
-  /// [x; y] for the right side [-c; d].
-  void solve(const Vector& c, const Vector& d, Vector& x, Vector& y) const;
+  /// [x; y] for the right side [-c; d]: along the reduced Hessian's
+  /// eigenvectors of an eigenvalue singular to rounding, nothing, or with
+  /// \p floored as if the eigenvalue were that rounding (the preconditioner of
+  /// the refinement, which finds how far the solution goes along them).
+  void solve(const Vector& c, const Vector& d, Vector& x, Vector& y, bool floored = false) const;
 
   int n = 0, m = 0;
   int rank = 0;
@@ -96,8 +96,8 @@ private:
   /// eigenvectors. An eigenvalue below \p zero is 0.
   void factorReducedHessian(double zero);
   /// w minimising ½ wᵀ H w + gᵀ w for the reduced Hessian H, the shortest of
-  /// them where H is singular.
-  Vector minimiser(const Vector& g) const;
+  /// them where H is singular; \p floored as solve() has it.
+  Vector minimiser(const Vector& g, bool floored) const;
 
   Eigen::SparseMatrix<double, Eigen::RowMajor> G;
   std::vector<Eigen::Triplet<double>> hessianEntries_;
@@ -275,7 +275,7 @@ void ConstrainedStepNullSpace::Factors::factorReducedHessian(double zero)
   unique = (eigenvalues_.array() > zero_).all();
 }
 
-Vector ConstrainedStepNullSpace::Factors::minimiser(const Vector& g) const
+Vector ConstrainedStepNullSpace::Factors::minimiser(const Vector& g, bool floored) const
 {
   const ConstMatrixView H = reduced();
   if (eigenvalues_.size() == 0) {
@@ -286,11 +286,12 @@ Vector ConstrainedStepNullSpace::Factors::minimiser(const Vector& g) const
   }
   Vector along = H.transpose() * g;
   for (int i = 0; i < along.size(); ++i)
-    along[i] = eigenvalues_[i] > zero_ ? -along[i] / eigenvalues_[i] : 0.0;
+    along[i] = eigenvalues_[i] > zero_ ? -along[i] / eigenvalues_[i] : floored ? -along[i] / zero_ : 0.0;
   return H * along;
 }
 
-void ConstrainedStepNullSpace::Factors::solve(const Vector& c, const Vector& d, Vector& x, Vector& y) const
+void ConstrainedStepNullSpace::Factors::solve(const Vector& c, const Vector& d, Vector& x, Vector& y,
+                                              bool floored) const
 {
   const auto upper = R.triangularView<Eigen::Upper>();
 
@@ -309,7 +310,7 @@ void ConstrainedStepNullSpace::Factors::solve(const Vector& c, const Vector& d, 
     Vector gradient = c + G * x;
     applyQ(gradient, true);
     Vector along = Vector::Zero(n);
-    along.tail(n - rank) = minimiser(gradient.tail(n - rank));
+    along.tail(n - rank) = minimiser(gradient.tail(n - rank), floored);
     applyQ(along, false);
     x += along;
   }
@@ -344,30 +345,36 @@ ConstrainedStepNullSpace::Result ConstrainedStepNullSpace::solve(const Constrain
   Factors& factors = *factors_;
   factors.factor(system);
   result.dependentRows = factors.m - factors.rank;
-  result.unique = factors.unique;
 
-  // Solve, then refine: a step many times the drag loses digits to
-  // cancellation, which the residual gives back.
-  const Eigen::Map<const Vector> b(system.rhs().data, T);
-  Vector solution = Vector::Zero(T), residual = b, x, y;
-  double residualNorm = HUGE_VAL;
-  for (int step = 0; step < refinementSteps; ++step) {
-    factors.solve(-residual.head(n), residual.tail(T - n), x, y);
-    Vector candidate = solution;
-    candidate.head(n) += x;
-    candidate.tail(T - n) += y;
-    Vector candidateResidual = b;
-    for (const ConstrainedStepSystem::Entry& e : system.entries())
-      candidateResidual[e.row()] -= e.value() * candidate[e.col()];
-    const double candidateNorm = candidateResidual.norm();
-    if (!(candidateNorm < 0.5 * residualNorm)) {
-      if (candidateNorm < residualNorm)
-        solution.swap(candidate);
-      break;
-    }
-    solution.swap(candidate);
-    residual.swap(candidateResidual);
-    residualNorm = candidateNorm;
+  // K and b as the refinement reads them, in the system's own order.
+  matrix_.resize(T, T);
+  matrix_.setFromTriplets(system.entries().begin(), system.entries().end());
+  b_ = Eigen::Map<const Vector>(system.rhs().data, T);
+  variableSign_.assign(T, -1.0);
+  std::fill(variableSign_.begin(), variableSign_.begin() + n, 1.0);
+  refinement_.setSystem(matrix_, b_, variableSign_, system.modelStepScale());
+
+  Vector x, y;
+  factors.solve(-b_.head(n), b_.tail(T - n), x, y);
+  Vector solution(T), residual;
+  solution << x, y;
+  // Where the factors leave nothing out, or what they leave out the model
+  // does not ask for (the shortest of many fairest steps), their solution is
+  // a stable solve's. Otherwise refinement, preconditioned by the factors,
+  // goes as far along what they left out as the model asks: a step many
+  // times the drag, or the fairest step of a patch whose model hardly
+  // penalises some motions, which rounding hides from the factors.
+  const double error = refinement_.backwardError(solution, residual);
+  result.unique = factors.unique;
+  if (error > ConstrainedStepRefinement::refinedBackwardError) {
+    const auto precondition = [&](const Vector& v, Vector& out) {
+      Vector dx, dy;
+      factors.solve(-v.head(n), v.tail(T - n), dx, dy, true);
+      out.resize(T);
+      out << dx, dy;
+    };
+    refinement_.refine(solution, residual, error, precondition);
+    result.uncertainty = refinement_.uncertainty();
   }
   std::copy(solution.data(), solution.data() + T, z.data);
   return result;

@@ -1,9 +1,15 @@
 #ifndef MORPHLAB_CONSTRAINEDSTEPNULLSPACE_H
 #define MORPHLAB_CONSTRAINEDSTEPNULLSPACE_H
 
+#include "ConstrainedStepRefinement.h"
+
 #include "ge/GeVector.h"
 
+#include <Eigen/Core>
+#include <Eigen/SparseCore>
+
 #include <memory>
+#include <vector>
 
 class ConstrainedStepSystem;
 
@@ -26,11 +32,17 @@ class ConstrainedStepSystem;
 /// Dependent rows are set aside: where they agree with the others (their right
 /// side is then a combination of the others') x satisfies them too; where they
 /// contradict them, x satisfies the independent rows and the residual of K z = b
-/// shows the contradiction. Where Zᵀ G Z is singular many steps minimise the
-/// model equally, and the shortest of them is taken. The multipliers y are
-/// those of the independent rows, 0 for the dependent ones. A few steps of
-/// iterative refinement give back what cancellation takes from steps many
-/// times longer than the drag.
+/// shows the contradiction. Where Zᵀ G Z is singular to rounding, its
+/// eigenvectors of such eigenvalues are left out: where the model asks
+/// nothing along them, many steps minimise it equally, and the shortest of
+/// them is taken. The multipliers y are those of the independent rows, 0 for
+/// the dependent ones. Where the solution leaves more than a stable solve's
+/// residual, refinement by ConstrainedStepRefinement, with these factors as
+/// its preconditioner, gives back what cancellation takes from steps many
+/// times longer than the drag, and finds the fairest step where the model
+/// does ask for a motion along the eigenvectors left out (the whole of a
+/// nearly flat patch with a free border moving along its normal: Zᵀ G Z
+/// charges for it less than its rounding, K itself does not).
 ///
 /// An object keeps its working memory from one solve to the next: first
 /// touching the pages of a large system's matrices costs half as much again
@@ -48,7 +60,12 @@ public:
   struct Result
   {
     int dependentRows = 0; ///< constraint rows set aside
-    bool unique = true;    ///< false when many steps minimise the model
+    /// false when the reduced Hessian is singular to rounding: where the model
+    /// asks nothing along what that leaves out, many steps minimise it
+    bool unique = true;
+    /// how far the step may be from the solution, relative to its scale
+    /// (ConstrainedStepRefinement::uncertainty()); 0 without refinement
+    double uncertainty = 0.0;
   };
 
   ConstrainedStepNullSpace();
@@ -62,6 +79,10 @@ public:
 private:
   class Factors;
   std::unique_ptr<Factors> factors_;
+  Eigen::SparseMatrix<double> matrix_; ///< K
+  Eigen::VectorXd b_;
+  std::vector<double> variableSign_;
+  ConstrainedStepRefinement refinement_;
 };
 
 #endif

@@ -64,6 +64,8 @@ bool ConstrainedStepSolver::solve(GeVector& z)
     if (outcome != ConstrainedStepFactors::Outcome::Rejected) {
       ++counts_.symmetric;
       counts_.held += outcome == ConstrainedStepFactors::Outcome::Held;
+      nearlySingular_ = sparse_->nearlySingular();
+      uncertainty_ = sparse_->uncertainty();
       return true;
     }
   }
@@ -73,6 +75,10 @@ bool ConstrainedStepSolver::solve(GeVector& z)
 
 void ConstrainedStepSolver::solveDense(GeVector& z)
 {
-  dense_.solve(system_, z);
+  const ConstrainedStepNullSpace::Result result = dense_.solve(system_, z);
+  // Rows set aside as depending on others may do so only to a rounding: the
+  // step then hangs on that decision.
+  nearlySingular_ = !result.unique || result.dependentRows > 0;
+  uncertainty_ = result.uncertainty;
   ++counts_.dense;
 }

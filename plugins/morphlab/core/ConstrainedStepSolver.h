@@ -58,6 +58,16 @@ public:
                               const std::vector<ConstrainedStepSystem::SparseRow>& rows, int k, GeVector& step);
 
   const SolveCounts& solveCounts() const { return counts_; }
+  /// True when the last step's solver met a motion the model hardly
+  /// penalises (ConstrainedStepFactors::nearlySingular(), or a reduced
+  /// Hessian singular to rounding) or set rows aside as depending on others:
+  /// rounding may decide the step.
+  bool nearlySingular() const { return nearlySingular_; }
+  /// How far the last step may be from its system's solution, relative to its
+  /// scale: its refinement's last correction (ConstrainedStepRefinement::uncertainty()).
+  double uncertainty() const { return uncertainty_; }
+  /// The system of the last step.
+  const ConstrainedStepSystem& system() const { return system_; }
 
 private:
   /// z of the assembled system; true when the sparse factors gave it.
@@ -69,6 +79,8 @@ private:
   std::unique_ptr<ConstrainedStepFactors> sparse_;
   ConstrainedStepNullSpace dense_;
   SolveCounts counts_;
+  bool nearlySingular_ = false;
+  double uncertainty_ = 0.0;
 };
 
 #endif

@@ -38,7 +38,7 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   const std::size_t bound = T + 192 * nb.vertexCount() + 3 * N + 24 * rows.size() + 2 * pinRows;
   GePagePopulation::reserve(entries_, bound);
   rhs_ = GeVector(T);
-  modelStepScale_ = 0.0;
+  modelStepScale_ = baseModelStepScale_ = 0.0;
   planarityBegin_ = 0;
   if (T == 0)
     return;
@@ -65,6 +65,15 @@ void ConstrainedStepSystem::assemble(const PQMeshNeighborhood& nb, const std::ve
   for (const Entry& e : entries_)
     hessian = std::max(hessian, std::fabs(e.value()));
   modelStepScale_ = hessian > 0.0 ? gradient / hessian : 0.0;
+  // From the base mesh the model's gradient is the fairness term's alone.
+  baseModelStepScale_ = modelStepScale_;
+  if (s != -1 && hessian > 0.0) {
+    fairness.gradient(nb, -1, c);
+    double baseGradient = 0.0;
+    for (int i = 0; i < c.size; ++i)
+      baseGradient = std::max(baseGradient, std::fabs(c.data[i]));
+    baseModelStepScale_ = baseGradient / hessian;
+  }
 
   for (size_t m = 0; m < moved.size(); ++m)
     for (int t = 0; t < 3; ++t) {
@@ -110,13 +119,18 @@ double ConstrainedStepSystem::planarityMiss(const GeVector& z) const
     return 0.0;
   GeVector step(variableCount_);
   std::copy(z.data, z.data + step.size, step.data);
+  return worst / stepScale(step);
+}
+
+double ConstrainedStepSystem::stepScale(const GeVector& step) const
+{
   double scale = std::max(PQMeshNeighborhood::largestVariableLength(step), modelStepScale_);
   GeVector target(3);
   for (size_t m = 0; m < moved_.size(); ++m) {
     std::copy_n(rhs_.data + variableCount_ + 3 * m, 3, target.data);
     scale = std::max(scale, target.norm());
   }
-  return worst / scale;
+  return scale;
 }
 
 double ConstrainedStepSystem::stationarityError(const GeVector& z) const

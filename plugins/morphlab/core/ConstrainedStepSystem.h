@@ -50,9 +50,8 @@ public:
   /// \name How far a solution z = [step; multipliers] misses its rows
   //@{
   /// The largest distance of the step from a planarity row's hyperplane,
-  /// |a·step| / |a|, relative to the step's scale: the longest move of a vertex
-  /// in it or the longest step its pin rows ask, whichever is longer. 0 when
-  /// every row holds, also for a step of no length.
+  /// |a·step| / |a|, relative to the step's scale (stepScale()). 0 when every
+  /// row holds, also for a step of no length.
   double planarityMiss(const GeVector& z) const;
   /// The normwise backward error of the variables' rows (the model's gradient
   /// at the step plus the rows' multipliers): their largest residual over
@@ -69,6 +68,9 @@ public:
   double pinMiss(const GeVector& step) const;
   /// The largest distance of a vertex from its base position after \p step.
   double largestMoveFromBase(const GeVector& step) const;
+  /// The step's scale: the longest move of a vertex in \p step, the longest
+  /// step its pin rows ask or the model's own step, whichever is longest.
+  double stepScale(const GeVector& step) const;
   /// The largest distance between a moved vertex's base and reference
   /// positions; 0 without moved vertices.
   double drag() const { return drag_; }
@@ -77,6 +79,11 @@ public:
   /// shorter than that, as near a fair shape, is known only to the rounding
   /// of this scale.
   double modelStepScale() const { return modelStepScale_; }
+  /// The same for the step the model would take from the base mesh, its
+  /// gradient there over this step's Hessian: where a run starts far from
+  /// fair, its first steps move vertices that far, and later steps'
+  /// modelStepScale() no longer shows it.
+  double baseModelStepScale() const { return baseModelStepScale_; }
   //@}
 
 private:
@@ -89,6 +96,7 @@ private:
   GeVector sampleOffset_; ///< xs - x0, where the step starts from the base
   double drag_ = 0.0;
   double modelStepScale_ = 0.0;
+  double baseModelStepScale_ = 0.0;
 };
 
 #endif

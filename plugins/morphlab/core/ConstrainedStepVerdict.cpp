@@ -28,11 +28,9 @@ ConstrainedStepVerdict ConstrainedStepVerdict::of(const ConstrainedStepSystem& s
     return {NoPlanarStep, planarity};
   GeVector step(system.variableCount());
   std::copy(z.data, z.data + step.size, step.data);
-  if (system.drag() > 0.0) {
-    const double drags = system.largestMoveFromBase(step) / system.drag();
-    if (drags > moveLimit)
-      return {MovedTooFar, drags};
-  }
+  const double moved = moves(system, step);
+  if (moved > moveLimit)
+    return {MovedTooFar, moved};
   const double miss = system.pinMiss(step);
   if (miss > pinTolerance)
     return {PinMissed, miss};
@@ -40,6 +38,19 @@ ConstrainedStepVerdict ConstrainedStepVerdict::of(const ConstrainedStepSystem& s
   if (stationarity > stationarityTolerance)
     return {NotStationary, stationarity};
   return {};
+}
+
+double ConstrainedStepVerdict::moveScale(const ConstrainedStepSystem& system)
+{
+  return system.drag() > 0.0
+             ? std::max({system.drag(), system.modelStepScale(), system.baseModelStepScale()})
+             : 0.0;
+}
+
+double ConstrainedStepVerdict::moves(const ConstrainedStepSystem& system, const GeVector& step)
+{
+  const double scale = moveScale(system);
+  return scale > 0.0 ? system.largestMoveFromBase(step) / scale : 0.0;
 }
 
 std::string ConstrainedStepVerdict::message(int step) const
@@ -61,12 +72,19 @@ std::string ConstrainedStepVerdict::message(int step) const
                  pinTolerance);
     break;
   case MovedTooFar:
-    why = format("it moves a vertex %.3g times as far as the drag, more than %g", figure_, moveLimit);
+    why = format("it moves a vertex %.3g times as far as the drag or, where longer, the model's own step, more "
+                 "than %g",
+                 figure_, moveLimit);
     break;
   case NotStationary:
     why = format("its step is not the fairest one that keeps the faces planar: its gradient is off by %.3g of its "
                  "size, more than %g",
                  figure_, stationarityTolerance);
+    break;
+  case IllDetermined:
+    why = format("the mesh determines its fairest step too weakly for double precision: the step found is uncertain "
+                 "by %.3g of its length, more than %g",
+                 figure_, determinationTolerance);
     break;
   }
   std::string kept;

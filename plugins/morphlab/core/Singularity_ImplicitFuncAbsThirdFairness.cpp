@@ -4,6 +4,7 @@
 #include "PQMeshTools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -44,6 +45,11 @@ Ge3D thirdDifferenceOf(const Ge3D (&p)[4])
   return e;
 }
 
+/// Significant bits a stretch weight keeps: its products with the
+/// coefficients' products (9 at most, four bits) and the sums of those in a
+/// row of the Hessian then take no rounding.
+constexpr int stretchWeightBits = 40;
+
 /// The stretch weight from the quadruple's sample positions \p p and base positions \p b.
 double stretchWeightOf(const Ge3D (&p)[4], const Ge3D (&b)[4])
 {
@@ -55,7 +61,16 @@ double stretchWeightOf(const Ge3D (&p)[4], const Ge3D (&b)[4])
       continue;
     weight = std::max(weight, (b[i] - b[i + 1]).norm() / sampleLength);
   }
-  return weight < 0.0 ? 1.0 : weight;
+  if (weight < 0.0)
+    return 1.0;
+  // Kept exact, a quadruple's Hessian entries cancel on every motion its third
+  // difference does not see (quadratic along its line), as they do at the base
+  // mesh, where w is 1. Rounded, they gave the model a slope of rounding size
+  // along those motions, which on a nearly flat patch with a free border the
+  // model hardly penalises: the step along them was decided by that rounding.
+  int exponent = 0;
+  const double fraction = std::frexp(weight, &exponent);
+  return std::ldexp(std::nearbyint(std::ldexp(fraction, stretchWeightBits)), exponent - stretchWeightBits);
 }
 
 void positionsOf(const PQMeshNeighborhood& nb, int sampleIndex, const std::array<int, 4>& q, Ge3D (&out)[4])

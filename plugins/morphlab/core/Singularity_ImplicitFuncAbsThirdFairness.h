@@ -12,7 +12,9 @@
 ///
 /// The gradient and Hessian carry a stretch weight w per quadruple, the largest
 /// ratio of base to sample length of its three pairs, held constant; at the base
-/// mesh w is 1 and they are the exact derivatives of the value.
+/// mesh w is 1 and they are the exact derivatives of the value. w keeps 40
+/// significant bits, so that the Hessian's entries are exact and cancel on the
+/// motions that no third difference sees.
 class Singularity_ImplicitFuncAbsThirdFairness : public Singularity_ImplicitFunc
 {
 public:

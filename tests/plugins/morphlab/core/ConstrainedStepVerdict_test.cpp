@@ -39,11 +39,14 @@ TEST(ConstrainedStepVerdict, SaysWhichSampleIsNotTakenAndWhy)
      "Sample 2 is not taken: its step misses a dragged vertex's target by 2.65e-05 of the step's length, more "
      "than 1e-06; the evolution stops with samples 0 to 1."},
     {{Kind::MovedTooFar, 3390.4}, 7,
-     "Sample 7 is not taken: it moves a vertex 3.39e+03 times as far as the drag, more than 50; the evolution "
-     "stops with samples 0 to 6."},
+     "Sample 7 is not taken: it moves a vertex 3.39e+03 times as far as the drag or, where longer, the model's "
+     "own step, more than 50; the evolution stops with samples 0 to 6."},
     {{Kind::NotStationary, 4.4e-7}, 9,
      "Sample 9 is not taken: its step is not the fairest one that keeps the faces planar: its gradient is off by "
      "4.4e-07 of its size, more than 1e-09; the evolution stops with samples 0 to 8."},
+    {{Kind::IllDetermined, 0.35162}, 0,
+     "Sample 0 is not taken: the mesh determines its fairest step too weakly for double precision: the step found "
+     "is uncertain by 0.352 of its length, more than 0.1; the evolution stops with no sample."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.verdict.message(c.step), c.message);
@@ -164,6 +167,10 @@ TEST(ConstrainedStepVerdict, EachLimitTakesWhatIsWithinItAndNothingBeyond)
     {"a drag across the plane", [] { return draggedFlatCentre(Ge3D(0, 0, 0.02)); }, Kind::NoPlanarStep, 0.5},
     {"a move of 20 drags", [] { return flattenedGrid(0.017); }, Kind::Taken, 0.0},
     {"a move of 113 drags", [] { return flattenedGrid(0.003); }, Kind::MovedTooFar, 113.0},
+    // A drag far shorter than the fairing the whole curved grid asks for: its
+    // step moves a vertex 303 drags, 36 of the model's own steps.
+    {"a short drag of a patch far from fair",
+     [] { return draggedGridCentre([](int i, int j) { return lifted(i, j); }, 5, 0.004); }, Kind::Taken, 0.0},
   };
   for (const LimitCase& c : cases) {
     for (ConstrainedStepSolver::Method method : {ConstrainedStepSolver::Method::Sparse,
@@ -186,6 +193,20 @@ TEST(ConstrainedStepVerdict, EachLimitTakesWhatIsWithinItAndNothingBeyond)
         EXPECT_NEAR(system.planarityMiss(z), c.figure, 0.01 * c.figure);
       }
     }
+  }
+}
+
+TEST(ConstrainedStepVerdict, AShortDragOfAPatchFarFromFairRunsAsFarAsNothingDragged)
+{
+  // The first step fairs the whole curved grid, moving it 36 of the model's
+  // steps from there; the later steps' model asks far less, but the moves
+  // from the base mesh are measured against the fairing the run started with.
+  for (double drag : {0.0, 0.004}) {
+    SCOPED_TRACE(drag);
+    const std::unique_ptr<PQMeshNeighborhood> nb =
+        draggedGridCentre([](int i, int j) { return lifted(i, j); }, 5, drag);
+    const ConstrainedShapeSpaceEvolution::RunResult run = ConstrainedShapeSpaceEvolution::run(*nb);
+    EXPECT_EQ(run.samples, ConstrainedShapeSpaceEvolution::stepCount) << run.warning();
   }
 }
 

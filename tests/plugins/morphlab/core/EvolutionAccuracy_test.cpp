@@ -94,8 +94,7 @@ struct ReferenceStep
   {
     if (accurate.kind == AccurateStep::Inconsistent)
       return Kind::NoPlanarStep;
-    if (system.drag() > 0.0 &&
-        system.largestMoveFromBase(accurate.step) / system.drag() > ConstrainedStepVerdict::moveLimit)
+    if (ConstrainedStepVerdict::moves(system, accurate.step) > ConstrainedStepVerdict::moveLimit)
       return Kind::MovedTooFar;
     return Kind::Taken;
   }

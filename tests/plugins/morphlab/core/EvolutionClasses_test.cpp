@@ -47,11 +47,21 @@ const TestCaseModel& trainStation()
   return model;
 }
 
-/// A translational net 20 quads wide, its heights scaled by \p height.
-GeMeshTemplate* translationalNet(double height)
+/// A translational net \p cells quads wide, its heights scaled by \p height.
+GeMeshTemplate* translationalNet(double height, int cells = 20)
 {
-  return translationalGrid(20, 0.5, [height](double x) { return height * 0.4 * std::sin(0.7 * x); },
+  return translationalGrid(cells, 0.5, [height](double x) { return height * 0.4 * std::sin(0.7 * x); },
                            [height](double y) { return height * (-0.04 * y * y + 0.01 * y); });
+}
+
+/// Deformation of the whole of a \p cells by \p cells \p net (which it deletes)
+/// around its centre, its border free, the centre moved by \p normal along its normal.
+NeighborhoodPtr wholeNet(GeMeshTemplate* net, int cells, double normal)
+{
+  const int centre = cells / 2 * (cells + 1) + cells / 2;
+  NeighborhoodPtr nb = deformation(*net, centre, cells / 2, normal * normalAt(*net, centre));
+  delete net;
+  return nb;
 }
 
 /// Deformation around vertex \p vertex of \p net (which it deletes) with \p rings
@@ -118,6 +128,29 @@ const ClassCase classCases[] = {
   // largest entry grows two thousandfold: equilibrated, the factors need no help.
   {"nearlyFlatNetNormalDragByTheBorder", [] { return netDeformation(translationalNet(1e-2), 8, 0.05, 0.0, 9 * 21 + 14); },
    10, Kind::Taken},
+  // Whole nearly flat nets, their border free: the model charges next to
+  // nothing for moving the net along its normal as a quadratic, and the
+  // fairest step goes far along such motions, which rounding hides from
+  // factors or a residual in working precision.
+  {"wholeNetHeights1e_4NothingDragged", [] { return wholeNet(translationalNet(1e-4, 12), 12, 0.0); }, 10,
+   Kind::Taken},
+  {"wholeNetHeights1e_4NormalDrag", [] { return wholeNet(translationalNet(1e-4, 12), 12, 0.05); }, 10,
+   Kind::Taken},
+  // From a sample the stretch weights are no longer 1: kept exact, they keep
+  // the steps from samples as well determined as the first.
+  {"wholeNetHeights1e_5NothingDragged", [] { return wholeNet(translationalNet(1e-5, 12), 12, 0.0); }, 10,
+   Kind::Taken},
+  {"wholeCylinderNormalDrag", [] { return wholeNet(cylinderGrid(12, 300.0, 0.5 / 300.0, 0.5), 12, 0.05); }, 10,
+   Kind::Taken},
+  // So flat that a rounding unit in the positions moves the fairest step by
+  // half its length: the run says so instead of taking rounding's step.
+  {"wholeNetHeights1e_8NothingDragged", [] { return wholeNet(translationalNet(1e-8, 8), 8, 0.0); }, 0,
+   Kind::IllDetermined},
+  // A cylinder's rows depend on each other, but where its radius is thousands
+  // of quads the rounding of the positions decides which: the dense method's
+  // step hangs on the decision, and a rounding unit moves it by most of its length.
+  {"cylinderRegionRankByRounding", [] { return netDeformation(cylinderGrid(20, 3000.0, 0.5 / 3000.0, 0.5), 5, 0.0, 0.0); },
+   0, Kind::IllDetermined},
   // Drags that no step follows: the run stops at once and says why.
   {"flatPatchNormalDrag", [] { return netDeformation(translationalNet(0.0), 5, 0.02, 0.0); }, 0, Kind::NoPlanarStep},
   {"sixRegionCorner",
@@ -159,10 +192,12 @@ TEST_P(EvolutionClasses, TakesTheStepsThatExistAndStopsWhereNoneDoes)
     }
     const RunJudgement judgement = RunJudgement::of(*nb, run, references, sparsePath);
     EXPECT_EQ(judgement.unjudged, 0);
-    EXPECT_LT(judgement.difference, 1e-8);
+    // Within 1e-8 of the step's scale, or what the data hold the step to where that is more.
+    EXPECT_EQ(judgement.beyond, 0) << "largest " << judgement.difference << ", allowance " << judgement.allowance;
     // The samples' coordinates are rounded: a step of a drag 0.004 long taken
-    // between samples a hundred units from the origin keeps only 11 digits.
-    EXPECT_LT(judgement.planarityMiss, 1e-10);
+    // between samples a hundred units from the origin keeps only 11 digits,
+    // and the late steps of a fairing that has settled fewer still.
+    EXPECT_LT(judgement.planarityMiss, 1e-10 + judgement.rounding);
     EXPECT_LT(judgement.pinMiss, 1e-10);
     EXPECT_TRUE(judgement.stopIsTrue(run)) << run.stopMessage();
   }
@@ -194,7 +229,7 @@ TEST(HeldFactors, ServeTheStepsOfShortDragsAndStandAsideForLongerOnes)
     EXPECT_EQ(run.solves.held, drag.held);
     const RunJudgement judgement = RunJudgement::of(*nb, run);
     EXPECT_EQ(judgement.unjudged, 0);
-    EXPECT_LT(judgement.difference, 1e-8);
+    EXPECT_LT(judgement.difference, RunJudgement::promised);
     EXPECT_LT(judgement.planarityMiss, 1e-10);
   }
 }

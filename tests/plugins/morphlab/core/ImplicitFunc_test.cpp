@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/SparseCore>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -397,7 +399,8 @@ TEST(ImplicitFunc, StretchWeight)
   EXPECT_EQ(Singularity_ImplicitFuncAbsThirdFairness::stretchWeight(*nb, -1, line), 1.0);
   EXPECT_EQ(Singularity_ImplicitFuncAbsThirdFairness::stretchWeight(*nb, 0, line), 1.0);
   EXPECT_EQ(Singularity_ImplicitFuncAbsThirdFairness::stretchWeight(*nb, 1, line), 2.0);
-  EXPECT_DOUBLE_EQ(Singularity_ImplicitFuncAbsThirdFairness::stretchWeight(*nb, 2, line), 1.0 / 1.5);
+  // Kept to 40 significant bits.
+  EXPECT_NEAR(Singularity_ImplicitFuncAbsThirdFairness::stretchWeight(*nb, 2, line), 1.0 / 1.5, 1e-12);
   EXPECT_EQ(Singularity_ImplicitFuncAbsThirdFairness::stretchWeight(*nb, 3, line), 1.0);
 
   Singularity_ImplicitFuncAbsThirdFairness third;
@@ -410,6 +413,37 @@ TEST(ImplicitFunc, StretchWeight)
       EXPECT_TRUE(std::isfinite(g.data[k]));
     EXPECT_TRUE(std::all_of(h.data, h.data + h.rows * h.cols, [](double v) { return std::isfinite(v); }));
   }
+}
+
+TEST(ImplicitFunc, ThirdFairnessHessianIsExactlyBlindToWhatNoThirdDifferenceSees)
+{
+  // At an unevenly stretched sample every quadruple has a weight of its own.
+  // Summed as the step system sums them, in their order, the Hessian's
+  // entries cancel exactly on a translation and on motions quadratic along
+  // the mesh lines: rounded products of the weights left a slope there that
+  // the model of a nearly flat patch cannot tell from what it penalises.
+  NeighborhoodPtr nb = wavyGrid();
+  Singularity_ImplicitFunc::Entries entries;
+  Singularity_ImplicitFuncAbsThirdFairness().hessianEntries(*nb, 0, entries);
+  const int n = 3 * nb->deformableCount();
+  Eigen::SparseMatrix<double> hessian(n, n);
+  hessian.setFromTriplets(entries.begin(), entries.end());
+  ASSERT_GT(hessian.nonZeros(), 0);
+  const std::function<double(int i, int j)> motions[] = {
+    [](int, int) { return 1.0; },
+    [](int i, int) { return double(i * i); },
+    [](int i, int j) { return double(i * j - 3 * j * j); },
+  };
+  for (const auto& motion : motions)
+    for (int c = 0; c < 3; ++c) {
+      Eigen::VectorXd along = Eigen::VectorXd::Zero(n);
+      for (int k = 0; k < n / 3; ++k) {
+        const int vertex = nb->variableVertex(k);
+        along[3 * k + c] = motion(vertex % 5, vertex / 5);
+      }
+      const Eigen::VectorXd moved = hessian * along;
+      EXPECT_EQ(moved.lpNorm<Eigen::Infinity>(), 0.0) << "coordinate " << c;
+    }
 }
 
 TEST(ImplicitFunc, PlanarityGradientIsTheSumOfWeightedRows)
