@@ -63,7 +63,8 @@
 /// again until the next run. Factors are held only when they passed the pivot
 /// test of their own matrix; the systems they then solve are not tested again,
 /// and a step over ConstrainedStepSolver::rankDecidingMove still goes to the
-/// dense method.
+/// dense method. A run whose dense method set rows aside as depending on others
+/// factors its later steps afresh (factorEveryStep()).
 ///
 /// The LDLᵀ is SupernodalLdlt's, in dense blocks, in the approximate minimum
 /// degree order of the graph whose nodes are the vertices (three coordinates
@@ -108,6 +109,10 @@ public:
   /// system's modelStepScale(), whichever is larger), the residual computed in
   /// twice the working precision. A NaN fails.
   bool accepts(const ConstrainedStepSystem& system, const GeVector& z);
+
+  /// Factors every later system of this run afresh instead of trying the
+  /// factors held; the next run (reuse()) tries them again.
+  void factorEveryStep() { tryHeldFactors_ = false; }
 
   /// The object of the last run, with its analysis and the factors it holds,
   /// which a new run tries again, or a new object.
