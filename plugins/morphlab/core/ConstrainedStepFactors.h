@@ -42,7 +42,13 @@
 /// not used. Factors without such a pivot that give no accepted solution meet
 /// rows that depend on others to a rounding and do not quite agree: the wide
 /// shift would enforce them all, and the dense method decides which to set
-/// aside.
+/// aside. (On a patch of a cylinder of radius 300 ringed by fixed vertices,
+/// the 100 planarity rows scaled to unit length have 10 singular values of at
+/// most 5e-14 of the largest, 4 of them zero to rounding and 6 at the
+/// coordinates' rounding, and the next at 1.4e-4: GMRES's first correction
+/// enforces those 10 dependences as if they were constraints, along
+/// directions the rounding picks, growing the residual 2e5-fold and moving
+/// the step by half its length.)
 ///
 /// A solution is taken only when its backward error
 /// (ConstrainedStepRefinement::backwardError) is at most acceptedBackwardError,
