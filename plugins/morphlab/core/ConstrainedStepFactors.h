@@ -42,7 +42,13 @@
 /// not used. Factors without such a pivot that give no accepted solution meet
 /// rows that depend on others to a rounding and do not quite agree: the wide
 /// shift would enforce them all, and the dense method decides which to set
-/// aside.
+/// aside. (On a patch of a cylinder of radius 300 ringed by fixed vertices,
+/// the 100 planarity rows scaled to unit length have 10 singular values of at
+/// most 5e-14 of the largest, 4 of them zero to rounding and 6 at the
+/// coordinates' rounding, and the next at 1.4e-4: GMRES's first correction
+/// enforces those 10 dependences as if they were constraints, along
+/// directions the rounding picks, growing the residual 2e5-fold and moving
+/// the step by half its length.)
 ///
 /// A solution is taken only when its backward error
 /// (ConstrainedStepRefinement::backwardError) is at most acceptedBackwardError,
@@ -63,7 +69,8 @@
 /// again until the next run. Factors are held only when they passed the pivot
 /// test of their own matrix; the systems they then solve are not tested again,
 /// and a step over ConstrainedStepSolver::rankDecidingMove still goes to the
-/// dense method.
+/// dense method. A run whose dense method set rows aside as depending on others
+/// factors its later steps afresh (factorEveryStep()).
 ///
 /// The LDLᵀ is SupernodalLdlt's, in dense blocks, in the approximate minimum
 /// degree order of the graph whose nodes are the vertices (three coordinates
@@ -108,6 +115,10 @@ public:
   /// system's modelStepScale(), whichever is larger), the residual computed in
   /// twice the working precision. A NaN fails.
   bool accepts(const ConstrainedStepSystem& system, const GeVector& z);
+
+  /// Factors every later system of this run afresh instead of trying the
+  /// factors held; the next run (reuse()) tries them again.
+  void factorEveryStep() { tryHeldFactors_ = false; }
 
   /// The object of the last run, with its analysis and the factors it holds,
   /// which a new run tries again, or a new object.

@@ -81,4 +81,11 @@ void ConstrainedStepSolver::solveDense(GeVector& z)
   nearlySingular_ = !result.unique || result.dependentRows > 0;
   uncertainty_ = result.uncertainty;
   ++counts_.dense;
+  // Where rows depend on others to a rounding, the run's later systems are so
+  // ill-conditioned that the accepted backward error bounds a step only to
+  // about 1e-6 of its scale: GMRES with an earlier system's factors met it
+  // with a cylinder's fairing step 2e-8 of its scale off, where fresh
+  // factors, refined from their own solution, came within 2e-10.
+  if (result.dependentRows > 0 && sparse_)
+    sparse_->factorEveryStep();
 }

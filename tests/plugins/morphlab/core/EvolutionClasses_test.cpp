@@ -234,4 +234,20 @@ TEST(HeldFactors, ServeTheStepsOfShortDragsAndStandAsideForLongerOnes)
   }
 }
 
+TEST(HeldFactors, StandAsideInARunWhoseRowsDependOnOthersToARounding)
+{
+  // A cylinder's fairing, its patch ringed by fixed vertices: rows depend on
+  // others to a rounding, and the first step goes to the dense method. The
+  // later steps' systems are so ill-conditioned that a solution of the
+  // accepted backward error may be 2e-6 of the step's scale off: GMRES with
+  // the factors of an earlier step left one 2e-8 off, fresh factors 2e-10.
+  const NeighborhoodPtr nb = netDeformation(cylinderGrid(20, 30.0, 0.5 / 30.0, 0.5), 8, 0.0, 0.0, 9 * 21 + 12);
+  const ConstrainedShapeSpaceEvolution::RunResult run = ConstrainedShapeSpaceEvolution::run(*nb);
+  EXPECT_EQ(run.samples, 10) << run.warning();
+  const RunJudgement judgement = RunJudgement::of(*nb, run);
+  EXPECT_EQ(judgement.unjudged, 0);
+  EXPECT_LT(judgement.difference, RunJudgement::promised);
+  EXPECT_EQ(judgement.beyond, 0) << "largest " << judgement.difference << ", allowance " << judgement.allowance;
+}
+
 } // namespace
